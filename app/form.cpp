@@ -1,0 +1,147 @@
+#include "app/form.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QEvent>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTextEdit>
+#include <QVariant>
+
+namespace Form {
+namespace {
+
+const char *kDesign = "hlDesignSize";
+const char *kRect = "hlDesignRect";
+const char *kAnchors = "hlAnchors";
+
+QSize designSizeOf(QWidget *parent)
+{
+    const QVariant v = parent->property(kDesign);
+    if (v.isValid())
+        return v.toSize();
+    return parent->size();
+}
+
+void layoutChild(QWidget *child, QSize now)
+{
+    const QVariant rv = child->property(kRect);
+    if (!rv.isValid() || !child->parentWidget())
+        return;
+    const QRect r = rv.toRect();
+    const Anchors a = Anchors::fromInt(child->property(kAnchors).toInt());
+    const QSize design = designSizeOf(child->parentWidget());
+    const int rightGap = design.width() - (r.x() + r.width());
+    const int bottomGap = design.height() - (r.y() + r.height());
+
+    int x = r.x(), w = r.width();
+    if (a.testFlag(Anchor::Left) && a.testFlag(Anchor::Right))
+        w = qMax(0, now.width() - r.x() - rightGap);
+    else if (a.testFlag(Anchor::Right))
+        x = now.width() - rightGap - r.width();
+    int y = r.y(), h = r.height();
+    if (a.testFlag(Anchor::Top) && a.testFlag(Anchor::Bottom))
+        h = qMax(0, now.height() - r.y() - bottomGap);
+    else if (a.testFlag(Anchor::Bottom))
+        y = now.height() - bottomGap - r.height();
+    child->setGeometry(x, y, w, h);
+}
+
+class AnchorKeeper : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Resize) {
+            auto *parent = static_cast<QWidget *>(watched);
+            for (QObject *o : parent->children())
+                if (auto *w = qobject_cast<QWidget *>(o))
+                    layoutChild(w, parent->size());
+        }
+        return false;
+    }
+};
+
+void ensureKeeper(QWidget *parent)
+{
+    if (parent->property("hlKeeper").toBool())
+        return;
+    parent->setProperty("hlKeeper", true);
+    parent->installEventFilter(new AnchorKeeper(parent));
+}
+
+}
+
+void setDesignSize(QWidget *parent, QSize size)
+{
+    parent->setProperty(kDesign, size);
+}
+
+void placeWidget(QWidget *w, const char *name, QRect rect, Anchors anchors)
+{
+    w->setObjectName(QString::fromLatin1(name));
+    w->setProperty(kRect, rect);
+    w->setProperty(kAnchors, anchors.toInt());
+    if (QWidget *parent = w->parentWidget()) {
+        ensureKeeper(parent);
+        const QSize design = designSizeOf(parent);
+        // A parent already resized away from its design size places the
+        // child as its anchors say; otherwise the rectangle stands as given.
+        if (parent->size() != design && parent->testAttribute(Qt::WA_Resized))
+            layoutChild(w, parent->size());
+        else
+            w->setGeometry(rect);
+    } else {
+        w->setGeometry(rect);
+    }
+}
+
+QLabel *label(QWidget *parent, const char *name, QRect rect, Anchors anchors, const QString &text)
+{
+    return place(new QLabel(text, parent), name, rect, anchors);
+}
+
+QPushButton *pushButton(QWidget *parent, const char *name, QRect rect, Anchors anchors, const QString &caption)
+{
+    return place(new QPushButton(caption, parent), name, rect, anchors);
+}
+
+QLineEdit *textField(QWidget *parent, const char *name, QRect rect, Anchors anchors, const QString &text)
+{
+    return place(new QLineEdit(text, parent), name, rect, anchors);
+}
+
+QTextEdit *textArea(QWidget *parent, const char *name, QRect rect, Anchors anchors, const QString &text)
+{
+    auto *t = new QTextEdit(parent);
+    t->setAcceptRichText(false);
+    t->setPlainText(text);
+    return place(t, name, rect, anchors);
+}
+
+QCheckBox *checkBox(QWidget *parent, const char *name, QRect rect, Anchors anchors, const QString &caption)
+{
+    return place(new QCheckBox(caption, parent), name, rect, anchors);
+}
+
+QRadioButton *radioButton(QWidget *parent, const char *name, QRect rect, Anchors anchors, const QString &caption)
+{
+    return place(new QRadioButton(caption, parent), name, rect, anchors);
+}
+
+QComboBox *popupMenu(QWidget *parent, const char *name, QRect rect, Anchors anchors, const QStringList &items)
+{
+    auto *c = new QComboBox(parent);
+    c->addItems(items);
+    return place(c, name, rect, anchors);
+}
+
+QGroupBox *groupBox(QWidget *parent, const char *name, QRect rect, Anchors anchors, const QString &caption)
+{
+    return place(new QGroupBox(caption, parent), name, rect, anchors);
+}
+
+}

@@ -1,0 +1,62 @@
+#pragma once
+// Building a window's controls from its control table: one call per control
+// with its name, rectangle (in the parent's designer coordinates), anchors
+// and caption. Anchored controls keep their distances to the named edges of
+// their parent when the parent is resized.
+#include <QFlags>
+#include <QRect>
+#include <QSize>
+#include <QString>
+#include <QStringList>
+
+class QWidget;
+class QLabel;
+class QPushButton;
+class QLineEdit;
+class QTextEdit;
+class QCheckBox;
+class QRadioButton;
+class QComboBox;
+class QGroupBox;
+
+namespace Form {
+
+enum class Anchor { None = 0, Left = 1, Top = 2, Right = 4, Bottom = 8 };
+Q_DECLARE_FLAGS(Anchors, Anchor)
+Q_DECLARE_OPERATORS_FOR_FLAGS(Anchors)
+
+inline constexpr Anchors LT = Anchors(Anchor::Left) | Anchor::Top;
+inline constexpr Anchors LTR = LT | Anchor::Right;
+inline constexpr Anchors LTRB = LTR | Anchor::Bottom;
+inline constexpr Anchors TR = Anchors(Anchor::Top) | Anchor::Right;
+inline constexpr Anchors LB = Anchors(Anchor::Left) | Anchor::Bottom;
+inline constexpr Anchors RB = Anchors(Anchor::Right) | Anchor::Bottom;
+inline constexpr Anchors LRB = Anchors(Anchor::Left) | Anchor::Right | Anchor::Bottom;
+inline constexpr Anchors LTB = LT | Anchor::Bottom;
+
+// The designer size of a parent: the size against which the rectangles of
+// its children are given. Call before placing children on it.
+void setDesignSize(QWidget *parent, QSize size);
+
+// Names the control, puts it at rect and keeps its anchors from now on.
+template <class W>
+W *place(W *w, const char *name, QRect rect, Anchors anchors = LT);
+void placeWidget(QWidget *w, const char *name, QRect rect, Anchors anchors);
+
+template <class W>
+W *place(W *w, const char *name, QRect rect, Anchors anchors)
+{
+    placeWidget(w, name, rect, anchors);
+    return w;
+}
+
+QLabel *label(QWidget *parent, const char *name, QRect rect, Anchors anchors, const QString &text);
+QPushButton *pushButton(QWidget *parent, const char *name, QRect rect, Anchors anchors, const QString &caption);
+QLineEdit *textField(QWidget *parent, const char *name, QRect rect, Anchors anchors, const QString &text = {});
+QTextEdit *textArea(QWidget *parent, const char *name, QRect rect, Anchors anchors, const QString &text = {});
+QCheckBox *checkBox(QWidget *parent, const char *name, QRect rect, Anchors anchors, const QString &caption);
+QRadioButton *radioButton(QWidget *parent, const char *name, QRect rect, Anchors anchors, const QString &caption);
+QComboBox *popupMenu(QWidget *parent, const char *name, QRect rect, Anchors anchors, const QStringList &items = {});
+QGroupBox *groupBox(QWidget *parent, const char *name, QRect rect, Anchors anchors, const QString &caption);
+
+}

@@ -1,0 +1,382 @@
+#include "app/list_box.h"
+
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPixmap>
+#include <QStyledItemDelegate>
+
+namespace {
+const int kPictureRole = Qt::UserRole + 41;
+}
+
+class ListBoxDelegate : public QStyledItemDelegate {
+public:
+    explicit ListBoxDelegate(ListBox *list) : QStyledItemDelegate(list), m_list(list) {}
+
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        QStyleOptionViewItem opt = option;
+        if (m_list->cellBackgroundPaint) {
+            painter->save();
+            const bool complete = m_list->cellBackgroundPaint(*painter, index.row(), index.column(), option.rect);
+            painter->restore();
+            if (complete) {
+                // The program painted the selection itself: draw the text plain.
+                opt.state &= ~QStyle::State_Selected;
+            }
+            opt.backgroundBrush = Qt::NoBrush;
+            if (complete || !(option.state & QStyle::State_Selected)) {
+                initStyleOption(&opt, index);
+                opt.state &= ~QStyle::State_Selected;
+                opt.backgroundBrush = Qt::NoBrush;
+                if (complete)
+                    opt.palette.setColor(QPalette::Text, Qt::white);
+                // Paint only text and decoration over the program's background.
+                const QWidget *w = m_list;
+                QStyle *style = w->style();
+                opt.features &= ~QStyleOptionViewItem::Alternate;
+                style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, w);
+                return;
+            }
+        }
+        QStyledItemDelegate::paint(painter, opt, index);
+    }
+
+    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &, const QModelIndex &index) const override
+    {
+        auto *editor = new QLineEdit(parent);
+        editor->setFrame(false);
+        editor->setAlignment(m_list->m_alignment.value(index.column(), Qt::AlignLeft | Qt::AlignVCenter));
+        editor->installEventFilter(const_cast<ListBoxDelegate *>(this));
+        m_list->m_editRow = index.row();
+        m_list->m_editColumn = index.column();
+        m_list->m_editor = editor;
+        return editor;
+    }
+
+    void setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override
+    {
+        model->setData(index, static_cast<QLineEdit *>(editor)->text(), Qt::DisplayRole);
+    }
+
+    bool eventFilter(QObject *object, QEvent *event) override
+    {
+        if (event->type() == QEvent::KeyPress && m_list->cellKeyDown) {
+            auto *ke = static_cast<QKeyEvent *>(event);
+            QChar key;
+            switch (ke->key()) {
+            case Qt::Key_Up: key = QChar(30); break;
+            case Qt::Key_Down: key = QChar(31); break;
+            case Qt::Key_Tab: key = QChar(9); break;
+            case Qt::Key_Backtab: key = QChar(9); break;
+            case Qt::Key_Return: key = QChar(13); break;
+            case Qt::Key_Enter: key = QChar(3); break;
+            case Qt::Key_Escape: key = QChar(27); break;
+            default:
+                if (!ke->text().isEmpty())
+                    key = ke->text().at(0);
+            }
+            if (!key.isNull()) {
+                const int row = m_list->m_editRow, col = m_list->m_editColumn;
+                if (m_list->cellKeyDown(row, col, key))
+                    return true;
+            }
+            if (ke->key() == Qt::Key_Return || ke->key() == Qt::Key_Enter) {
+                auto *editor = qobject_cast<QWidget *>(object);
+                emit const_cast<ListBoxDelegate *>(this)->commitData(editor);
+                emit const_cast<ListBoxDelegate *>(this)->closeEditor(editor, QAbstractItemDelegate::NoHint);
+                return true;
+            }
+            if (ke->key() == Qt::Key_Tab || ke->key() == Qt::Key_Backtab || ke->key() == Qt::Key_Up
+                || ke->key() == Qt::Key_Down)
+                return true;   // without a hook these keys stay in the cell
+        }
+        return QStyledItemDelegate::eventFilter(object, event);
+    }
+
+private:
+    ListBox *m_list;
+};
+
+ListBox::ListBox(QWidget *parent, int columns) : QTableWidget(0, columns, parent)
+{
+    setItemDelegate(new ListBoxDelegate(this));
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setShowGrid(false);
+    setWordWrap(false);
+    setTabKeyNavigation(false);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    verticalHeader()->setVisible(false);
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    horizontalHeader()->setHighlightSections(false);
+    horizontalHeader()->setSectionsClickable(true);
+    horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    horizontalHeader()->setStretchLastSection(false);
+    m_editable = QList<bool>(columns, false);
+    m_alignment = QList<Qt::Alignment>(columns, Qt::AlignLeft | Qt::AlignVCenter);
+    connect(horizontalHeader(), &QHeaderView::sectionClicked, this, &ListBox::headerClicked);
+    connect(this, &QTableWidget::itemSelectionChanged, this, &ListBox::change);
+    connect(itemDelegate(), &QAbstractItemDelegate::closeEditor, this,
+            [this](QWidget *, QAbstractItemDelegate::EndEditHint hint) {
+                const int r = m_editRow, c = m_editColumn;
+                m_editRow = m_editColumn = -1;
+                Q_UNUSED(hint);
+                if (r >= 0 && r < rowCount())
+                    emit cellLostFocus(r, c);
+            });
+}
+
+QString ListBox::cell(int row, int column) const
+{
+    const QTableWidgetItem *it = item(row, column);
+    return it ? it->text() : QString();
+}
+
+void ListBox::setCell(int row, int column, const QString &text)
+{
+    if (row < 0 || row >= rowCount() || column < 0 || column >= columnCount())
+        return;
+    QTableWidgetItem *it = item(row, column);
+    if (!it) {
+        it = new QTableWidgetItem(text);
+        it->setTextAlignment(m_alignment.value(column, Qt::AlignLeft | Qt::AlignVCenter));
+        Qt::ItemFlags f = Qt::ItemIsSelectable | Qt::ItemIsEnabled;
+        if (m_editable.value(column))
+            f |= Qt::ItemIsEditable;
+        it->setFlags(f);
+        setItem(row, column, it);
+    } else {
+        it->setText(text);
+    }
+}
+
+QStringList ListBox::rowCells(int row) const
+{
+    QStringList cells;
+    for (int c = 0; c < columnCount(); ++c)
+        cells << cell(row, c);
+    return cells;
+}
+
+int ListBox::addRow(const QStringList &cells)
+{
+    const bool sorting = isSortingEnabled();
+    setSortingEnabled(false);
+    const int row = rowCount();
+    insertRow(row);
+    for (int c = 0; c < columnCount(); ++c)
+        setCell(row, c, c < cells.size() ? cells.at(c) : QString());
+    setSortingEnabled(sorting);
+    m_lastIndex = row;
+    return row;
+}
+
+void ListBox::removeListRow(int row)
+{
+    if (row >= 0 && row < rowCount())
+        removeRow(row);
+}
+
+void ListBox::deleteAllRows()
+{
+    setRowCount(0);
+    m_lastIndex = -1;
+}
+
+void ListBox::setRowPicture(int row, const QPixmap *picture)
+{
+    if (row < 0 || row >= rowCount())
+        return;
+    if (!item(row, 0))
+        setCell(row, 0, QString());
+    QTableWidgetItem *it = item(row, 0);
+    it->setData(kPictureRole, QVariant::fromValue<quintptr>(reinterpret_cast<quintptr>(picture)));
+    it->setData(Qt::DecorationRole, picture ? QVariant(*picture) : QVariant());
+}
+
+const QPixmap *ListBox::rowPicture(int row) const
+{
+    const QTableWidgetItem *it = item(row, 0);
+    if (!it)
+        return nullptr;
+    return reinterpret_cast<const QPixmap *>(it->data(kPictureRole).value<quintptr>());
+}
+
+void ListBox::setHeadings(const QStringList &headings)
+{
+    setHorizontalHeaderLabels(headings);
+    horizontalHeader()->setVisible(true);
+}
+
+void ListBox::setColumnWidthsPercent(const QList<int> &percents)
+{
+    m_percents = percents;
+    applyColumnWidths();
+}
+
+void ListBox::applyColumnWidths()
+{
+    if (m_percents.isEmpty())
+        return;
+    const int total = viewport()->width() > 0 ? viewport()->width() : width();
+    int lastVisible = -1;
+    for (int c = 0; c < columnCount(); ++c)
+        if (m_percents.value(c) > 0)
+            lastVisible = c;
+    int used = 0;
+    for (int c = 0; c < columnCount(); ++c) {
+        const int p = m_percents.value(c);
+        setColumnHidden(c, p == 0);
+        if (p == 0)
+            continue;
+        const int w = c == lastVisible ? qMax(0, total - used) : total * p / 100;
+        setColumnWidth(c, w);
+        used += w;
+    }
+}
+
+void ListBox::resizeEvent(QResizeEvent *event)
+{
+    QTableWidget::resizeEvent(event);
+    applyColumnWidths();
+}
+
+void ListBox::setColumnEditable(int column, bool editable)
+{
+    if (column < 0 || column >= columnCount())
+        return;
+    if (m_editable.size() < columnCount())
+        m_editable.resize(columnCount());
+    m_editable[column] = editable;
+    for (int r = 0; r < rowCount(); ++r)
+        if (QTableWidgetItem *it = item(r, column))
+            it->setFlags(editable ? it->flags() | Qt::ItemIsEditable : it->flags() & ~Qt::ItemIsEditable);
+}
+
+bool ListBox::columnEditable(int column) const { return m_editable.value(column); }
+
+void ListBox::setColumnAlignment(int column, Qt::Alignment alignment)
+{
+    if (m_alignment.size() < columnCount())
+        m_alignment.resize(columnCount());
+    if (column < 0 || column >= columnCount())
+        return;
+    m_alignment[column] = alignment | Qt::AlignVCenter;
+    for (int r = 0; r < rowCount(); ++r)
+        if (QTableWidgetItem *it = item(r, column))
+            it->setTextAlignment(m_alignment[column]);
+}
+
+void ListBox::setDefaultRowHeight(int points)
+{
+    verticalHeader()->setMinimumSectionSize(1);
+    verticalHeader()->setDefaultSectionSize(points);
+}
+
+int ListBox::ListIndex() const
+{
+    const QList<QTableWidgetSelectionRange> ranges = selectedRanges();
+    int best = -1;
+    for (const auto &r : ranges)
+        if (best < 0 || r.topRow() < best)
+            best = r.topRow();
+    return best;
+}
+
+void ListBox::setListIndex(int row)
+{
+    if (row < 0 || row >= rowCount()) {
+        clearSelection();
+        return;
+    }
+    selectRow(row);
+}
+
+bool ListBox::isRowSelected(int row) const
+{
+    for (const auto &r : selectedRanges())
+        if (row >= r.topRow() && row <= r.bottomRow())
+            return true;
+    return false;
+}
+
+int ListBox::selCount() const
+{
+    int n = 0;
+    for (const auto &r : selectedRanges())
+        n += r.rowCount();
+    return n;
+}
+
+void ListBox::editCell(int row, int column)
+{
+    if (row < 0 || row >= rowCount() || column < 0 || column >= columnCount())
+        return;
+    if (!item(row, column))
+        setCell(row, column, QString());
+    QTableWidgetItem *it = item(row, column);
+    if (!(it->flags() & Qt::ItemIsEditable))
+        return;
+    if (QWidget *open = activeCellEditor()) {
+        // close the open editor first, keeping what was typed
+        auto *d = static_cast<ListBoxDelegate *>(itemDelegate());
+        emit d->commitData(open);
+        emit d->closeEditor(open, QAbstractItemDelegate::NoHint);
+    }
+    if (selectionMode() == QAbstractItemView::SingleSelection || !isRowSelected(row))
+        setListIndex(row);
+    setCurrentCell(row, column);
+    editItem(it);
+}
+
+QLineEdit *ListBox::activeCellEditor() const
+{
+    return m_editRow >= 0 ? m_editor.data() : nullptr;
+}
+
+void ListBox::sortByColumnText(int column, Qt::SortOrder order)
+{
+    if (column < 0 || column >= columnCount())
+        return;
+    m_sortColumn = column;
+    m_direction[column] = order;
+    sortItems(column, order);   // QTableWidget's sort is stable
+    horizontalHeader()->setSortIndicatorShown(false);
+}
+
+Qt::SortOrder ListBox::columnSortDirection(int column) const
+{
+    return m_direction.value(column, Qt::AscendingOrder);
+}
+
+void ListBox::setColumnSortDirection(int column, Qt::SortOrder order)
+{
+    m_direction[column] = order;
+}
+
+void ListBox::headerClicked(int column)
+{
+    if (headerPressed && headerPressed(column))
+        return;
+    // The list's own header-click sort: a repeated click on the same heading
+    // reverses the direction.
+    Qt::SortOrder order = Qt::AscendingOrder;
+    if (m_sortColumn == column)
+        order = columnSortDirection(column) == Qt::AscendingOrder ? Qt::DescendingOrder : Qt::AscendingOrder;
+    else
+        order = columnSortDirection(column);
+    sortByColumnText(column, order);
+}
+
+void ListBox::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    QTableWidget::mouseDoubleClickEvent(event);
+    if (event->button() == Qt::LeftButton && itemAt(event->position().toPoint()))
+        emit doubleClick();
+}

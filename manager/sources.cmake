@@ -1,0 +1,1 @@
+hl_ui(manager_window.cpp)

@@ -1,0 +1,85 @@
+// The small platform layers: tick counter, dialog seam, single windows, anchors.
+#include "app/dialogs.h"
+#include "app/form.h"
+#include "app/single_window.h"
+#include "app/ticks.h"
+#include "support/scripted_dialogs.h"
+#include "support/temp_home.h"
+#include "support/test_main.h"
+
+#include <QLabel>
+#include <QTest>
+#include <QWidget>
+
+namespace {
+class Lonely : public QWidget {
+public:
+    Lonely() { setObjectName("Lonely"); }
+};
+}
+
+class PlatformTest : public QObject {
+    Q_OBJECT
+private slots:
+    void manualTicksMoveOnlyWhenAdvanced()
+    {
+        Ticks::useManualClock(true);
+        QCOMPARE(Ticks::now(), 0);
+        Ticks::advanceSeconds(90);
+        QCOMPARE(Ticks::now(), 90 * 60);
+        Ticks::useManualClock(true);
+        QCOMPARE(Ticks::now(), 0);
+    }
+
+    void scriptedDialogsAnswerInOrder()
+    {
+        ScriptedDialogs d;
+        d.confirm("delete this", true).confirm("delete this", false).chooseFolder("/tmp/x");
+        QVERIFY(Dialogs::confirm(nullptr, "Are you sure you want to delete this item?", {}, "Delete"));
+        QVERIFY(!Dialogs::confirm(nullptr, "Are you sure you want to delete this item?", {}, "Delete"));
+        QCOMPARE(Dialogs::chooseFolder(nullptr, "t", "p", "/"), QString("/tmp/x"));
+        QVERIFY2(d.ok(), d.failures());
+        QCOMPARE(d.seen().at(0).action, QString("Delete"));
+    }
+
+    void scriptedDialogsCatchTheUnexpected()
+    {
+        ScriptedDialogs d;
+        Dialogs::message(nullptr, "surprise");
+        QVERIFY(!d.ok());
+    }
+
+    void singleWindowIsCreatedOnceAndAnewAfterClosing()
+    {
+        QVERIFY(!exists<Lonely>());
+        Lonely *a = single<Lonely>();
+        QVERIFY(exists<Lonely>());
+        QCOMPARE(single<Lonely>(), a);
+        a->close();   // deletes itself
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!exists<Lonely>());
+        Lonely *b = single<Lonely>();
+        QVERIFY(b != nullptr);
+        b->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    void anchorsKeepDistancesToTheirEdges()
+    {
+        QWidget parent;
+        Form::setDesignSize(&parent, {400, 300});
+        parent.resize(400, 300);
+        auto *fixed = Form::label(&parent, "fixed", {10, 10, 50, 20}, Form::LT, "a");
+        auto *right = Form::label(&parent, "right", {330, 10, 60, 20}, Form::TR, "b");
+        auto *stretch = Form::label(&parent, "stretch", {10, 40, 380, 250}, Form::LTRB, "c");
+        parent.show();
+        parent.resize(500, 400);
+        QCOMPARE(fixed->geometry(), QRect(10, 10, 50, 20));
+        QCOMPARE(right->geometry(), QRect(430, 10, 60, 20));
+        QCOMPARE(stretch->geometry(), QRect(10, 40, 480, 350));
+        QCOMPARE(stretch->objectName(), QString("stretch"));
+    }
+};
+
+HL_TEST(PlatformTest)
+#include "tst_platform.moc"
