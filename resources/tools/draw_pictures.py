@@ -239,20 +239,28 @@ def emblem(p, with_ring=True):
     p.add('<path d="M79 66 H121 C117 80 106 88 103.5 97 H96.5 C94 88 83 80 79 66 Z" fill="%s"/>'
           % p.grad("amber", "amberD"))
     p.add('<rect x="98.6" y="96" width="2.8" height="34" rx="1.4" fill="%s"/>' % p.c("amber"))
-    # woven cloth in the lower bulb
-    rows = [(130, 136, 16), (136, 142, 24), (142, 148, 30), (148, 154, 31)]
-    weft = ["amber", "coral", "amber", "coral"]
-    for i, (y0, y1, mound) in enumerate(rows):
-        hw0 = min(bulb_halfwidth(y0), mound)
-        hw1 = min(bulb_halfwidth(y1), mound)
-        p.add('<path d="M%.2f %g H%.2f L%.2f %g H%.2f Z" fill="%s"/>'
-              % (100 - hw0, y0, 100 + hw0, 100 + hw1, y1, 100 - hw1, p.c(weft[i])))
-    for j, x in enumerate(range(76, 128, 6)):
-        for i, (y0, y1, mound) in enumerate(rows):
-            hw = min(bulb_halfwidth(y0), mound)
-            if (i + j) % 2 == 0 and abs(x + 1.5 - 100) + 1.5 < hw:
-                p.add('<rect x="%g" y="%g" width="3" height="%g" fill="%s" fill-opacity="0.9"/>'
-                      % (x, y0 - 0.6, y1 - y0 + 1.2, p.c("cream")))
+    # woven cloth in the lower bulb: weft rows with warp threads going over
+    # and under them
+    rows = []
+    for i, mound in enumerate((7, 13, 18, 23, 27, 31)):
+        y0 = 124.5 + i * 5
+        y1 = min(y0 + 4.2, 153)
+        rows.append((y0, y1, min(bulb_halfwidth(y0), bulb_halfwidth(y1), mound)))
+    cols = [100 + 5 * (k + 0.5) for k in range(-6, 6)]
+    for x in cols:
+        inside = [r for r in rows if abs(x - 100) + 1.6 < r[2]]
+        if inside:
+            p.add('<rect x="%g" y="%g" width="3.2" height="%g" rx="1" fill="%s"/>'
+                  % (x - 1.6, inside[0][0] - 0.4, 153 - inside[0][0] + 0.4, p.c("amberD")))
+    weft = ["amber", "coral"]
+    for i, (y0, y1, hw) in enumerate(rows):
+        p.add('<rect x="%.2f" y="%g" width="%.2f" height="%g" rx="1.6" fill="%s"/>'
+              % (100 - hw, y0, 2 * hw, y1 - y0, p.c(weft[i % 2])))
+    for j, x in enumerate(cols):
+        for i, (y0, y1, hw) in enumerate(rows):
+            if (i + j) % 2 == 0 and abs(x - 100) + 1.6 < hw:
+                p.add('<rect x="%g" y="%g" width="3.2" height="%g" rx="1" fill="%s"/>'
+                      % (x - 1.6, y0 - 0.6, y1 - y0 + 1.2, p.c("cream")))
     # glass shine
     p.add('<path d="M77 52 C78 68 86 78 93 86" fill="none" stroke="%s" stroke-width="3" '
           'stroke-linecap="round" stroke-opacity="0.7"/>' % p.c("paper"))
@@ -401,16 +409,16 @@ def invoice(pal, pressed, w=64, h=66):
     p = Pic(w, h, 64, 66, pal=pal)
     ground(p, 32, 61.5, 20, 2.6, 0.22)
     p.add('<g transform="translate(0 %g)">' % (1.5 if pressed else 0))
-    sheet(p, 13, 5, 36, 50, 10, outline=False, r=3.5)
-    lines(p, 18, 11, [12], 0, 3.2, "ink")
-    lines(p, 18, 18, [10], 0, 2.2, "tealL")
-    lines(p, 18, 25, [26, 26, 20, 26, 14], 5, 2.2, "line")
-    p.add('<rect x="18" y="48.5" width="16" height="2.4" rx="1.2" fill="%s"/>' % p.c("tealM"))
+    sheet(p, 11, 3, 40, 54, 11, outline=False, r=3.8)
+    lines(p, 16.5, 9.5, [13], 0, 3.4, "ink")
+    lines(p, 16.5, 16.5, [10], 0, 2.4, "tealL")
+    lines(p, 16.5, 24, [29, 29, 22, 29, 15], 5.2, 2.3, "line")
+    p.add('<rect x="16.5" y="50" width="17" height="2.6" rx="1.3" fill="%s"/>' % p.c("tealM"))
     # coin with the money sign
-    p.add('<circle cx="47" cy="47" r="12.5" fill="%s"/>' % p.c("shadow"))
-    p.add('<circle cx="47" cy="46" r="11.5" fill="%s" stroke="%s" stroke-width="2"/>'
+    p.add('<circle cx="48" cy="48.6" r="13" fill="%s" fill-opacity="0.35"/>' % p.c("shadow"))
+    p.add('<circle cx="48" cy="47.5" r="12" fill="%s" stroke="%s" stroke-width="2"/>'
           % (p.grad("amber", "amberD"), p.c("cream")))
-    dollar(p, 47, 46, 14.5, "paper")
+    dollar(p, 48, 47.5, 15, "paper")
     p.add("</g>")
     return p
 
@@ -498,10 +506,12 @@ def linked(kind):
               % (9 - (bx + bw / 2) * s, 15.15, s, d, p.c("paper")))
     elif kind == "music":
         doc20(p)
-        p.add('<path d="M9.3 14.4 V7 L14 5.8 V13" fill="none" stroke="%s" stroke-width="1.5" '
-              'stroke-linejoin="round"/>' % p.c("tealD"))
-        p.add('<ellipse cx="7.9" cy="14.6" rx="1.9" ry="1.5" fill="%s"/>' % p.c("amberD"))
-        p.add('<ellipse cx="12.6" cy="13.3" rx="1.9" ry="1.5" fill="%s"/>' % p.c("amberD"))
+        ink = p.c("tealD")
+        p.add('<path d="M8.6 6.9 L14.6 5.3 V7.5 L8.6 9.1 Z" fill="%s"/>' % ink)
+        p.add('<rect x="8.6" y="7" width="1.3" height="7.6" fill="%s"/>' % ink)
+        p.add('<rect x="13.3" y="5.5" width="1.3" height="7.8" fill="%s"/>' % ink)
+        p.add('<ellipse cx="7.7" cy="14.6" rx="2" ry="1.55" fill="%s"/>' % p.c("amberD"))
+        p.add('<ellipse cx="12.4" cy="13.3" rx="2" ry="1.55" fill="%s"/>' % p.c("amberD"))
     elif kind == "email":
         p.add('<path d="%s" fill="%s" stroke="%s" stroke-width="0.8"/>'
               % (rrect_path(1.5, 4, 17, 12.5, 2), p.c("paper"), p.c("edge")))
