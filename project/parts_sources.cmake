@@ -1,0 +1,6 @@
+# The project window's parts, one file per line.
+hl_core(stopwatch.cpp)
+hl_core(status.cpp)
+hl_ui(shapes.cpp)
+hl_ui(status_picture.cpp)
+hl_ui(ledger_stubs.cpp)
