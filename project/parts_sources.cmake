@@ -1,0 +1,2 @@
+hl_core(amount_sort_key.cpp)
+hl_ui(list_behaviours.cpp)
