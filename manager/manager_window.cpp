@@ -9,8 +9,10 @@
 #include "app/single_window.h"
 #include "manager/picture_button.h"
 #include "manager/project_list.h"
+#include "project/session_window.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
 #include <QFile>
@@ -127,6 +129,7 @@ void managerWindow::buildForm()
     OwnerNameProjects1 = caption(central, "OwnerNameProjects1", {185, 60, 449, 58}, Form::LTR, {}, 0,
                                  Qt::AlignHCenter);
     OwnerNameProjects1->setFont(pixelFont("Avenir", 24));
+    OwnerNameProjects1->setStyleSheet("color: rgb(0, 83, 146);");
     ImportCanvas = Form::place(new PictureButton(central, Pictures::importClient(), Pictures::importClientD(),
                                                  &projectButtonPushed),
                                "ImportCanvas", {744, 60, 48, 48}, Form::TR);
@@ -141,6 +144,7 @@ void managerWindow::buildForm()
     OwnerNameProjects = caption(central, "OwnerNameProjects", {189, 58, 536, 55}, Form::LTR, {}, 0,
                                 Qt::AlignHCenter);
     OwnerNameProjects->setFont(pixelFont("Avenir", 32));
+    OwnerNameProjects->setStyleSheet("color: rgb(0, 83, 146);");
     DeleteProjectCanvas = Form::place(new PictureButton(central, Pictures::FolderIconMinus48(),
                                                         Pictures::FolderIconMinus48D(), &deleteButtonPressed,
                                                         true),
@@ -363,7 +367,80 @@ void managerWindow::ListCanvas_MouseUp(int, int)
 
 bool managerWindow::DeleteProjectCanvas_MouseDown(int, int) { return DeleteProjectCanvas->pressRule(); }
 void managerWindow::DeleteProjectCanvas_MouseExit() { DeleteProjectCanvas->leaveRule(); }
-void managerWindow::DeleteProjectCanvas_MouseUp(int, int) {}
+void managerWindow::DeleteProjectCanvas_MouseUp(int, int)
+{
+    DeleteProjectCanvas->deleteRelease([this] { deleteSelectedProjects(); });
+}
+
+void managerWindow::deleteSelectedProjects()
+{
+    gDeleteOn = true;
+    // Back to false on every way out.
+    struct Reset {
+        ~Reset() { gDeleteOn = false; }
+    } reset;
+
+    if (ProjectListBox->selCount() == 0)
+        return;
+    if (!Dialogs::confirm(this, "Are you sure you want to delete the selected project(s)",
+                          "Deleting a project erases all of its data.", "Delete"))
+        return;
+    ProjectListBox->setFocus();
+
+    QStringList kept;
+    for (int r = ProjectListBox->rowCount() - 1; r >= 0; --r) {
+        if (!ProjectListBox->isRowSelected(r))
+            continue;
+        const QString path = projectFileOfRow(r);
+        QFileInfo info(path);
+        if (info.exists() || info.isSymLink()) {
+            if (!QFile::remove(path)) {
+                // Its row stays, and so does its window: the project is still there.
+                kept << info.fileName();
+                continue;
+            }
+        }
+        // A window still open on the deleted project goes without saving,
+        // so that the project stays deleted.
+        discardProjectWindow(path);
+        ProjectListBox->removeListRow(r);
+    }
+
+    deleteButtonPressed = false;
+    if (ProjectListBox->selCount() == 0)
+        DeleteProjectCanvas->showPressed();
+    else
+        DeleteProjectCanvas->showNormal();
+    if (!kept.isEmpty()) {
+        std::reverse(kept.begin(), kept.end());
+        Dialogs::warning(this,
+                         kept.size() == 1 ? QStringLiteral("The project could not be deleted.")
+                                          : QStringLiteral("Some projects could not be deleted."),
+                         QStringLiteral("Its file could not be removed from the program folder: ")
+                             + kept.join(QStringLiteral(", ")));
+    }
+}
+
+SessionWindow *managerWindow::openProjectWindow(const QString &file) const
+{
+    const QString wanted = QDir::cleanPath(file);
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    for (int i = int(windows.size()) - 1; i >= 0; --i) {
+        auto *w = qobject_cast<SessionWindow *>(windows.at(i));
+        // Closed windows that wait for their deletion are no longer open.
+        if (w && w->isVisible() && !w->myFile.isEmpty() && QDir::cleanPath(w->myFile) == wanted)
+            return w;
+    }
+    return nullptr;
+}
+
+void managerWindow::discardProjectWindow(const QString &file)
+{
+    if (SessionWindow *w = openProjectWindow(file)) {
+        w->hide();
+        delete w;
+    }
+}
 
 bool managerWindow::addCanvas_MouseDown(int, int) { return addCanvas->pressRule(); }
 void managerWindow::addCanvas_MouseExit() { addCanvas->leaveRule(); }
@@ -410,9 +487,71 @@ void managerWindow::ProjectListBox_Open()
         a->setEnabled(false);
 }
 
-void managerWindow::ProjectListBox_DoubleClick() {}
+void managerWindow::ProjectListBox_DoubleClick()
+{
+    gProjectOpening = true;
+    struct Reset {
+        ~Reset() { gProjectOpening = false; }
+    } reset;
 
-void managerWindow::ProjectListBox_Change() {}
+    const int row = ProjectListBox->ListIndex();
+    if (row < 0)
+        return;
+    const QStringList cells = ProjectListBox->rowCells(row);
+    gProjectName = cells.at(ProjectList::Project);
+    const QString file = projectFileOfRow(row);
+
+    // The same project is the same file: only project windows are compared.
+    if (SessionWindow *open = openProjectWindow(file)) {
+        open->show();
+        open->raise();
+        open->activateWindow();
+        return;
+    }
+
+    auto *w = new SessionWindow();
+
+    // The client's details, through the Clients tab's selection.
+    QString name, email, address, phone;
+    const QString client = cells.at(ProjectList::Client);
+    for (int n = clientListbox->rowCount() - 1; n >= 0; --n) {
+        if (clientListbox->cell(n, 0) != client)
+            continue;
+        clientListbox->setListIndex(n);
+        email = clientEmail->text();
+        address = ClientAddress->toPlainText();
+        phone = ClientPhone->text();
+        name = clientListbox->cell(n, 1) + QLatin1Char(' ') + clientListbox->cell(n, 2);
+    }
+    Q_UNUSED(name);
+    Q_UNUSED(email);
+    Q_UNUSED(address);
+    Q_UNUSED(phone);
+
+    w->setWindowTitle(gProjectName);
+    w->myFile = file;
+    w->show();
+    w->raise();
+    w->activateWindow();
+    gFrontWindow = w;
+}
+
+void managerWindow::ProjectListBox_Change()
+{
+    DeleteProjectCanvas->showNormal();
+    double total = 0;
+    const int rows = ProjectListBox->rowCount();
+    if (ProjectListBox->selCount() > 0) {
+        for (int r = rows - 1; r >= 0; --r)
+            if (ProjectListBox->isRowSelected(r))
+                total += moneyValue(ProjectListBox->cell(r, ProjectList::Amount));
+    } else {
+        for (int r = rows - 1; r >= 0; --r)
+            total += moneyValue(ProjectListBox->cell(r, ProjectList::Amount));
+        DeleteProjectCanvas->showPressed();
+    }
+    showProjectsTotal(total);
+}
 
 bool managerWindow::ProjectListBox_CellBackgroundPaint(QPainter &g, int row, int, const QRect &rect)
 {
@@ -424,11 +563,76 @@ void managerWindow::ProjectListBox_LostFocus() {}
 
 bool managerWindow::ProjectListBox_HeaderPressed(int column)
 {
+    if (column == ProjectList::StatusPicture) {
+        Qt::SortOrder order = Qt::AscendingOrder;
+        if (sDirection == QLatin1String("desc")) {
+            order = Qt::DescendingOrder;
+            sDirection = QStringLiteral("ascn");
+        } else {
+            sDirection = QStringLiteral("desc");
+        }
+        ProjectListBox->setColumnSortDirection(ProjectList::StatusCode, order);
+        ProjectListBox->sortByColumnText(ProjectList::StatusCode, order);
+    }
     ClickedColumn = column;
+    if (column == ProjectList::Amount)
+        gSortProjectAmounts(this);
     return false;
 }
 
-void managerWindow::getProjectsList() {}
+static const QPixmap *statusPicture(const QString &code)
+{
+    if (code == QLatin1String("0"))
+        return Pictures::clockIcon();
+    if (code == QLatin1String("1"))
+        return Pictures::holdIcon();
+    if (code == QLatin1String("2"))
+        return Pictures::sentIcon();
+    if (code == QLatin1String("3"))
+        return Pictures::overdueIcon();
+    if (code == QLatin1String("4"))
+        return Pictures::paidIcon();
+    return nullptr;
+}
+
+void managerWindow::getProjectsList()
+{
+    if (gHRLFolder.isEmpty())
+        return;
+    double total = 0;
+    int counter = -1;
+    const QStringList names = ProjectList::projectFileNames(gHRLFolder);
+    const QString folder = gHRLFolder + QLatin1Char('/');
+
+    // Filled in one go: rows made at once, no repaint until the end.
+    ListBox *list = ProjectListBox;
+    const bool updates = list->updatesEnabled();
+    list->setUpdatesEnabled(false);
+    const int first = list->rowCount();
+    list->setRowCount(first + int(names.size()));
+    for (const QString &name : names) {
+        ++counter;
+        const int row = first + counter;
+        bool readable = false;
+        const QString amount = ProjectList::readAmountText(folder + name, &readable);
+        const QStringList cells = ProjectList::rowCells(name, readable ? amount : QString(), counter);
+        for (int c = 0; c < ProjectList::ColumnCount; ++c)
+            list->setCell(row, c, cells.at(c));
+        list->setRowPicture(row, statusPicture(cells.at(ProjectList::StatusCode)));
+        if (readable)
+            total += moneyValue(amount);
+    }
+    showProjectsTotal(total);
+
+    if (gSortCol != 7) {
+        const int column = int(gSortCol);
+        if (column == ProjectList::Amount)
+            gSortProjectAmounts(this);
+        list->setColumnSortDirection(column, Qt::AscendingOrder);
+        list->sortByColumnText(column, Qt::AscendingOrder);
+    }
+    list->setUpdatesEnabled(updates);
+}
 
 bool managerWindow::checkForSelection(ListBox *list)
 {
@@ -438,6 +642,26 @@ bool managerWindow::checkForSelection(ListBox *list)
         if (list->isRowSelected(r))
             return true;
     return false;
+}
+
+int managerWindow::projectRowOfFile(const QString &file) const
+{
+    const QString name = QFileInfo(file).fileName();
+    const bool bare = !file.contains(QLatin1Char('/'));
+    for (int r = 0; r < ProjectListBox->rowCount(); ++r) {
+        const QString rowName = ProjectList::fileNameOfRow(ProjectListBox->rowCells(r));
+        if (bare ? rowName == file : QDir::cleanPath(projectFileOfRow(r)) == QDir::cleanPath(file))
+            return r;
+    }
+    Q_UNUSED(name);
+    return -1;
+}
+
+QString managerWindow::projectFileOfRow(int row) const
+{
+    if (row < 0 || row >= ProjectListBox->rowCount())
+        return {};
+    return gHRLFolder + QLatin1Char('/') + ProjectList::fileNameOfRow(ProjectListBox->rowCells(row));
 }
 
 void managerWindow::showProjectsTotal(double total) { projectTotalLabel->setText(moneyText(total)); }
@@ -452,6 +676,31 @@ void managerWindow::Timer2_Action()
 {
     for (int r = 0; r < ProjectListBox->rowCount(); ++r)
         ProjectListBox->setCell(r, ProjectList::Amount, ProjectListBox->cell(r, ProjectList::AmountCopy));
+}
+
+void gSortProjectAmounts(managerWindow *window)
+{
+    if (!window)
+        window = existing<managerWindow>();
+    if (!window)
+        return;
+    ListBox *list = window->ProjectListBox;
+    const int rows = list->rowCount();
+    int longest = 0;
+    for (int r = 0; r < rows; ++r) {
+        QString text = list->cell(r, ProjectList::Amount);
+        if (!text.isEmpty() && text.left(1) == gCurrency) {
+            text.remove(0, 1);
+            list->setCell(r, ProjectList::Amount, text);
+        }
+        longest = qMax(longest, int(text.size()));
+    }
+    for (int r = 0; r < rows; ++r) {
+        const QString text = list->cell(r, ProjectList::Amount);
+        if (text.size() < longest)
+            list->setCell(r, ProjectList::Amount, QString(longest - text.size(), QLatin1Char('0')) + text);
+    }
+    window->Timer2->start();
 }
 
 // ---- the window's own events ----------------------------------------------------------

@@ -21,6 +21,14 @@ class QRect;
 class QTabWidget;
 class QTextEdit;
 class QTimer;
+class SessionWindow;
+
+class managerWindow;
+
+// Pads the amounts of the manager's project list for a sort by amount and
+// starts its Timer2, which puts the money texts back. Works on the given
+// window, else on the manager window when one exists.
+void gSortProjectAmounts(managerWindow *window = nullptr);
 
 class managerWindow : public QMainWindow {
     Q_OBJECT
@@ -178,6 +186,15 @@ public:
     void loadClients();
     void saveClients();
 
+    // The row of ProjectListBox that stands for a project file (a full path
+    // or a bare file name), -1 when none does. A project window finds its
+    // own row by its file.
+    int projectRowOfFile(const QString &file) const;
+    // The full path of the project file a row stands for, in gHRLFolder.
+    QString projectFileOfRow(int row) const;
+    // The open project window of a project file, nullptr when none is open.
+    SessionWindow *openProjectWindow(const QString &file) const;
+
 protected:
     void changeEvent(QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
@@ -187,5 +204,7 @@ private:
     void buildForm();
     void connectControls();
     void showProjectsTotal(double total);
+    void deleteSelectedProjects();
+    void discardProjectWindow(const QString &file);
     bool m_closed = false;
 };

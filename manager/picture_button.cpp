@@ -109,8 +109,9 @@ void PictureButton::paintEvent(QPaintEvent *)
     if (m_glyph.isEmpty())
         return;
     // No picture: a round face with the glyph, darker while pressed.
-    const int side = qMin(width(), height()) - 4;
-    const QRectF face((width() - side) / 2.0, (height() - side) / 2.0, side, side);
+    // Kept in the upper part: the caption under a button overlaps its foot.
+    const int side = qMin(width(), height()) * 2 / 3;
+    const QRectF face((width() - side) / 2.0, 2, side, side);
     QColor c = m_glyphColour.isValid() ? m_glyphColour : QColor(0, 83, 146);
     if (m_pressedShown)
         c = c.darker(150);
