@@ -405,6 +405,8 @@ void managerWindow::deleteSelectedProjects()
         discardProjectWindow(path);
         ProjectListBox->removeListRow(r);
     }
+    // Removing rows changed the selection; the toolkit does not always say so.
+    ProjectListBox_Change();
 
     deleteButtonPressed = false;
     if (ProjectListBox->selCount() == 0)
