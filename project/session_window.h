@@ -1,11 +1,256 @@
 #pragma once
-// The project window: one open project with its stopwatch, lists, status
-// and notes. (Stand-in until the full form is built.)
+// The project window: one open project with its stopwatch, its sessions,
+// flat-rate and payment lists, status with history, notes and linked files.
+//
+// Every control is a public member with the name it has on the form (and the
+// same objectName), and every handler is a public member function, so that
+// other windows, dialogs and tests reach them directly.
+//
+// Where the handlers live:
+//   project/session_window.cpp   form, stopwatch, sessions list, status,
+//                                linked files, compact mode, window events
+//   ledger/session_ledger.cpp    totals, grand total, project file, and the
+//                                flat-rate and payment lists' handlers
+//   documents/...                the invoice (makeInvoice and its helpers)
 #include <QMainWindow>
+#include <QString>
+
+class ListBox;
+class Canvas;
+class RectangleShape;
+class QAction;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QMimeData;
+class QPainter;
+class QPixmap;
+class QPushButton;
+class QTabWidget;
+class QTextEdit;
+class QTimer;
+class QToolBar;
+class QWidget;
 
 class SessionWindow : public QMainWindow {
     Q_OBJECT
 public:
     SessionWindow();
-    QString myFile;
+    ~SessionWindow() override;
+
+    // ---- header band ---------------------------------------------------------
+    RectangleShape *Rectangle3 = nullptr;
+    Canvas *invbtncanvas = nullptr;
+    QLabel *Label11 = nullptr;            // "Create Invoice"
+    QLabel *Label9 = nullptr;             // "Invoice Number:"
+    QLabel *projectNumberLabel = nullptr;
+    QLabel *Label3 = nullptr;             // "Start Date:"
+    QLineEdit *startDateField = nullptr;
+    QLabel *Label10 = nullptr;            // "Status:"
+    QComboBox *StatusPopup = nullptr;
+    QLabel *Label4 = nullptr;             // "Client:"
+    QLabel *clientNameLabel = nullptr;
+    QLabel *Label2 = nullptr;             // "Rate:"
+    QLabel *Label14 = nullptr;            // the currency symbol
+    QLineEdit *rateField = nullptr;
+    QLabel *Label8 = nullptr;             // "/hr."
+
+    // ---- stopwatch panel -----------------------------------------------------
+    RectangleShape *RoundRectangle1 = nullptr;
+    RectangleShape *RoundRectangle2 = nullptr;
+    QLineEdit *hoursField = nullptr;
+    QLineEdit *TextField1 = nullptr;      // ":"
+    QLineEdit *minutesField = nullptr;
+    QLineEdit *TextField2 = nullptr;      // ":"
+    QLineEdit *secondsField = nullptr;
+    QPushButton *startButton = nullptr;
+    QPushButton *endButton = nullptr;
+    QPushButton *PushButton9 = nullptr;   // compact mode "> <" / "< >"
+
+    // ---- totals band ---------------------------------------------------------
+    RectangleShape *Rectangle2 = nullptr;
+    QLabel *Label1 = nullptr;             // "Sessions Total:"
+    QLabel *totalLabel = nullptr;
+    QLabel *Label6 = nullptr;             // "Flat Rates Total:"
+    QLabel *totalFlatRateLabel = nullptr;
+    QLabel *Label17 = nullptr;            // "Payments Total:"
+    QLabel *totalpaymentsLabel = nullptr;
+    QLabel *Label7 = nullptr;             // "Grand Total:"
+    QLabel *grandTotalLabel = nullptr;
+
+    // ---- tab panel -----------------------------------------------------------
+    QTabWidget *TabPanel1 = nullptr;      // "Sessions", "Flat Rate", "Info", "Resources", "Payments"
+    // "Sessions"
+    ListBox *sessionBox = nullptr;
+    QLabel *Label18 = nullptr;            // "Total Time: "
+    QLabel *totalTimeLabel = nullptr;
+    QPushButton *EditButton = nullptr;
+    QPushButton *DeleteButton = nullptr;
+    // "Flat Rate"
+    ListBox *flatRateListbox = nullptr;
+    QPushButton *PushButton7 = nullptr;   // "Add"
+    QPushButton *DeleteFlatRateButton = nullptr;
+    // "Info"
+    QLabel *Label12 = nullptr;            // "Status History"
+    ListBox *statusHistoryBox = nullptr;
+    QLabel *Label13 = nullptr;            // "Project Notes"
+    QTextEdit *notesField = nullptr;
+    // "Resources"
+    Canvas *Canvas1 = nullptr;
+    QLabel *Label15 = nullptr;
+    ListBox *resourceListbox = nullptr;
+    QPushButton *removeButton = nullptr;
+    // "Payments"
+    ListBox *paymentsListbox = nullptr;
+    QPushButton *PushButton8 = nullptr;   // "Add"
+    QPushButton *DeletePaymentButton = nullptr;
+
+    // ---- timers and toolbar --------------------------------------------------
+    QTimer *Timer1 = nullptr;             // stopwatch tick, 1000 ms
+    QTimer *Timer2 = nullptr;             // 50 ms one-shot: fill the hidden amount copies
+    QTimer *Timer3 = nullptr;             // 50 ms one-shot: restore amounts after a sort
+    QToolBar *Toolbar31 = nullptr;        // hidden; holds InvButton
+
+    // ---- properties ----------------------------------------------------------
+    qint64 swWidth = 0;                   // content size before compact mode
+    qint64 swHeight = 0;
+    QAction *InvButton = nullptr;         // the toolbar's "Invoice" button
+    bool invoiceButtonPushed = false;
+    QString myFile;                       // the project's file (full path), empty: none yet
+    QString clientAddress;
+    qint64 PauseTicks = 0;                // seconds spent paused in this session
+    qint64 startPauseTicks = 0;           // clock (s) at the last pause
+    qint64 StartTicks = 0;                // clock (s) at the start
+    QString clientName;
+    QString clientEmail;
+    QString clientPhone;
+
+    // ---- control handlers: header band ------------------------------------------
+    void Rectangle3_Open();
+    void RoundRectangle1_Open();
+    void Label14_Open();
+    void invbtncanvas_MouseDown();
+    void invbtncanvas_MouseUp();
+    void invbtncanvas_MouseExit();
+    void StatusPopup_Open();
+    void StatusPopup_Change();
+    void rateField_TextChange();
+
+    // ---- stopwatch -----------------------------------------------------------
+    void startButton_Action();
+    void endButton_Action();
+    void Timer1_Action();
+    void PushButton9_Action();
+
+    // ---- tab panel and sessions list ------------------------------------------
+    void TabPanel1_Change();
+    void sessionBox_Open();
+    void sessionBox_Change();
+    void sessionBox_CellLostFocus(int row, int column);
+    bool sessionBox_CellKeyDown(int row, int column, QChar key);
+    bool sessionBox_CellBackgroundPaint(QPainter &g, int row, int column, const QRect &rect);
+    bool sessionBox_SortColumn(int column);
+    bool sessionBox_HeaderPressed(int column);
+    void EditButton_Action();
+    void DeleteButton_Action();
+    void Timer2_Action();
+    void Timer3_Action();
+
+    // ---- flat-rate and payment lists (Open and MouseExit here, the rest in the ledger)
+    void flatRateListbox_Open();
+    void flatRateListbox_Change();
+    bool flatRateListbox_CellKeyDown(int row, int column, QChar key);
+    void flatRateListbox_CellLostFocus(int row, int column);
+    bool flatRateListbox_CellBackgroundPaint(QPainter &g, int row, int column, const QRect &rect);
+    void flatRateListbox_MouseExit();
+    bool flatRateListbox_HeaderPressed(int column);
+    void PushButton7_Action();
+    void DeleteFlatRateButton_Action();
+    void paymentsListbox_Open();
+    void paymentsListbox_Change();
+    bool paymentsListbox_CellKeyDown(int row, int column, QChar key);
+    void paymentsListbox_CellLostFocus(int row, int column);
+    bool paymentsListbox_CellBackgroundPaint(QPainter &g, int row, int column, const QRect &rect);
+    void paymentsListbox_MouseExit();
+    bool paymentsListbox_HeaderPressed(int column);
+    void PushButton8_Action();
+    void DeletePaymentButton_Action();
+
+    // ---- linked files ----------------------------------------------------------
+    void resourceListbox_Open();
+    void resourceListbox_DropObject(const QMimeData *obj, Qt::DropAction action);
+    void resourceListbox_DoubleClick();
+    bool resourceListbox_CellBackgroundPaint(QPainter &g, int row, int column, const QRect &rect);
+    void resourceListbox_Change();
+    void removeButton_Action();
+
+    // ---- toolbar -------------------------------------------------------------
+    void Toolbar31_Open();
+    void Toolbar31_Action(QAction *item);
+
+    // ---- the window's own handlers ------------------------------------------------
+    void AddMenuHandlers();
+    void Event_Close();
+    void Event_Activate();
+    void Event_Open();
+    // Asked before closing; true keeps the window open.
+    bool Event_CancelClose(bool appQuitting);
+    void Event_EnableMenuItems();
+    bool _RenameProject_Action();
+
+    // ---- methods -------------------------------------------------------------
+    void addNewRow();
+    void updateSession();
+    void getTotal();
+    void getTotalFlatRates();
+    void getGrandTotal();
+    void makeInvoice();
+    QString getSpaces(int count);
+    QString getSpacesFR(int count);
+    void saveProject();
+    void loadProject(const QString &file);
+    void removeDuplicateRows();
+    const QPixmap *getIcon(int row, bool isFolder);
+    void getTotalPayments();
+    void GetTotalTime();
+
+    // ---- helpers -------------------------------------------------------------
+    // The window's title is the project name.
+    QString Title() const { return windowTitle(); }
+    void setTitle(const QString &title) { setWindowTitle(title); }
+    // The stopwatch runs (not stopped, not paused).
+    bool sessionRunning() const;
+    bool isCompact() const;
+    // Size of the window's content area (below the menu bar), in points.
+    QSize contentSize() const;
+    void setContentSize(QSize size);
+    // Closing the window without the running-session question (the question
+    // already answered elsewhere, e.g. by a quit that asked every window).
+    void closeWithoutAsking();
+
+    // This project's row in the manager window's project list: the row whose
+    // file name (status, date, client, name and number from its cells) is the
+    // name of myFile, or the name the row got when this window last wrote its
+    // status there. -1 while the manager window is closed or has no such row.
+    int managerRow() const;
+    // The manager's project list while the manager window is open, else nullptr.
+    static ListBox *managerProjectList();
+    // The file name a row of the manager's project list stands for.
+    static QString managerRowFileName(ListBox *list, int row);
+
+    // The header colours a window takes from the header colour setting.
+    static QColor panelColour(const QColor &header);
+    static bool headerTextWhite(const QColor &header);
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    void changeEvent(QEvent *event) override;
+
+private:
+    void buildForm();
+    void connectHandlers();
+    void setContentSizeLimits(QSize minimum, QSize maximum);
+    QString m_managerRowName;   // the manager row's name after our last status write
+    bool m_closed = false;
+    bool m_skipQuestion = false;
 };

@@ -1,0 +1,1 @@
+hl_core(money.cpp project_file.cpp)

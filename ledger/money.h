@@ -1,0 +1,57 @@
+#pragma once
+// Money text: the currency symbol followed by the amount with thousands
+// separators and exactly two decimals ("$1,234.50"). Every amount of the
+// program is held as such text in list cells and labels, and read back
+// whenever a total is needed.
+//
+// Amounts are computed in whole cents (qint64), so that the totals shown
+// always add up exactly. The marks are fixed, "," between groups of three
+// digits and "." before the cents, whatever the process locale, so files
+// written on one computer read back the same on any other.
+//
+// A negative amount keeps the symbol first: "$-25.00".
+#include <QString>
+#include <QStringList>
+
+// Amount in cents as money text with the given symbol (may be empty or of
+// several characters).
+QString formatMoneyCents(qint64 cents, const QString &currency);
+// Amount in cents as money text with gCurrency as it reads now.
+QString formatMoneyCents(qint64 cents);
+// An amount as money text with gCurrency; rounded to the cent, halves away
+// from zero.
+QString formatMoney(double amount);
+
+// Reads money text back. Whatever stands before the number is skipped: the
+// current symbol, an older one, one of several characters, or none at all
+// ("$12.50", "€12.50", "CHF 12.50", "12.50", "12.5" all read 12.50). A minus
+// sign just before the digits or at the very start makes the amount
+// negative ("$-3.00", "-$3.00"). Grouping commas are skipped; more than two
+// decimals are rounded to the cent, halves away from zero. A comma followed
+// by only one or two digits at the end of a number without a full stop is
+// taken as the decimal mark ("12,5" reads 12.50).
+//
+// A text without a readable number (empty, "abc", just a symbol) reads 0;
+// `ok`, when given, tells such a text from a real zero.
+qint64 parseMoneyCents(const QString &text, bool *ok = nullptr);
+double parseMoney(const QString &text, bool *ok = nullptr);
+
+// Cents of a double amount, rounded to the cent, halves away from zero.
+qint64 toCents(double amount);
+inline double fromCents(qint64 cents) { return double(cents) / 100.0; }
+
+// ---- totals -----------------------------------------------------------------
+
+// The sum in cents of a column of money texts; unreadable texts add nothing.
+qint64 sumMoneyCents(const QStringList &moneyTexts);
+// That sum as money text with gCurrency.
+QString totalMoneyText(const QStringList &moneyTexts);
+
+// The total time of session time texts ("01:45", "0:30", "3", "1:30:20"):
+// hours are the whole number before the first ":", minutes the one between
+// the first and the second ":"; minutes carry into hours. The text reads
+// "H hr.  M min." ("2 hr.  15 min."; two blanks after "hr.").
+QString totalTimeText(const QStringList &sessionTimes);
+// The whole-number value of a time field: its leading digits after blanks
+// and an optional sign; 0 when there are none.
+qint64 wholeNumber(const QString &field);

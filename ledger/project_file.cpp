@@ -1,0 +1,358 @@
+#include "ledger/project_file.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+namespace {
+
+const QString kSeparator = QStringLiteral("@#@");
+const QString kMarker = QStringLiteral("#####");
+const QLatin1Char kNameSeparator('|');
+
+bool isStatusCode(const QString &text, int *code)
+{
+    // A whole number from 0 to 4 ("3", " 3", "03"); anything else is none.
+    const QString t = text.trimmed();
+    if (t.isEmpty() || t.size() > 9)
+        return false;
+    int value = 0;
+    for (QChar c : t) {
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return false;
+        value = value * 10 + (c.unicode() - '0');
+    }
+    if (value > 4)
+        return false;
+    *code = value;
+    return true;
+}
+
+QString cellText(QString cell)
+{
+    // A line break would split the record into two lines.
+    if (cell.contains(QLatin1Char('\n')) || cell.contains(QLatin1Char('\r'))) {
+        cell.replace(QLatin1String("\r\n"), QLatin1String(" "));
+        cell.replace(QLatin1Char('\r'), QLatin1Char(' '));
+        cell.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    }
+    return cell;
+}
+
+void appendRow(QString &out, const QString &tag, const QStringList &cells, int columns)
+{
+    if (!tag.isEmpty())
+        out += tag + kSeparator;
+    for (int c = 0; c < columns; ++c) {
+        out += cellText(cells.value(c));
+        out += kSeparator;
+    }
+    out += QLatin1Char('\n');
+}
+
+QStringList cellsOf(const QStringList &fields, int first, int columns)
+{
+    QStringList cells;
+    cells.reserve(columns);
+    for (int c = 0; c < columns; ++c)
+        cells << fields.value(first + c);
+    return cells;
+}
+
+// The lines of a file's bytes; a last line without its line end counts.
+QStringList splitLines(const QByteArray &content)
+{
+    const QString text = QString::fromUtf8(content);
+    QStringList lines = text.split(QLatin1Char('\n'));
+    if (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
+    for (QString &l : lines)
+        if (l.endsWith(QLatin1Char('\r')))
+            l.chop(1);
+    return lines;
+}
+
+bool sameItem(const QString &a, const QString &b)
+{
+    if (a.isEmpty() || b.isEmpty())
+        return false;
+    const QFileInfo fa(a), fb(b);
+    if (fa.exists() && fb.exists())
+        return fa.canonicalFilePath() == fb.canonicalFilePath();
+    return QDir::cleanPath(fa.absoluteFilePath()) == QDir::cleanPath(fb.absoluteFilePath());
+}
+
+}
+
+// ---- the name ------------------------------------------------------------------
+
+QString toFileName(const ProjectFileName &name)
+{
+    const int status = name.status >= 0 && name.status <= 4 ? name.status : 0;
+    return QString::number(status) + kNameSeparator + name.startDate + kNameSeparator + name.client
+        + kNameSeparator + name.project + kNameSeparator + name.number;
+}
+
+std::optional<ProjectFileName> parseFileName(const QString &fileName)
+{
+    const QStringList f = fileName.split(kNameSeparator);
+    if (f.size() != 5)
+        return std::nullopt;
+    ProjectFileName name;
+    if (f.at(0).size() != 1 || !isStatusCode(f.at(0), &name.status))
+        return std::nullopt;
+    name.startDate = f.at(1);
+    name.client = f.at(2);
+    name.project = f.at(3);
+    name.number = f.at(4);
+    return name;
+}
+
+QString fileNameFieldProblem(const QString &text)
+{
+    if (text.trimmed().isEmpty())
+        return QStringLiteral("The name cannot be empty.");
+    if (text.contains(kNameSeparator))
+        return QStringLiteral("The name cannot contain the character \"|\".");
+    if (text.contains(QLatin1Char('/')))
+        return QStringLiteral("The name cannot contain the character \"/\".");
+    for (QChar c : text)
+        if (c.category() == QChar::Other_Control)
+            return QStringLiteral("The name cannot contain line breaks, tabs or other control characters.");
+    return {};
+}
+
+// ---- the content ---------------------------------------------------------------
+
+QStringList projectFields(const QString &line) { return line.split(kSeparator); }
+
+QByteArray serializeProject(const ProjectData &p)
+{
+    QString out;
+    for (const QStringList &row : p.sessions)
+        appendRow(out, QStringLiteral("session"), row, kSessionColumns);
+    for (const QStringList &row : p.flatRates)
+        appendRow(out, QStringLiteral("flatrate"), row, kMoneyListColumns);
+    for (const QStringList &row : p.payments)
+        appendRow(out, QStringLiteral("payment"), row, kMoneyListColumns);
+    out += kMarker + QLatin1Char('\n');
+    out += QString::number(p.status >= 0 && p.status <= 4 ? p.status : 0) + QLatin1Char('\n');
+    out += cellText(p.number) + QLatin1Char('\n');
+    out += cellText(p.grandTotal) + QLatin1Char('\n');
+    for (const QStringList &row : p.statusHistory)
+        appendRow(out, {}, row, kPairColumns);
+    out += kMarker + QLatin1Char('\n');
+    QString notes = p.notes;
+    notes.replace(QLatin1String("\r\n"), kSeparator);
+    notes.replace(QLatin1Char('\r'), kSeparator);
+    notes.replace(QLatin1Char('\n'), kSeparator);
+    notes.replace(QChar(0x2028), kSeparator);
+    notes.replace(QChar(0x2029), kSeparator);
+    out += notes + QLatin1Char('\n');
+    for (const QStringList &row : p.resources)
+        appendRow(out, {}, row, kPairColumns);
+    out += kMarker + QLatin1Char('\n');
+    out += cellText(p.rate) + QLatin1Char('\n');
+    return out.toUtf8();
+}
+
+ProjectData parseProject(const QByteArray &content, ProjectData p)
+{
+    const QStringList lines = splitLines(content);
+    int next = 0;
+    const auto atEnd = [&] { return next >= lines.size(); };
+    // A read after the last line gives an empty line.
+    const auto read = [&]() -> QString { return atEnd() ? QString() : lines.at(next++); };
+
+    // Money lists, up to and including the first "#####".
+    for (;;) {
+        const QString line = read();
+        if (line.isEmpty())
+            break;
+        const QStringList f = projectFields(line);
+        const QString &tag = f.at(0);
+        if (tag == QLatin1String("session"))
+            p.sessions << cellsOf(f, 1, kSessionColumns);
+        else if (tag == QLatin1String("flatrate"))
+            p.flatRates << cellsOf(f, 1, kMoneyListColumns);
+        else if (tag == QLatin1String("payment"))
+            p.payments << cellsOf(f, 1, kMoneyListColumns);
+        if (line == kMarker)
+            break;
+    }
+
+    // Status code, invoice number, grand total: each only where the file has it.
+    if (!atEnd()) {
+        int code = 0;
+        if (isStatusCode(read(), &code))
+            p.status = code;
+    }
+    if (!atEnd())
+        p.number = read();
+    if (!atEnd())
+        p.grandTotal = read();
+
+    for (;;) {
+        const QString line = read();
+        if (line.isEmpty() || line == kMarker)
+            break;
+        p.statusHistory << cellsOf(projectFields(line), 0, kPairColumns);
+    }
+
+    // Notes: the next line, whatever it holds.
+    QString notes = read();
+    notes.replace(kSeparator, QStringLiteral("\n"));
+    p.notes = notes;
+
+    for (;;) {
+        const QString line = read();
+        if (line.isEmpty() || line == kMarker)
+            break;
+        p.resources << cellsOf(projectFields(line), 0, kPairColumns);
+    }
+
+    const QString rate = read();
+    if (!rate.isEmpty())
+        p.rate = rate;
+    return p;
+}
+
+// ---- reading and writing files -------------------------------------------------
+
+ReadStatus readProjectFile(const QString &path, QByteArray *content, QString *error)
+{
+    if (content)
+        content->clear();
+    const QFileInfo info(path);
+    if (path.isEmpty() || (!info.exists() && !info.isSymLink()))
+        return ReadStatus::Missing;
+    if (!info.isFile()) {
+        if (error)
+            *error = info.isDir() ? QStringLiteral("A folder stands where the project file should be.")
+                                  : QStringLiteral("The item is not a file.");
+        return ReadStatus::Unreadable;
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        if (error)
+            *error = file.errorString();
+        return ReadStatus::Unreadable;
+    }
+    QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        if (error)
+            *error = file.errorString();
+        return ReadStatus::Unreadable;
+    }
+    if (content)
+        *content = std::move(bytes);
+    return ReadStatus::Read;
+}
+
+QString readProjectAmount(const QString &path, ReadStatus *status)
+{
+    if (status)
+        *status = ReadStatus::Missing;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        if (status && QFileInfo::exists(path))
+            *status = ReadStatus::Unreadable;
+        return {};
+    }
+    if (status)
+        *status = ReadStatus::Read;
+
+    // Reads one line into `line` (without its line end); false at the end.
+    char buffer[512];
+    QByteArray line;
+    const auto readLine = [&]() -> bool {
+        line.clear();
+        bool any = false;
+        for (;;) {
+            const qint64 n = file.readLine(buffer, sizeof buffer);
+            if (n <= 0)
+                return any;
+            any = true;
+            if (buffer[n - 1] == '\n') {
+                line.append(buffer, n - 1);
+                break;
+            }
+            line.append(buffer, n);
+        }
+        if (line.endsWith('\r'))
+            line.chop(1);
+        return true;
+    };
+
+    while (readLine())
+        if (line == "#####")
+            break;
+    if (line != "#####")
+        return {};
+    for (int i = 0; i < 3; ++i)
+        if (!readLine())
+            return {};
+    return QString::fromUtf8(line);
+}
+
+SaveResult saveProjectFile(const QString &folder, const QString &fileName, const QByteArray &content,
+                           const QString &previousPath)
+{
+    SaveResult r;
+    if (folder.isEmpty()) {
+        r.error = QStringLiteral("There is no program folder to save into.");
+        return r;
+    }
+    if (fileName.isEmpty() || fileName.contains(QLatin1Char('/')) || fileName.contains(QChar(0))
+        || fileName == QLatin1String(".") || fileName == QLatin1String("..")) {
+        r.error = QStringLiteral("\"%1\" cannot be used as a file name.").arg(fileName);
+        return r;
+    }
+    if (fileName.toUtf8().size() > 255) {
+        r.error = QStringLiteral("The file name is too long; shorten the project or client name.");
+        return r;
+    }
+    const QString path = QDir(folder).filePath(fileName);
+    const QFileInfo target(path);
+    const bool ours = sameItem(path, previousPath);
+    if (target.exists() || target.isSymLink()) {
+        if (!ours) {
+            r.outcome = SaveResult::NameTaken;
+            r.error = QStringLiteral("Another project's file is already named \"%1\".").arg(fileName);
+            return r;
+        }
+        QString why;
+        if (readProjectFile(path, nullptr, &why) == ReadStatus::Unreadable) {
+            r.outcome = SaveResult::Unreadable;
+            r.error = QStringLiteral("The project file \"%1\" cannot be read (%2), so it is not written over.")
+                          .arg(fileName, why);
+            return r;
+        }
+    }
+
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        r.error = file.errorString();
+        return r;
+    }
+    if (file.write(content) != content.size()) {
+        r.error = file.errorString();
+        file.cancelWriting();
+        return r;
+    }
+    if (!file.commit()) {
+        r.error = file.errorString();
+        return r;
+    }
+    r.outcome = SaveResult::Saved;
+    r.path = target.absoluteFilePath();
+
+    if (!previousPath.isEmpty() && !ours) {
+        const QFileInfo previous(previousPath);
+        if (previous.isFile() && !QFile::remove(previousPath))
+            r.warning = QStringLiteral("The file under the previous name \"%1\" could not be removed.")
+                            .arg(previous.fileName());
+    }
+    return r;
+}

@@ -1,0 +1,133 @@
+#pragma once
+// The project file and its name.
+//
+// Every project lives in one plain-text file directly inside the program
+// folder. Its name carries the project's key facts, five fields joined by
+// "|":
+//     status code|start date|client|project name|invoice number
+// e.g. "2|2024-03-05|Acme|Website|100000". Its content, one record per line,
+// every line ended by "\n", cells each followed by "@#@":
+//     session@#@<6 cells>          one line per session row
+//     flatrate@#@<4 cells>         one line per flat-rate row
+//     payment@#@<4 cells>          one line per payment row
+//     #####
+//     <status code>
+//     <invoice number>
+//     <grand total, money text>
+//     <date>@#@<status caption>@#@ one line per status change
+//     #####
+//     <notes, line breaks as "@#@">
+//     <name>@#@<path>@#@           one line per linked file or folder
+//     #####
+//     <rate>
+// An empty project is exactly eight lines. The manager lists projects from
+// the names and the grand total, the third line after the first "#####".
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+// ---- the name ------------------------------------------------------------------
+
+struct ProjectFileName {
+    int status = 0;          // 0 In Progress, 1 On Hold, 2 Invoice Sent, 3 Overdue, 4 Paid
+    QString startDate;       // SQL date
+    QString client;
+    QString project;
+    QString number;          // invoice number
+    bool operator==(const ProjectFileName &) const = default;
+};
+
+// The five fields joined by "|", exactly as given. A status outside 0-4
+// (e.g. a status menu with nothing chosen) is written as 0.
+QString toFileName(const ProjectFileName &name);
+// The fields of a project file name; none unless it has exactly five fields
+// and the first is a status code "0" to "4". (Readers that take the fields
+// by position, whatever their number, split on "|" themselves.)
+std::optional<ProjectFileName> parseFileName(const QString &fileName);
+
+// What is wrong with a text meant for one field of a project file name
+// (client, project name, invoice number): empty or blank, "|" (it would
+// shift the fields), "/" (it would point into another folder) or a control
+// character. Empty result: the text is fine.
+QString fileNameFieldProblem(const QString &text);
+
+// ---- the content ---------------------------------------------------------------
+
+inline constexpr int kSessionColumns = 6;    // Date, Time, Rate, Amount, Description, copy of Amount
+inline constexpr int kMoneyListColumns = 4;  // Date, Amount, Description, copy of Amount
+inline constexpr int kPairColumns = 2;       // status history; linked files
+
+// Everything a project window keeps in its project file.
+struct ProjectData {
+    QList<QStringList> sessions;       // rows of 6 cells
+    QList<QStringList> flatRates;      // rows of 4 cells
+    QList<QStringList> payments;       // rows of 4 cells
+    int status = 0;                    // status code 0-4
+    QString number;                    // invoice number
+    QString grandTotal;                // money text
+    QList<QStringList> statusHistory;  // rows of 2 cells: SQL date, status caption
+    QString notes;                     // line breaks as "\n"
+    QList<QStringList> resources;      // rows of 2 cells: display name, native path
+    QString rate;                      // plain number text
+    bool operator==(const ProjectData &) const = default;
+};
+
+// The file's bytes (UTF-8), line for line as above. Rows are written with
+// exactly their list's number of cells (missing cells empty, surplus cells
+// dropped). Notes line breaks of any kind become "@#@". A line break inside
+// a cell, which would split the record, is written as a blank.
+QByteArray serializeProject(const ProjectData &project);
+
+// Reads a project file's bytes into `start` and gives the result: the rows
+// found are appended, and the status, invoice number, grand total and rate
+// are taken only where the file holds them; everything else keeps the
+// values of `start`. Short or damaged content is read without complaint:
+// each section stops at an empty line or the end of the file, lines of the
+// first section with an unknown or empty record tag are skipped, missing
+// cells are empty and surplus cells dropped. A status line that is not a
+// whole number from 0 to 4 leaves the status of `start`. Record tags are
+// compared exactly. "\r\n" line ends read like "\n".
+ProjectData parseProject(const QByteArray &content, ProjectData start = {});
+
+// Splits a line into its "@#@"-separated fields (field 1 is at index 0).
+QStringList projectFields(const QString &line);
+
+// ---- reading and writing files -------------------------------------------------
+
+enum class ReadStatus { Read, Missing, Unreadable };
+
+// Reads a whole project file. Missing: no item of that name. Unreadable: the
+// item exists but is no file or cannot be opened or read; `error` says why.
+// Such a file must not be opened as an empty project, and must never be
+// written over.
+ReadStatus readProjectFile(const QString &path, QByteArray *content, QString *error = nullptr);
+
+// The grand total of a project file for the manager's list: the third line
+// after the first "#####", reading no further. Empty when the file has no
+// such line or cannot be read; `status`, when given, says which.
+QString readProjectAmount(const QString &path, ReadStatus *status = nullptr);
+
+struct SaveResult {
+    enum Outcome {
+        Saved,        // written under the new name; the previous file removed when the name changed
+        NameTaken,    // another project's file bears the new name: nothing was written
+        Unreadable,   // the file under that name exists but cannot be read: not written over
+        Failed,       // the file could not be written; the previous file is untouched
+    };
+    Outcome outcome = Failed;
+    QString path;      // Saved: the file written
+    QString error;     // why, for every outcome but Saved
+    QString warning;   // Saved, but the file under the previous name could not be removed
+    bool ok() const { return outcome == Saved; }
+};
+
+// Writes `content` as the project file `fileName` directly inside `folder`.
+// The new file is written completely (QSaveFile) before anything is removed;
+// the previous file (`previousPath`, may be empty) is removed only when the
+// name changed, and only after the new file is safely in place. A name that
+// another file already bears, other than the previous file itself, is never
+// written over.
+SaveResult saveProjectFile(const QString &folder, const QString &fileName, const QByteArray &content,
+                           const QString &previousPath);

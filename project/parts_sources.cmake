@@ -1,0 +1,11 @@
+# The project window's parts, one file per line.
+hl_core(stopwatch.cpp)
+hl_core(status.cpp)
+hl_ui(shapes.cpp)
+hl_ui(status_picture.cpp)
+hl_ui(ledger_stubs.cpp)
+hl_core(amount_sort_key.cpp)
+hl_ui(list_behaviours.cpp)
+hl_ui(linked_files.cpp)
+hl_ui(date_control.cpp)
+hl_ui(edit_session_window.cpp)
