@@ -233,6 +233,16 @@ public:
     // already answered elsewhere, e.g. by a quit that asked every window).
     void closeWithoutAsking();
 
+    // This project's row in the manager window's project list: the row whose
+    // file name (status, date, client, name and number from its cells) is the
+    // name of myFile, or the name the row got when this window last wrote its
+    // status there. -1 while the manager window is closed or has no such row.
+    int managerRow() const;
+    // The manager's project list while the manager window is open, else nullptr.
+    static ListBox *managerProjectList();
+    // The file name a row of the manager's project list stands for.
+    static QString managerRowFileName(ListBox *list, int row);
+
     // The header colours a window takes from the header colour setting.
     static QColor panelColour(const QColor &header);
     static bool headerTextWhite(const QColor &header);
@@ -245,6 +255,7 @@ private:
     void buildForm();
     void connectHandlers();
     void setContentSizeLimits(QSize minimum, QSize maximum);
+    QString m_managerRowName;   // the manager row's name after our last status write
     bool m_closed = false;
     bool m_skipQuestion = false;
 };
