@@ -221,7 +221,7 @@ void SessionWindow::buildForm()
     minutesField = digitField(RoundRectangle1, panel, "minutesField", {699, 38, 26, 22}, QStringLiteral("00"));
 
     // The rest of the band.
-    invbtncanvas = placeAt(new Canvas(Rectangle3), "invbtncanvas", {433, 20, 64, 66}, band, Form::TR);
+    invbtncanvas = placeAt(new PictureCanvas(Rectangle3), "invbtncanvas", {433, 20, 64, 66}, band, Form::TR);
     invbtncanvas->setBackdrop(Pictures::invoiceIconSM());
     invbtncanvas->setCursor(Qt::PointingHandCursor);
     invbtncanvas->setToolTip(QStringLiteral("Create Invoice"));
@@ -334,7 +334,7 @@ void SessionWindow::buildForm()
     resourceListbox->setFrameShape(QFrame::StyledPanel);
     removeButton = buttonAt(resourcesPage, page, "removeButton", {724, 514, 80, 20}, Form::RB, QStringLiteral("Remove"));
     removeButton->setEnabled(false);
-    Canvas1 = placeAt(new Canvas(resourcesPage), "Canvas1", {20, 174, 319, 303}, page, Form::LT);
+    Canvas1 = placeAt(new PictureCanvas(resourcesPage), "Canvas1", {20, 174, 319, 303}, page, Form::LT);
     Canvas1->setBackdrop(Pictures::HourloomIconNoComputer2());
     sessionBox = makeList(sessionsPage, page, "sessionBox", {0, 167, 835, 334}, Form::LTRB, 6);
     paymentsListbox = makeList(paymentsPage, page, "paymentsListbox", {0, 167, 835, 334}, Form::LTRB, 4);
