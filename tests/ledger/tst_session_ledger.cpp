@@ -3,7 +3,10 @@
 // the flat-rate and payment lists as the user works them.
 #include "app/globals.h"
 #include "app/list_box.h"
+#include "app/single_window.h"
 #include "ledger/project_file.h"
+#include "manager/manager_window.h"
+#include "manager/project_list.h"
 #include "project/session_window.h"
 #include "project/stopwatch.h"
 #include "support/scripted_dialogs.h"
@@ -233,6 +236,23 @@ private slots:
         QCOMPARE(QFileInfo(p->myFile).fileName(), QString("4|2024-06-01|Acme|Web shop|100001"));
     }
 
+    void savingEndsAnOpenAmountEditFirst()
+    {
+        Project p = openProject("0|2024-06-01|Acme|Site|100001");
+        p->show();
+        p->TabPanel1->setCurrentIndex(4);
+        QTest::mouseClick(p->PushButton8, Qt::LeftButton);
+        QLineEdit *editor = p->paymentsListbox->activeCellEditor();
+        QVERIFY(editor);
+        QTest::keyClicks(editor, "250");
+        QVERIFY(p->saveProject());   // as closing the window does
+        QVERIFY(!p->paymentsListbox->activeCellEditor());
+        QCOMPARE(p->paymentsListbox->cell(0, 1), QString("$250.00"));
+        const QByteArray saved = Fixture::read(p->myFile);
+        QVERIFY(saved.startsWith(("payment@#@" + Stopwatch::todaySqlDate() + "@#@$250.00@#@@#@$250.00@#@\n").toUtf8()));
+        QVERIFY(saved.contains("\n$-250.00\n"));
+    }
+
     void totalTimeSavesNothing()
     {
         Project p = openProject("0|2024-06-01|Acme|Shop|100001");
@@ -241,6 +261,50 @@ private slots:
         p->GetTotalTime();
         QCOMPARE(p->totalTimeLabel->text(), QString("2 hr.  15 min."));
         QVERIFY(withoutData(projectFiles()).isEmpty());
+    }
+
+    // ---- the manager's row ----------------------------------------------------
+    void grandTotalGoesIntoTheRowOfItsOwnFile()
+    {
+        const QString first = "0|2024-06-01|Acme|Site|100001";
+        const QString twin = "0|2024-06-01|Acme|Site|100002";   // same date, client and name
+        Fixture::write(gHRLFolder + "/" + first, Fixture::lines({"#####", "0", "100001", "$0.00", "#####", "", "#####", "30.00"}));
+        Fixture::write(gHRLFolder + "/" + twin, Fixture::lines({"#####", "0", "100002", "$0.00", "#####", "", "#####", "30.00"}));
+        managerWindow *manager = single<managerWindow>();
+        QVERIFY(gManagerOpen);
+        ListBox *list = manager->ProjectListBox;
+        list->deleteAllRows();
+        list->addRow(ProjectList::rowCells(first, "$0.00", 0));
+        list->addRow(ProjectList::rowCells(twin, "$0.00", 1));
+
+        Project p = openProject(twin);
+        p->flatRateListbox->addRow({"2024-06-02", "$40.00", "x", "$40.00"});
+        p->getTotalFlatRates();
+        QCOMPARE(list->cell(0, 5), QString("$0.00"));
+        QCOMPARE(list->cell(1, 5), QString("$40.00"));
+        QCOMPARE(list->cell(1, 9), QString("$40.00"));
+
+        // A status chosen since the last save is already in the row.
+        p->StatusPopup->setCurrentIndex(3);
+        list->setCell(1, 6, "3");
+        p->flatRateListbox->setCell(0, 1, "$45.00");
+        p->getTotalFlatRates();
+        QCOMPARE(list->cell(1, 5), QString("$45.00"));
+        QCOMPARE(list->cell(0, 5), QString("$0.00"));
+
+        // While a new project is being set up the list is left alone; the file is saved all the same.
+        gNewProject = true;
+        p->flatRateListbox->setCell(0, 1, "$50.00");
+        p->getTotalFlatRates();
+        gNewProject = false;
+        QCOMPARE(list->cell(1, 5), QString("$45.00"));
+        QVERIFY(Fixture::read(p->myFile).contains("$50.00"));
+
+        manager->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!gManagerOpen);
+        p->getGrandTotal();
+        QVERIFY(!exists<managerWindow>());   // a closed manager is not created again
     }
 
     // ---- failures ------------------------------------------------------------
