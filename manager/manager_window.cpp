@@ -7,13 +7,21 @@
 #include "app/main_menu_bar.h"
 #include "app/pictures.h"
 #include "app/single_window.h"
+#include "ledger/money.h"
+#include "ledger/project_file.h"
 #include "manager/picture_button.h"
+#include "manager/project_name_window.h"
 #include "manager/project_list.h"
+#include "project/list_behaviours.h"
+#include "project/session_window.h"
+#include "project/shapes.h"
+#include "project/status.h"
 #include "project/session_window.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -34,23 +42,14 @@ namespace {
 const QSize kDesignSize(850, 546);
 const QColor kHeaderText(0, 83, 146);
 
-// Money text until the ledger's own helpers are in: the currency symbol and
-// the amount in the pattern "###,##0.00"; back again by dropping the first
-// character and reading the rest.
-QString moneyText(double amount)
+// A filled rectangle whose 1-point border has the fill's colour; corner is
+// the corners' width and height.
+RectangleShape *band(QWidget *parent, const QColor &fill, int corner)
 {
-    QLocale c(QLocale::English, QLocale::UnitedStates);
-    return gCurrency + c.toString(amount, 'f', 2);
-}
-
-[[maybe_unused]] double moneyValue(const QString &text)
-{
-    if (text.isEmpty())
-        return 0;
-    QLocale c(QLocale::English, QLocale::UnitedStates);
-    bool ok = false;
-    const double v = c.toDouble(text.mid(1).trimmed(), &ok);
-    return ok ? v : 0;
+    auto *r = new RectangleShape(parent, corner);
+    r->setFillColor(fill);
+    r->setBorderColor(fill);
+    return r;
 }
 
 QFont pixelFont(const QString &family, int pixels, bool bold = false)
@@ -124,7 +123,7 @@ void managerWindow::buildForm()
     TabPanel1->setCurrentIndex(0);
 
     // "Clients" tab, header band.
-    RoundRectangle2 = Form::place(new RectangleShape(central, QColor(255, 212, 120), QColor(255, 212, 120), 16, 16),
+    RoundRectangle2 = Form::place(band(central, QColor(255, 212, 120), 16),
                                   "RoundRectangle2", {20, 49, 810, 84}, Form::LTR);
     OwnerNameProjects1 = caption(central, "OwnerNameProjects1", {185, 60, 449, 58}, Form::LTR, {}, 0,
                                  Qt::AlignHCenter);
@@ -139,7 +138,7 @@ void managerWindow::buildForm()
     Label12 = caption(central, "Label12", {620, 107, 100, 20}, Form::TR, "Client List", 0, Qt::AlignHCenter);
 
     // "Projects" tab, header band.
-    RoundRectangle1 = Form::place(new RectangleShape(central, QColor(117, 213, 255), QColor(117, 213, 255), 16, 16),
+    RoundRectangle1 = Form::place(band(central, QColor(117, 213, 255), 16),
                                   "RoundRectangle1", {20, 49, 810, 84}, Form::LTR);
     OwnerNameProjects = caption(central, "OwnerNameProjects", {189, 58, 536, 55}, Form::LTR, {}, 0,
                                 Qt::AlignHCenter);
@@ -158,7 +157,7 @@ void managerWindow::buildForm()
     clientListbox->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     clientListbox->setFrameShape(QFrame::NoFrame);
     clientListbox->setAttribute(Qt::WA_MacShowFocusRect, false);
-    Rectangle1 = Form::place(new RectangleShape(central, QColor(245, 245, 245)), "Rectangle1",
+    Rectangle1 = Form::place(band(central, QColor(245, 245, 245), 0), "Rectangle1",
                              {491, 150, 359, 355}, Form::LTRB);
     clientEmail = Form::textField(central, "clientEmail", {511, 193, 289, 22}, Form::LTR);
     ClientPhone = Form::textField(central, "ClientPhone", {511, 250, 319, 22}, Form::LTR);
@@ -405,6 +404,8 @@ void managerWindow::deleteSelectedProjects()
         discardProjectWindow(path);
         ProjectListBox->removeListRow(r);
     }
+    // Removing rows changed the selection; the toolkit does not always say so.
+    ProjectListBox_Change();
 
     deleteButtonPressed = false;
     if (ProjectListBox->selCount() == 0)
@@ -446,8 +447,7 @@ bool managerWindow::addCanvas_MouseDown(int, int) { return addCanvas->pressRule(
 void managerWindow::addCanvas_MouseExit() { addCanvas->leaveRule(); }
 void managerWindow::addCanvas_MouseUp(int, int)
 {
-    // The new-project dialog comes with project creation.
-    addCanvas->plainRelease([] {});
+    addCanvas->plainRelease([] { single<ProjectNameWindow>()->show(); });
 }
 
 bool managerWindow::ReportCanvas_MouseDown(int, int) { return ReportCanvas->pressRule(); }
@@ -490,6 +490,7 @@ void managerWindow::ProjectListBox_Open()
 void managerWindow::ProjectListBox_DoubleClick()
 {
     gProjectOpening = true;
+    // Back to false on every way out.
     struct Reset {
         ~Reset() { gProjectOpening = false; }
     } reset;
@@ -501,7 +502,8 @@ void managerWindow::ProjectListBox_DoubleClick()
     gProjectName = cells.at(ProjectList::Project);
     const QString file = projectFileOfRow(row);
 
-    // The same project is the same file: only project windows are compared.
+    // The same project is the same file: open project windows are compared
+    // by their file, and no other window takes part.
     if (SessionWindow *open = openProjectWindow(file)) {
         open->show();
         open->raise();
@@ -511,25 +513,34 @@ void managerWindow::ProjectListBox_DoubleClick()
 
     auto *w = new SessionWindow();
 
-    // The client's details, through the Clients tab's selection.
-    QString name, email, address, phone;
+    // The client's details, as the Clients tab shows them for the client's
+    // row; of several rows with that company the first one counts.
     const QString client = cells.at(ProjectList::Client);
     for (int n = clientListbox->rowCount() - 1; n >= 0; --n) {
         if (clientListbox->cell(n, 0) != client)
             continue;
         clientListbox->setListIndex(n);
-        email = clientEmail->text();
-        address = ClientAddress->toPlainText();
-        phone = ClientPhone->text();
-        name = clientListbox->cell(n, 1) + QLatin1Char(' ') + clientListbox->cell(n, 2);
+        w->clientEmail = clientEmail->text();
+        w->clientAddress = ClientAddress->toPlainText();
+        w->clientPhone = ClientPhone->text();
+        w->clientName = clientListbox->cell(n, 1) + QLatin1Char(' ') + clientListbox->cell(n, 2);
     }
-    Q_UNUSED(name);
-    Q_UNUSED(email);
-    Q_UNUSED(address);
-    Q_UNUSED(phone);
 
-    w->setWindowTitle(gProjectName);
+    w->setTitle(gProjectName);
+    // A status cell that is no code 0-4 leaves the status menu as the form has it.
+    const int code = Status::codeFromText(cells.at(ProjectList::StatusCode));
+    if (code >= 0)
+        w->StatusPopup->setCurrentIndex(code);
+    w->startDateField->setText(cells.at(ProjectList::Date));
+    w->clientNameLabel->setText(client);
+    w->projectNumberLabel->setText(cells.at(ProjectList::Invoice));
     w->myFile = file;
+    if (!w->loadProject(w->myFile)) {
+        // The file is there but could not be read; the window said so and
+        // must not be shown.
+        delete w;
+        return;
+    }
     w->show();
     w->raise();
     w->activateWindow();
@@ -539,24 +550,24 @@ void managerWindow::ProjectListBox_DoubleClick()
 void managerWindow::ProjectListBox_Change()
 {
     DeleteProjectCanvas->showNormal();
-    double total = 0;
+    qint64 total = 0;
     const int rows = ProjectListBox->rowCount();
     if (ProjectListBox->selCount() > 0) {
         for (int r = rows - 1; r >= 0; --r)
             if (ProjectListBox->isRowSelected(r))
-                total += moneyValue(ProjectListBox->cell(r, ProjectList::Amount));
+                total += parseMoneyCents(ProjectListBox->cell(r, ProjectList::Amount));
     } else {
         for (int r = rows - 1; r >= 0; --r)
-            total += moneyValue(ProjectListBox->cell(r, ProjectList::Amount));
+            total += parseMoneyCents(ProjectListBox->cell(r, ProjectList::Amount));
         DeleteProjectCanvas->showPressed();
     }
     showProjectsTotal(total);
 }
 
-bool managerWindow::ProjectListBox_CellBackgroundPaint(QPainter &g, int row, int, const QRect &rect)
+bool managerWindow::ProjectListBox_CellBackgroundPaint(QPainter &g, int row, int column, const QRect &rect)
 {
-    g.fillRect(rect, row % 2 == 0 ? QColor(241, 245, 250) : QColor(255, 255, 255));
-    return false;
+    return ListBehaviours::shadeCell(ProjectListBox, g, row, column, rect,
+                                     ListBehaviours::Shading::AlternatingWhiteAfterColumn0);
 }
 
 void managerWindow::ProjectListBox_LostFocus() {}
@@ -580,31 +591,16 @@ bool managerWindow::ProjectListBox_HeaderPressed(int column)
     return false;
 }
 
-static const QPixmap *statusPicture(const QString &code)
-{
-    if (code == QLatin1String("0"))
-        return Pictures::clockIcon();
-    if (code == QLatin1String("1"))
-        return Pictures::holdIcon();
-    if (code == QLatin1String("2"))
-        return Pictures::sentIcon();
-    if (code == QLatin1String("3"))
-        return Pictures::overdueIcon();
-    if (code == QLatin1String("4"))
-        return Pictures::paidIcon();
-    return nullptr;
-}
-
 void managerWindow::getProjectsList()
 {
     if (gHRLFolder.isEmpty())
         return;
-    double total = 0;
+    qint64 total = 0;
     int counter = -1;
     const QStringList names = ProjectList::projectFileNames(gHRLFolder);
     const QString folder = gHRLFolder + QLatin1Char('/');
 
-    // Filled in one go: rows made at once, no repaint until the end.
+    // Filled in one go: the rows made at once, nothing drawn until the end.
     ListBox *list = ProjectListBox;
     const bool updates = list->updatesEnabled();
     list->setUpdatesEnabled(false);
@@ -613,14 +609,12 @@ void managerWindow::getProjectsList()
     for (const QString &name : names) {
         ++counter;
         const int row = first + counter;
-        bool readable = false;
-        const QString amount = ProjectList::readAmountText(folder + name, &readable);
-        const QStringList cells = ProjectList::rowCells(name, readable ? amount : QString(), counter);
+        const QString amount = readProjectAmount(folder + name);
+        const QStringList cells = ProjectList::rowCells(name, amount, counter);
         for (int c = 0; c < ProjectList::ColumnCount; ++c)
             list->setCell(row, c, cells.at(c));
-        list->setRowPicture(row, statusPicture(cells.at(ProjectList::StatusCode)));
-        if (readable)
-            total += moneyValue(amount);
+        list->setRowPicture(row, Status::picture(Status::codeFromText(cells.at(ProjectList::StatusCode))));
+        total += parseMoneyCents(amount);
     }
     showProjectsTotal(total);
 
@@ -644,19 +638,6 @@ bool managerWindow::checkForSelection(ListBox *list)
     return false;
 }
 
-int managerWindow::projectRowOfFile(const QString &file) const
-{
-    const QString name = QFileInfo(file).fileName();
-    const bool bare = !file.contains(QLatin1Char('/'));
-    for (int r = 0; r < ProjectListBox->rowCount(); ++r) {
-        const QString rowName = ProjectList::fileNameOfRow(ProjectListBox->rowCells(r));
-        if (bare ? rowName == file : QDir::cleanPath(projectFileOfRow(r)) == QDir::cleanPath(file))
-            return r;
-    }
-    Q_UNUSED(name);
-    return -1;
-}
-
 QString managerWindow::projectFileOfRow(int row) const
 {
     if (row < 0 || row >= ProjectListBox->rowCount())
@@ -664,7 +645,7 @@ QString managerWindow::projectFileOfRow(int row) const
     return gHRLFolder + QLatin1Char('/') + ProjectList::fileNameOfRow(ProjectListBox->rowCells(row));
 }
 
-void managerWindow::showProjectsTotal(double total) { projectTotalLabel->setText(moneyText(total)); }
+void managerWindow::showProjectsTotal(qint64 cents) { projectTotalLabel->setText(formatMoneyCents(cents)); }
 
 void managerWindow::Timer1_Action()
 {
@@ -674,8 +655,9 @@ void managerWindow::Timer1_Action()
 
 void managerWindow::Timer2_Action()
 {
-    for (int r = 0; r < ProjectListBox->rowCount(); ++r)
-        ProjectListBox->setCell(r, ProjectList::Amount, ProjectListBox->cell(r, ProjectList::AmountCopy));
+    // The amount sort leaves every text in place; the hidden copies are
+    // brought up to date with what the rows show.
+    ListBehaviours::restoreAmounts(ProjectListBox, ListBehaviours::kProjectListAmounts);
 }
 
 void gSortProjectAmounts(managerWindow *window)
@@ -684,23 +666,9 @@ void gSortProjectAmounts(managerWindow *window)
         window = existing<managerWindow>();
     if (!window)
         return;
-    ListBox *list = window->ProjectListBox;
-    const int rows = list->rowCount();
-    int longest = 0;
-    for (int r = 0; r < rows; ++r) {
-        QString text = list->cell(r, ProjectList::Amount);
-        if (!text.isEmpty() && text.left(1) == gCurrency) {
-            text.remove(0, 1);
-            list->setCell(r, ProjectList::Amount, text);
-        }
-        longest = qMax(longest, int(text.size()));
-    }
-    for (int r = 0; r < rows; ++r) {
-        const QString text = list->cell(r, ProjectList::Amount);
-        if (text.size() < longest)
-            list->setCell(r, ProjectList::Amount, QString(longest - text.size(), QLatin1Char('0')) + text);
-    }
-    window->Timer2->start();
+    // The amounts sort by their values, whatever symbol or sign they carry;
+    // the texts shown stay as they are.
+    ListBehaviours::prepareAmountSort(window->ProjectListBox, ListBehaviours::kProjectListAmounts, window->Timer2);
 }
 
 // ---- the window's own events ----------------------------------------------------------

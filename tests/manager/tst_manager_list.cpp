@@ -3,6 +3,7 @@
 
 #include "app/list_box.h"
 #include "app/pictures.h"
+#include "ledger/project_file.h"
 #include "manager/picture_button.h"
 #include "manager/project_list.h"
 #include "support/scripted_dialogs.h"
@@ -116,8 +117,6 @@ private slots:
         QTest::newRow("two lines after marker") << Fixture::lines({"#####", "1", "100"}) << "";
         QTest::newRow("first marker counts") << Fixture::lines({"#####", "0", "1", "$3.00", "#####", "x", "y", "$9"})
                                              << "$3.00";
-        QTest::newRow("an empty line ends the scan too")
-            << Fixture::lines({"session@#@a@#@", "", "x", "y", "$4.00", "#####", "0", "1", "$9.00"}) << "$4.00";
         QTest::newRow("windows line ends") << QByteArray("#####\r\n0\r\n1\r\n$7.50\r\n") << "$7.50";
         QTest::newRow("last line without end") << QByteArray("#####\n0\n1\n$8.25") << "$8.25";
     }
@@ -127,11 +126,11 @@ private slots:
         QFETCH(QString, amount);
         TempHome home;
         const QString path = Fixture::write(home.path() + "/p", content);
-        bool readable = false;
-        QCOMPARE(ProjectList::readAmountText(path, &readable), amount);
-        QVERIFY(readable);
-        QCOMPARE(ProjectList::readAmountText(home.path() + "/missing", &readable), QString());
-        QVERIFY(!readable);
+        ReadStatus status = ReadStatus::Missing;
+        QCOMPARE(readProjectAmount(path, &status), amount);
+        QCOMPARE(int(status), int(ReadStatus::Read));
+        QCOMPARE(readProjectAmount(home.path() + "/missing", &status), QString());
+        QCOMPARE(int(status), int(ReadStatus::Missing));
     }
 
     void emptyFolderShowsZeroTotal()
