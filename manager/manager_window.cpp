@@ -9,6 +9,7 @@
 #include "app/single_window.h"
 #include "manager/picture_button.h"
 #include "manager/project_list.h"
+#include "project/shapes.h"
 #include "project/session_window.h"
 
 #include <QAction>
@@ -51,6 +52,16 @@ QString moneyText(double amount)
     bool ok = false;
     const double v = c.toDouble(text.mid(1).trimmed(), &ok);
     return ok ? v : 0;
+}
+
+// A filled rectangle whose 1-point border has the fill's colour; corner is
+// the corners' width and height.
+RectangleShape *band(QWidget *parent, const QColor &fill, int corner)
+{
+    auto *r = new RectangleShape(parent, corner);
+    r->setFillColor(fill);
+    r->setBorderColor(fill);
+    return r;
 }
 
 QFont pixelFont(const QString &family, int pixels, bool bold = false)
@@ -124,7 +135,7 @@ void managerWindow::buildForm()
     TabPanel1->setCurrentIndex(0);
 
     // "Clients" tab, header band.
-    RoundRectangle2 = Form::place(new RectangleShape(central, QColor(255, 212, 120), QColor(255, 212, 120), 16, 16),
+    RoundRectangle2 = Form::place(band(central, QColor(255, 212, 120), 16),
                                   "RoundRectangle2", {20, 49, 810, 84}, Form::LTR);
     OwnerNameProjects1 = caption(central, "OwnerNameProjects1", {185, 60, 449, 58}, Form::LTR, {}, 0,
                                  Qt::AlignHCenter);
@@ -139,7 +150,7 @@ void managerWindow::buildForm()
     Label12 = caption(central, "Label12", {620, 107, 100, 20}, Form::TR, "Client List", 0, Qt::AlignHCenter);
 
     // "Projects" tab, header band.
-    RoundRectangle1 = Form::place(new RectangleShape(central, QColor(117, 213, 255), QColor(117, 213, 255), 16, 16),
+    RoundRectangle1 = Form::place(band(central, QColor(117, 213, 255), 16),
                                   "RoundRectangle1", {20, 49, 810, 84}, Form::LTR);
     OwnerNameProjects = caption(central, "OwnerNameProjects", {189, 58, 536, 55}, Form::LTR, {}, 0,
                                 Qt::AlignHCenter);
@@ -158,7 +169,7 @@ void managerWindow::buildForm()
     clientListbox->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     clientListbox->setFrameShape(QFrame::NoFrame);
     clientListbox->setAttribute(Qt::WA_MacShowFocusRect, false);
-    Rectangle1 = Form::place(new RectangleShape(central, QColor(245, 245, 245)), "Rectangle1",
+    Rectangle1 = Form::place(band(central, QColor(245, 245, 245), 0), "Rectangle1",
                              {491, 150, 359, 355}, Form::LTRB);
     clientEmail = Form::textField(central, "clientEmail", {511, 193, 289, 22}, Form::LTR);
     ClientPhone = Form::textField(central, "ClientPhone", {511, 250, 319, 22}, Form::LTR);
@@ -405,6 +416,8 @@ void managerWindow::deleteSelectedProjects()
         discardProjectWindow(path);
         ProjectListBox->removeListRow(r);
     }
+    // Removing rows changed the selection; the toolkit does not always say so.
+    ProjectListBox_Change();
 
     deleteButtonPressed = false;
     if (ProjectListBox->selCount() == 0)

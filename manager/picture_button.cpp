@@ -177,32 +177,3 @@ void PictureButton::pointerLeft()
     if (mouseExit)
         mouseExit();
 }
-
-// ---- RectangleShape ---------------------------------------------------------------
-
-RectangleShape::RectangleShape(QWidget *parent, const QColor &fill, const QColor &border, int cornerWidth,
-                               int cornerHeight)
-    : QWidget(parent), m_fill(fill), m_border(border), m_cw(cornerWidth), m_ch(cornerHeight)
-{
-    setAttribute(Qt::WA_TransparentForMouseEvents, true);
-    setFocusPolicy(Qt::NoFocus);
-}
-
-void RectangleShape::setFillColor(const QColor &c)
-{
-    m_fill = c;
-    update();
-}
-
-void RectangleShape::paintEvent(QPaintEvent *)
-{
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing, m_cw > 0);
-    const QRectF r = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-    p.setPen(m_border.isValid() ? QPen(m_border, 1) : Qt::NoPen);
-    p.setBrush(m_fill);
-    if (m_cw > 0 || m_ch > 0)
-        p.drawRoundedRect(r, m_cw / 2.0, m_ch / 2.0);
-    else
-        p.drawRect(QRectF(rect()));
-}

@@ -80,21 +80,3 @@ private:
     QString m_glyph;
     QColor m_glyphColour;
 };
-
-// A plain rectangle or rounded rectangle of a form: fill, border, corners.
-class RectangleShape : public QWidget {
-    Q_OBJECT
-public:
-    RectangleShape(QWidget *parent, const QColor &fill, const QColor &border = QColor(),
-                   int cornerWidth = 0, int cornerHeight = 0);
-    QColor fillColor() const { return m_fill; }
-    void setFillColor(const QColor &c);
-    QColor borderColor() const { return m_border; }
-
-protected:
-    void paintEvent(QPaintEvent *event) override;
-
-private:
-    QColor m_fill, m_border;
-    int m_cw, m_ch;
-};

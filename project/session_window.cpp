@@ -10,6 +10,8 @@
 #include "app/ticks.h"
 #include "ledger/money.h"
 #include "manager/manager_window.h"
+#include "project/linked_files.h"
+#include "project/list_behaviours.h"
 #include "project/shapes.h"
 #include "project/status.h"
 #include "project/stopwatch.h"
@@ -26,6 +28,7 @@
 #include <QLayout>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
@@ -218,7 +221,7 @@ void SessionWindow::buildForm()
     minutesField = digitField(RoundRectangle1, panel, "minutesField", {699, 38, 26, 22}, QStringLiteral("00"));
 
     // The rest of the band.
-    invbtncanvas = placeAt(new Canvas(Rectangle3), "invbtncanvas", {433, 20, 64, 66}, band, Form::TR);
+    invbtncanvas = placeAt(new PictureCanvas(Rectangle3), "invbtncanvas", {433, 20, 64, 66}, band, Form::TR);
     invbtncanvas->setBackdrop(Pictures::invoiceIconSM());
     invbtncanvas->setCursor(Qt::PointingHandCursor);
     invbtncanvas->setToolTip(QStringLiteral("Create Invoice"));
@@ -327,10 +330,11 @@ void SessionWindow::buildForm()
     Label13 = labelAt(infoPage, page, "Label13", {316, 167, 100, 20}, Form::LT, QStringLiteral("Project Notes"));
     Label15 = labelAt(resourcesPage, page, "Label15", {351, 167, 403, 20}, Form::LT,
                       QStringLiteral("Drop files or folders on the list below to create links to them."));
-    resourceListbox = makeList(resourcesPage, page, "resourceListbox", {351, 199, 453, 303}, Form::LTRB, 2);
+    resourceListbox = placeAt(new ResourceListBox(resourcesPage), "resourceListbox", {351, 199, 453, 303}, page, Form::LTRB);
+    resourceListbox->setFrameShape(QFrame::StyledPanel);
     removeButton = buttonAt(resourcesPage, page, "removeButton", {724, 514, 80, 20}, Form::RB, QStringLiteral("Remove"));
     removeButton->setEnabled(false);
-    Canvas1 = placeAt(new Canvas(resourcesPage), "Canvas1", {20, 174, 319, 303}, page, Form::LT);
+    Canvas1 = placeAt(new PictureCanvas(resourcesPage), "Canvas1", {20, 174, 319, 303}, page, Form::LT);
     Canvas1->setBackdrop(Pictures::HourloomIconNoComputer2());
     sessionBox = makeList(sessionsPage, page, "sessionBox", {0, 167, 835, 334}, Form::LTRB, 6);
     paymentsListbox = makeList(paymentsPage, page, "paymentsListbox", {0, 167, 835, 334}, Form::LTRB, 4);
@@ -353,8 +357,6 @@ void SessionWindow::buildForm()
     }
     statusHistoryBox->setHeadings({QStringLiteral("Date"), QStringLiteral("Status")});
     statusHistoryBox->setColumnWidthsPercent({35, 65});
-    resourceListbox->setColumnWidthsPercent({100, 0});
-    resourceListbox->horizontalHeader()->setVisible(false);
     for (ListBox *l : {sessionBox, flatRateListbox, paymentsListbox, resourceListbox})
         l->setAttribute(Qt::WA_MacShowFocusRect, false);
 
@@ -420,6 +422,8 @@ void SessionWindow::connectHandlers()
     connect(PushButton8, &QPushButton::clicked, this, [this] { PushButton8_Action(); });
     connect(DeletePaymentButton, &QPushButton::clicked, this, [this] { DeletePaymentButton_Action(); });
 
+    connect(static_cast<ResourceListBox *>(resourceListbox), &ResourceListBox::dropObject, this,
+            [this](const QMimeData *obj, Qt::DropAction action) { resourceListbox_DropObject(obj, action); });
     connect(resourceListbox, &ListBox::change, this, [this] { resourceListbox_Change(); });
     connect(resourceListbox, &ListBox::doubleClick, this, [this] { resourceListbox_DoubleClick(); });
     resourceListbox->cellBackgroundPaint = [this](QPainter &g, int r, int c, const QRect &rect) {
@@ -780,21 +784,15 @@ void SessionWindow::sessionBox_Change()
 
 void SessionWindow::sessionBox_CellLostFocus(int, int) {}
 
-bool SessionWindow::sessionBox_CellKeyDown(int, int, QChar key)
+bool SessionWindow::sessionBox_CellKeyDown(int row, int column, QChar key)
 {
-    if (key.unicode() == 24)
-        getGrandTotal();
-    return false;
+    return ListBehaviours::cellKeyDown(sessionBox, row, column, key,
+                                       ListBehaviours::sessionsKeys([this] { getGrandTotal(); }));
 }
 
-bool SessionWindow::sessionBox_CellBackgroundPaint(QPainter &g, int row, int, const QRect &rect)
+bool SessionWindow::sessionBox_CellBackgroundPaint(QPainter &g, int row, int column, const QRect &rect)
 {
-    if (sessionBox->isRowSelected(row)) {
-        g.fillRect(rect, QColor(63, 168, 218));
-        return true;
-    }
-    g.fillRect(rect, row % 2 == 0 ? QColor(241, 245, 250) : QColor(255, 255, 255));
-    return false;
+    return ListBehaviours::shadeCell(sessionBox, g, row, column, rect, ListBehaviours::Shading::SelectedColour);
 }
 
 bool SessionWindow::sessionBox_SortColumn(int)
@@ -807,10 +805,9 @@ bool SessionWindow::sessionBox_HeaderPressed(int column)
     if (column == 0 || column == 1 || column == 4)
         sessionBox->sortByColumnText(column, sessionBox->columnSortDirection(column));
     gBox = QStringLiteral("sessions");
-    if (column == 3) {
-        Timer3->start();
-        return false;
-    }
+    if (column == 3)
+        return ListBehaviours::amountHeaderPressed(sessionBox, ListBehaviours::kSessionAmounts,
+                                                   QStringLiteral("sessions"), Timer3);
     return true;
 }
 
@@ -834,34 +831,16 @@ void SessionWindow::DeleteButton_Action()
 
 void SessionWindow::Timer2_Action()
 {
-    for (int r = 0; r < sessionBox->ListCount(); ++r)
-        sessionBox->setCell(r, 5, sessionBox->cell(r, 3));
-    for (ListBox *l : {flatRateListbox, paymentsListbox})
-        for (int r = 0; r < l->ListCount(); ++r)
-            l->setCell(r, 3, l->cell(r, 1));
+    ListBehaviours::fillCopies(sessionBox, ListBehaviours::kSessionAmounts);
+    ListBehaviours::fillCopies(flatRateListbox, ListBehaviours::kLedgerAmounts);
+    ListBehaviours::fillCopies(paymentsListbox, ListBehaviours::kLedgerAmounts);
 }
 
 void SessionWindow::Timer3_Action()
 {
-    ListBox *list = nullptr;
-    int amount = 0, copy = 0;
-    if (gBox == QLatin1String("sessions")) {
-        list = sessionBox;
-        amount = 3;
-        copy = 5;
-    } else if (gBox == QLatin1String("flatrate")) {
-        list = flatRateListbox;
-        amount = 1;
-        copy = 3;
-    } else if (gBox == QLatin1String("payments")) {
-        list = paymentsListbox;
-        amount = 1;
-        copy = 3;
-    }
-    if (!list)
-        return;
-    for (int r = 0; r < list->ListCount(); ++r)
-        list->setCell(r, amount, list->cell(r, copy));
+    ListBehaviours::restoreNamedList(gBox, {{QStringLiteral("sessions"), sessionBox, ListBehaviours::kSessionAmounts},
+                                            {QStringLiteral("flatrate"), flatRateListbox, ListBehaviours::kLedgerAmounts},
+                                            {QStringLiteral("payments"), paymentsListbox, ListBehaviours::kLedgerAmounts}});
 }
 
 // ---- flat-rate and payment lists: set-up ------------------------------------------
@@ -892,21 +871,22 @@ void SessionWindow::paymentsListbox_MouseExit() {}
 
 void SessionWindow::resourceListbox_Open()
 {
-    resourceListbox->setDefaultRowHeight(30);
+    LinkedFiles::setUpList(static_cast<ResourceListBox *>(resourceListbox));
 }
 
-void SessionWindow::resourceListbox_DropObject(const QMimeData *, Qt::DropAction) {}
-
-void SessionWindow::resourceListbox_DoubleClick() {}
-
-bool SessionWindow::resourceListbox_CellBackgroundPaint(QPainter &g, int row, int, const QRect &rect)
+void SessionWindow::resourceListbox_DropObject(const QMimeData *obj, Qt::DropAction)
 {
-    if (resourceListbox->isRowSelected(row)) {
-        g.fillRect(rect, QColor(63, 168, 218));
-        return true;
-    }
-    g.fillRect(rect, row % 2 == 0 ? QColor(241, 245, 250) : QColor(255, 255, 255));
-    return false;
+    LinkedFiles::addDroppedItem(resourceListbox, obj);
+}
+
+void SessionWindow::resourceListbox_DoubleClick()
+{
+    LinkedFiles::openSelected(resourceListbox, this);
+}
+
+bool SessionWindow::resourceListbox_CellBackgroundPaint(QPainter &g, int row, int column, const QRect &rect)
+{
+    return ListBehaviours::shadeCell(resourceListbox, g, row, column, rect, ListBehaviours::Shading::SelectedColour);
 }
 
 void SessionWindow::resourceListbox_Change()
@@ -916,15 +896,13 @@ void SessionWindow::resourceListbox_Change()
 
 void SessionWindow::removeButton_Action()
 {
-    const int row = resourceListbox->ListIndex();
-    if (row >= 0)
-        resourceListbox->removeListRow(row);
+    LinkedFiles::removeSelected(resourceListbox);
     removeButton->setEnabled(false);
 }
 
-const QPixmap *SessionWindow::getIcon(int, bool isFolder)
+const QPixmap *SessionWindow::getIcon(int row, bool isFolder)
 {
-    return isFolder ? Pictures::PlainFolderIcon() : Pictures::PlainFileIcon();
+    return LinkedFiles::getIcon(resourceListbox, row, isFolder);
 }
 
 // ---- the window's own events ---------------------------------------------------------

@@ -16,7 +16,7 @@
 #include <QString>
 
 class ListBox;
-class Canvas;
+class PictureCanvas;
 class RectangleShape;
 class QAction;
 class QComboBox;
@@ -40,7 +40,7 @@ public:
 
     // ---- header band ---------------------------------------------------------
     RectangleShape *Rectangle3 = nullptr;
-    Canvas *invbtncanvas = nullptr;
+    PictureCanvas *invbtncanvas = nullptr;
     QLabel *Label11 = nullptr;            // "Create Invoice"
     QLabel *Label9 = nullptr;             // "Invoice Number:"
     QLabel *projectNumberLabel = nullptr;
@@ -96,7 +96,7 @@ public:
     QLabel *Label13 = nullptr;            // "Project Notes"
     QTextEdit *notesField = nullptr;
     // "Resources"
-    Canvas *Canvas1 = nullptr;
+    PictureCanvas *Canvas1 = nullptr;
     QLabel *Label15 = nullptr;
     ListBox *resourceListbox = nullptr;
     QPushButton *removeButton = nullptr;

@@ -36,20 +36,20 @@ void RectangleShape::paintEvent(QPaintEvent *)
         p.drawRect(r);
 }
 
-Canvas::Canvas(QWidget *parent) : QWidget(parent)
+PictureCanvas::PictureCanvas(QWidget *parent) : QWidget(parent)
 {
     setFocusPolicy(Qt::NoFocus);
     setAttribute(Qt::WA_NoSystemBackground, true);
     setMouseTracking(false);
 }
 
-void Canvas::setBackdrop(const QPixmap *picture)
+void PictureCanvas::setBackdrop(const QPixmap *picture)
 {
     m_backdrop = picture;
     update();
 }
 
-void Canvas::paintEvent(QPaintEvent *)
+void PictureCanvas::paintEvent(QPaintEvent *)
 {
     if (!m_backdrop || m_backdrop->isNull())
         return;
@@ -62,7 +62,7 @@ void Canvas::paintEvent(QPaintEvent *)
     p.drawPixmap(QRectF(QPointF(0, 0), drawn), pm, QRectF(pm.rect()));
 }
 
-void Canvas::mousePressEvent(QMouseEvent *event)
+void PictureCanvas::mousePressEvent(QMouseEvent *event)
 {
     if (event->button() != Qt::LeftButton)
         return;
@@ -72,7 +72,7 @@ void Canvas::mousePressEvent(QMouseEvent *event)
         mouseDown();
 }
 
-void Canvas::mouseMoveEvent(QMouseEvent *event)
+void PictureCanvas::mouseMoveEvent(QMouseEvent *event)
 {
     if (!m_pressed)
         return;
@@ -82,7 +82,7 @@ void Canvas::mouseMoveEvent(QMouseEvent *event)
     m_inside = inside;
 }
 
-void Canvas::mouseReleaseEvent(QMouseEvent *event)
+void PictureCanvas::mouseReleaseEvent(QMouseEvent *event)
 {
     if (event->button() != Qt::LeftButton || !m_pressed)
         return;
@@ -91,7 +91,7 @@ void Canvas::mouseReleaseEvent(QMouseEvent *event)
         mouseUp();
 }
 
-void Canvas::leaveEvent(QEvent *)
+void PictureCanvas::leaveEvent(QEvent *)
 {
     if (m_pressed)
         return;   // while pressed the move events tell when the pointer left

@@ -29,10 +29,10 @@ private:
     int m_radius = 0;
 };
 
-class Canvas : public QWidget {
+class PictureCanvas : public QWidget {
     Q_OBJECT
 public:
-    explicit Canvas(QWidget *parent);
+    explicit PictureCanvas(QWidget *parent);
 
     // The picture drawn at the canvas's top-left corner; nullptr: none.
     // Kept by pointer so it can be compared with a named picture.
