@@ -207,8 +207,13 @@ public:
     void makeInvoice();
     QString getSpaces(int count);
     QString getSpacesFR(int count);
-    void saveProject();
-    void loadProject(const QString &file);
+    // true: the project is safely in its file (or, for a file that could not be
+    // read, nothing may be written); false: the save failed, the user was told
+    // why, and closing now would lose changes.
+    bool saveProject();
+    // false: the file exists but could not be read; the user was told, and the
+    // window must not be shown (it holds nothing of the file and never writes it).
+    bool loadProject(const QString &file);
     void removeDuplicateRows();
     const QPixmap *getIcon(int row, bool isFolder);
     void getTotalPayments();

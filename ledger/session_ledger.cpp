@@ -1,0 +1,386 @@
+// The project window's ledger: its totals and grand total, its project file
+// (saving and loading), and the flat-rate and payment lists.
+#include "project/session_window.h"
+
+#include "app/dialogs.h"
+#include "app/globals.h"
+#include "app/list_box.h"
+#include "app/single_window.h"
+#include "ledger/money.h"
+#include "ledger/project_file.h"
+#include "manager/manager_window.h"
+#include "project/list_behaviours.h"
+#include "project/stopwatch.h"
+
+#include <QAbstractItemDelegate>
+#include <QComboBox>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTextEdit>
+#include <QTimer>
+
+namespace {
+
+// Dynamic properties of a project window kept by the ledger.
+// The file the window was opened from exists but could not be read: the
+// window holds nothing of it, and its saves write nothing.
+const char *const kUnreadableProperty = "hourloomUnreadableProjectFile";
+// The last save problem the user was told about while the totals saved;
+// the same problem is not shown again at every total until a save works.
+const char *const kLastProblemProperty = "hourloomLastSaveProblem";
+
+QStringList columnTexts(const ListBox *list, int column)
+{
+    QStringList texts;
+    texts.reserve(list->ListCount());
+    for (int r = 0; r < list->ListCount(); ++r)
+        texts << list->cell(r, column);
+    return texts;
+}
+
+QList<QStringList> rowsOf(const ListBox *list)
+{
+    QList<QStringList> rows;
+    rows.reserve(list->ListCount());
+    for (int r = 0; r < list->ListCount(); ++r)
+        rows << list->rowCells(r);
+    return rows;
+}
+
+// Ends the edit of an open cell, keeping what was typed; the list's own
+// lost-focus handling runs.
+void endCellEdit(ListBox *list)
+{
+    if (!list)
+        return;
+    if (QLineEdit *editor = list->activeCellEditor()) {
+        QAbstractItemDelegate *d = list->itemDelegate();
+        emit d->commitData(editor);
+        emit d->closeEditor(editor, QAbstractItemDelegate::NoHint);
+    }
+}
+
+ProjectFileName nameOf(const SessionWindow *w)
+{
+    return ProjectFileName{w->StatusPopup->currentIndex(), w->startDateField->text(), w->clientNameLabel->text(),
+                           w->Title(), w->projectNumberLabel->text()};
+}
+
+ProjectData dataOf(const SessionWindow *w)
+{
+    ProjectData p;
+    p.sessions = rowsOf(w->sessionBox);
+    p.flatRates = rowsOf(w->flatRateListbox);
+    p.payments = rowsOf(w->paymentsListbox);
+    p.status = w->StatusPopup->currentIndex();
+    p.number = w->projectNumberLabel->text();
+    p.grandTotal = w->grandTotalLabel->text();
+    p.statusHistory = rowsOf(w->statusHistoryBox);
+    p.notes = w->notesField->toPlainText();
+    p.resources = rowsOf(w->resourceListbox);
+    p.rate = w->rateField->text();
+    return p;
+}
+
+// Tells the user about a save problem. While the totals save, the same
+// problem is told once, not at every recomputed amount.
+void tell(SessionWindow *w, const QString &text, const QString &why, bool repeat)
+{
+    const QString key = text + QLatin1Char('\n') + why;
+    if (!repeat && w->property(kLastProblemProperty).toString() == key)
+        return;
+    w->setProperty(kLastProblemProperty, key);
+    Dialogs::warning(w, text, why);
+}
+
+bool save(SessionWindow *w, bool repeatWarnings)
+{
+    // Away from any cell or text being edited, so that what is typed counts.
+    endCellEdit(w->sessionBox);
+    endCellEdit(w->flatRateListbox);
+    endCellEdit(w->paymentsListbox);
+    w->startDateField->setFocus();
+
+    if (w->property(kUnreadableProperty).toBool())
+        return true;   // nothing was read from that file; it stays as it is
+
+    const QString name = toFileName(nameOf(w));
+    const QByteArray content = serializeProject(dataOf(w));
+    SaveResult r = saveProjectFile(gHRLFolder, name, content, w->myFile);
+
+    if (r.outcome == SaveResult::NameTaken) {
+        // Two projects may not share a file: keep the one under the previous
+        // name up to date instead, and leave the other project's file alone.
+        const QFileInfo previous(w->myFile);
+        if (!w->myFile.isEmpty() && previous.isFile()) {
+            SaveResult kept = saveProjectFile(previous.absolutePath(), previous.fileName(), content, w->myFile);
+            if (kept.ok()) {
+                w->myFile = kept.path;
+                tell(w, QStringLiteral("The project could not be saved as \"%1\".").arg(name),
+                     QStringLiteral("Another project's file already has that name; this project was saved "
+                                    "under its previous name \"%1\".")
+                         .arg(previous.fileName()),
+                     repeatWarnings);
+                return true;
+            }
+            r = kept;
+        }
+    }
+
+    if (!r.ok()) {
+        QString why = r.error;
+        if (!w->myFile.isEmpty() && QFileInfo(w->myFile).isFile())
+            why += QStringLiteral(" The previous project file was kept.");
+        tell(w, QStringLiteral("The project \"%1\" could not be saved.").arg(w->Title()), why, repeatWarnings);
+        return false;
+    }
+
+    w->myFile = r.path;
+    w->setProperty(kLastProblemProperty, QVariant());
+    if (!r.warning.isEmpty())
+        Dialogs::warning(w, QStringLiteral("The project was saved as \"%1\".").arg(name), r.warning);
+    return true;
+}
+
+}
+
+// ---- the project file ------------------------------------------------------------
+
+bool SessionWindow::saveProject() { return save(this, true); }
+
+bool SessionWindow::loadProject(const QString &file)
+{
+    gProjectOpening = true;
+    struct Done {
+        ~Done() { gProjectOpening = false; }
+    } done;
+
+    if (file.isEmpty())
+        return true;
+    QByteArray content;
+    QString why;
+    const ReadStatus status = readProjectFile(file, &content, &why);
+    if (status == ReadStatus::Missing)
+        return true;   // a new project: nothing to read
+    if (status == ReadStatus::Unreadable) {
+        // Never opened as an empty project, and never written over.
+        setProperty(kUnreadableProperty, true);
+        Dialogs::warning(this,
+                         QStringLiteral("The project file \"%1\" could not be read.").arg(QFileInfo(file).fileName()),
+                         why + QStringLiteral(" The project was not opened; its file was left as it is."));
+        return false;
+    }
+
+    ProjectData start;
+    start.status = StatusPopup->currentIndex();
+    start.number = projectNumberLabel->text();
+    start.grandTotal = grandTotalLabel->text();
+    start.rate = rateField->text();
+    const ProjectData p = parseProject(content, start);
+
+    for (const QStringList &row : p.sessions)
+        sessionBox->addRow(row);
+    for (const QStringList &row : p.flatRates)
+        flatRateListbox->addRow(row);
+    for (const QStringList &row : p.payments)
+        paymentsListbox->addRow(row);
+    if (p.status != StatusPopup->currentIndex())
+        StatusPopup->setCurrentIndex(p.status);   // its change handling runs now
+    projectNumberLabel->setText(p.number);
+    grandTotalLabel->setText(p.grandTotal);
+    for (const QStringList &row : p.statusHistory)
+        statusHistoryBox->addRow(row);
+    notesField->setPlainText(p.notes);
+    for (const QStringList &row : p.resources) {
+        const int index = resourceListbox->addRow(row);
+        const QFileInfo item(row.value(1));
+        if (!row.value(1).isEmpty() && item.exists())
+            resourceListbox->setRowPicture(index, getIcon(index, item.isDir()));
+    }
+    if (p.rate != rateField->text())
+        rateField->setText(p.rate);
+
+    getTotal();
+    getTotalFlatRates();
+    getTotalPayments();
+    getGrandTotal();
+    GetTotalTime();
+    Timer2->setSingleShot(true);
+    Timer2->start(50);
+    return true;
+}
+
+// ---- totals ----------------------------------------------------------------------
+
+void SessionWindow::getTotal()
+{
+    totalLabel->setText(totalMoneyText(columnTexts(sessionBox, 3)));
+    getGrandTotal();
+}
+
+void SessionWindow::getTotalFlatRates()
+{
+    totalFlatRateLabel->setText(totalMoneyText(columnTexts(flatRateListbox, 1)));
+    getGrandTotal();
+}
+
+void SessionWindow::getTotalPayments()
+{
+    totalpaymentsLabel->setText(totalMoneyText(columnTexts(paymentsListbox, 1)));
+    getGrandTotal();
+}
+
+void SessionWindow::getGrandTotal()
+{
+    const qint64 sessions = parseMoneyCents(totalLabel->text());
+    const qint64 flatRates = parseMoneyCents(totalFlatRateLabel->text());
+    const qint64 payments = parseMoneyCents(totalpaymentsLabel->text());
+    const QString grand = formatMoneyCents((sessions + flatRates) - payments);
+    grandTotalLabel->setText(grand);
+
+    if (gManagerOpen && !gNewProject) {
+        // The manager's row of this window's own file: its cells 6, 1, 3, 4
+        // and 2 make the file's name. A status chosen since the last save is
+        // already in the row's cell 6, so the name the window would save
+        // under counts as well.
+        managerWindow *manager = existing<managerWindow>();
+        ListBox *list = manager ? manager->ProjectListBox : nullptr;
+        const QString own = myFile.isEmpty() ? QString() : QFileInfo(myFile).fileName();
+        const QString current = toFileName(nameOf(this));
+        for (int r = 0; list && r < list->ListCount(); ++r) {
+            const QString rowName = QStringList{list->cell(r, 6), list->cell(r, 1), list->cell(r, 3),
+                                                list->cell(r, 4), list->cell(r, 2)}
+                                        .join(QLatin1Char('|'));
+            if ((!own.isEmpty() && rowName == own) || rowName == current) {
+                list->setCell(r, 5, grand);
+                list->setCell(r, 9, grand);
+                break;
+            }
+        }
+    }
+    save(this, false);
+}
+
+void SessionWindow::GetTotalTime() { totalTimeLabel->setText(totalTimeText(columnTexts(sessionBox, 1))); }
+
+// ---- the flat-rate and payment lists ------------------------------------------------
+//
+// The two lists are one design: the flat-rate list's items add to the grand
+// total, the payments subtract from it.
+
+namespace {
+
+struct MoneyList {
+    ListBox *list;
+    QPushButton *deleteButton;
+    void (SessionWindow::*total)();
+    const char *boxName;
+};
+
+MoneyList flatRates(SessionWindow *w)
+{
+    return {w->flatRateListbox, w->DeleteFlatRateButton, &SessionWindow::getTotalFlatRates, "flatrate"};
+}
+
+MoneyList payments(SessionWindow *w)
+{
+    return {w->paymentsListbox, w->DeletePaymentButton, &SessionWindow::getTotalPayments, "payments"};
+}
+
+void recompute(SessionWindow *w, const MoneyList &m)
+{
+    (w->*m.total)();
+    w->getGrandTotal();
+}
+
+void selectionChanged(SessionWindow *w, const MoneyList &m)
+{
+    if (m.list->ListIndex() < 0) {
+        recompute(w, m);
+        m.deleteButton->setEnabled(false);
+    } else {
+        m.deleteButton->setEnabled(true);
+    }
+}
+
+void addRow(const MoneyList &m)
+{
+    const int row = m.list->addRow({});
+    m.list->setListIndex(row);
+    m.list->editCell(row, 1);
+    m.list->setCell(row, 0, Stopwatch::todaySqlDate());
+}
+
+void amountLeft(SessionWindow *w, const MoneyList &m, int row, int column)
+{
+    if (column != 1 || row < 0 || row >= m.list->ListCount())
+        return;
+    // Whatever symbol the text begins with (the current one, an older one,
+    // none), its number is kept.
+    const QString money = formatMoneyCents(parseMoneyCents(m.list->cell(row, 1)));
+    m.list->setCell(row, 1, money);
+    m.list->setCell(row, 3, money);
+    recompute(w, m);
+}
+
+bool headerPressed(SessionWindow *w, const MoneyList &m, int column)
+{
+    gBox = QString::fromLatin1(m.boxName);
+    if (column == ListBehaviours::kLedgerAmounts.amount)
+        return ListBehaviours::amountHeaderPressed(m.list, ListBehaviours::kLedgerAmounts, gBox, w->Timer3);
+    return true;   // only the amounts sort
+}
+
+void deleteRow(SessionWindow *w, const MoneyList &m)
+{
+    if (m.list->ListIndex() < 0)
+        return;
+    if (!Dialogs::confirm(w, QStringLiteral("Are you sure you want to delete this item?"), {},
+                          QStringLiteral("Delete")))
+        return;
+    const int row = m.list->ListIndex();
+    if (row >= 0)
+        m.list->removeListRow(row);
+    recompute(w, m);
+    m.list->setListIndex(-1);
+    m.deleteButton->setEnabled(false);
+}
+
+}
+
+void SessionWindow::flatRateListbox_Change() { selectionChanged(this, flatRates(this)); }
+void SessionWindow::paymentsListbox_Change() { selectionChanged(this, payments(this)); }
+
+void SessionWindow::PushButton7_Action() { addRow(flatRates(this)); }
+void SessionWindow::PushButton8_Action() { addRow(payments(this)); }
+
+bool SessionWindow::flatRateListbox_CellKeyDown(int row, int column, QChar key)
+{
+    return ListBehaviours::cellKeyDown(flatRateListbox, row, column, key, ListBehaviours::ledgerKeys());
+}
+
+bool SessionWindow::paymentsListbox_CellKeyDown(int row, int column, QChar key)
+{
+    return ListBehaviours::cellKeyDown(paymentsListbox, row, column, key, ListBehaviours::ledgerKeys());
+}
+
+void SessionWindow::flatRateListbox_CellLostFocus(int row, int column) { amountLeft(this, flatRates(this), row, column); }
+void SessionWindow::paymentsListbox_CellLostFocus(int row, int column) { amountLeft(this, payments(this), row, column); }
+
+bool SessionWindow::flatRateListbox_CellBackgroundPaint(QPainter &g, int row, int column, const QRect &rect)
+{
+    return ListBehaviours::shadeCell(flatRateListbox, g, row, column, rect, ListBehaviours::Shading::SelectedColour);
+}
+
+bool SessionWindow::paymentsListbox_CellBackgroundPaint(QPainter &g, int row, int column, const QRect &rect)
+{
+    return ListBehaviours::shadeCell(paymentsListbox, g, row, column, rect, ListBehaviours::Shading::SelectedColour);
+}
+
+bool SessionWindow::flatRateListbox_HeaderPressed(int column) { return headerPressed(this, flatRates(this), column); }
+bool SessionWindow::paymentsListbox_HeaderPressed(int column) { return headerPressed(this, payments(this), column); }
+
+void SessionWindow::DeleteFlatRateButton_Action() { deleteRow(this, flatRates(this)); }
+void SessionWindow::DeletePaymentButton_Action() { deleteRow(this, payments(this)); }

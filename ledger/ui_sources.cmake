@@ -1,0 +1,1 @@
+hl_ui(session_ledger.cpp)
