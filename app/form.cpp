@@ -2,7 +2,9 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QApplication>
 #include <QEvent>
+#include <QFont>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -142,6 +144,16 @@ QComboBox *popupMenu(QWidget *parent, const char *name, QRect rect, Anchors anch
 QGroupBox *groupBox(QWidget *parent, const char *name, QRect rect, Anchors anchors, const QString &caption)
 {
     return place(new QGroupBox(caption, parent), name, rect, anchors);
+}
+
+QFont font(const QString &family, int points, bool bold)
+{
+    QFont f = QApplication::font();
+    if (family.compare(QLatin1String("System"), Qt::CaseInsensitive) != 0 && !family.isEmpty())
+        f.setFamilies({family, QApplication::font().family()});
+    f.setPixelSize(points);
+    f.setBold(bold);
+    return f;
 }
 
 }

@@ -18,6 +18,7 @@ class QCheckBox;
 class QRadioButton;
 class QComboBox;
 class QGroupBox;
+class QFont;
 
 namespace Form {
 
@@ -58,5 +59,10 @@ QCheckBox *checkBox(QWidget *parent, const char *name, QRect rect, Anchors ancho
 QRadioButton *radioButton(QWidget *parent, const char *name, QRect rect, Anchors anchors, const QString &caption);
 QComboBox *popupMenu(QWidget *parent, const char *name, QRect rect, Anchors anchors, const QStringList &items = {});
 QGroupBox *groupBox(QWidget *parent, const char *name, QRect rect, Anchors anchors, const QString &caption);
+
+// A form's font: family and size in points of the form's coordinates (one
+// point is one unit of the control rectangles). The family "System" is the
+// toolkit's own font.
+QFont font(const QString &family, int points, bool bold = false);
 
 }

@@ -1,0 +1,257 @@
+#include "app/app.h"
+
+#include "app/about_window.h"
+#include "app/data_location.h"
+#include "app/dialogs.h"
+#include "app/globals.h"
+#include "app/main_menu_bar.h"
+#include "app/prefs_file.h"
+#include "app/product.h"
+#include "app/single_window.h"
+#include "app/splash_window.h"
+#include "manager/manager_window.h"
+#include "project/session_window.h"
+
+#if __has_include("preferences/prefs_window.h")
+#include "preferences/prefs_window.h"
+#define HL_HAVE_PREFS_WINDOW 1
+#endif
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QEvent>
+#include <QPointer>
+#include <QTimer>
+#include <QUrl>
+
+namespace {
+App *s_instance = nullptr;
+bool s_quitting = false;
+
+const char *kAppItems[] = {"Preferences", "About", "WindowManagerWindow", "UserGuide"};
+
+// Windows a user sees and closes: not menus, tool tips or the desktop.
+bool isUserWindow(const QWidget *w)
+{
+    if (!w->isWindow())
+        return false;
+    const Qt::WindowType t = w->windowType();
+    return t != Qt::Popup && t != Qt::ToolTip && t != Qt::Desktop && t != Qt::SplashScreen;
+}
+
+void bringForward(QWidget *w)
+{
+    w->show();
+    w->raise();
+    w->activateWindow();
+}
+
+managerWindow *showManager()
+{
+    managerWindow *manager = single<managerWindow>();
+    MainMenuBar::create(manager);
+    bringForward(manager);
+    return manager;
+}
+}
+
+App::App()
+{
+    s_instance = this;
+    s_quitting = false;
+    MainMenuBar::setQuitAction([this] { quit(); });
+    _ApplicationAddMenuHandlers();
+}
+
+App::~App()
+{
+    for (const char *name : kAppItems)
+        MainMenuBar::removeAppHandler(QLatin1String(name));
+    MainMenuBar::setQuitAction({});
+    if (s_instance == this)
+        s_instance = nullptr;
+    s_quitting = false;
+}
+
+App *App::instance()
+{
+    return s_instance;
+}
+
+bool App::isQuitting()
+{
+    return s_quitting;
+}
+
+void App::_ApplicationAddMenuHandlers()
+{
+    MainMenuBar::addAppHandler(QStringLiteral("Preferences"), [this] { return _Preferences_Action(); });
+    MainMenuBar::addAppHandler(QStringLiteral("About"), [this] { return _About_Action(); });
+    MainMenuBar::addAppHandler(QStringLiteral("WindowManagerWindow"), [this] { return _WindowManagerWindow_Action(); });
+    MainMenuBar::addAppHandler(QStringLiteral("UserGuide"), [this] { return _UserGuide_Action(); });
+}
+
+bool App::Event_Open()
+{
+    // 1-3: the root folder, the program folder and the data folder.
+    if (!DataLocation::setUp()) {
+        const QString where = gDataFolder.isEmpty() ? gHRLFolder : gDataFolder;
+        qCritical("Hourloom: cannot create the data folder %s", qPrintable(where));
+        Dialogs::warning(nullptr, QStringLiteral("Hourloom cannot create its data folder."),
+                         QStringLiteral("%1\nHourloom will quit now.").arg(where));
+        m_exitStatus = 1;
+        m_quit = true;
+        return false;
+    }
+
+    // 4: the preferences. A file that is there but cannot be read ends the
+    // run before any window exists, and nothing is written.
+    gOpenPrefs();
+    if (gQuiting) {
+        const QString path = Prefs::filePath();
+        const QString reason = Prefs::lastError();
+        qCritical("Hourloom: cannot read the preferences file %s: %s", qPrintable(path), qPrintable(reason));
+        Dialogs::warning(nullptr, QStringLiteral("Hourloom cannot read its preferences file."),
+                         QStringLiteral("%1\n%2\nNothing has been changed. Hourloom will quit now.").arg(path, reason));
+        m_exitStatus = 1;
+        m_quit = true;
+        return false;
+    }
+
+    // 5: the manager window, hidden; 6: the splash, which shows it later.
+    MainMenuBar::create(single<managerWindow>());
+    single<SplashWindow>()->show();
+
+    m_opened = true;
+    connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
+        if (state == Qt::ApplicationActive)
+            Event_Activate();
+    });
+    return true;
+}
+
+void App::Event_Activate()
+{
+    if (!m_opened || m_quit || s_quitting)
+        return;
+    if (!gSplashOpen && gFrontWindow.isNull())
+        showManager();
+}
+
+void App::Event_Close()
+{
+    if (gQuiting)
+        return;
+    if (!gSavePrefs()) {
+        const QString path = Prefs::filePath();
+        const QString reason = Prefs::lastError();
+        qCritical("Hourloom: cannot write the preferences file %s: %s", qPrintable(path), qPrintable(reason));
+        Dialogs::warning(nullptr, QStringLiteral("Hourloom could not save its preferences."),
+                         QStringLiteral("%1\n%2").arg(path, reason));
+        m_exitStatus = 1;
+    }
+}
+
+bool App::Event_UnhandledException(const char *what)
+{
+    qCritical("Hourloom: unexpected error: %s", what ? what : "unknown");
+    return false;
+}
+
+bool App::_Preferences_Action()
+{
+#ifdef HL_HAVE_PREFS_WINDOW
+    bringForward(single<PrefsWindow>());
+#else
+    Dialogs::message(nullptr, QStringLiteral("The preferences window is not part of this build."));
+#endif
+    return true;
+}
+
+bool App::_About_Action()
+{
+    bringForward(single<AboutWindow>());
+    return true;
+}
+
+bool App::_WindowManagerWindow_Action()
+{
+    showManager();
+    return true;
+}
+
+bool App::_UserGuide_Action()
+{
+    QDesktopServices::openUrl(QUrl(QLatin1String(Product::kUserGuideAddress)));
+    return true;
+}
+
+bool App::quit()
+{
+    if (s_quitting || m_quit)
+        return false;
+    s_quitting = true;
+
+    // Project windows first: each saves its project, and one whose session
+    // runs may refuse, which stops the quit.
+    QList<QPointer<SessionWindow>> sessions;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *s = qobject_cast<SessionWindow *>(w); s && s->isVisible())
+            sessions << s;
+    for (const QPointer<SessionWindow> &s : sessions) {
+        if (s && s->isVisible() && !s->close()) {
+            s_quitting = false;
+            return false;
+        }
+    }
+
+    // Then every other window but the manager.
+    QList<QPointer<QWidget>> others;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (isUserWindow(w) && w->isVisible() && !qobject_cast<managerWindow *>(w))
+            others << w;
+    for (const QPointer<QWidget> &w : others)
+        if (w && w->isVisible())
+            w->close();
+
+    // The manager window saves the clients file as it closes.
+    if (managerWindow *manager = existing<managerWindow>()) {
+        if ((manager->isVisible() || gManagerOpen) && !manager->close()) {
+            s_quitting = false;
+            return false;
+        }
+    }
+
+    Event_Close();
+    m_quit = true;
+    QCoreApplication::exit(m_exitStatus);
+    return true;
+}
+
+void App::quitWhenLastWindowCloses()
+{
+    qApp->installEventFilter(this);
+}
+
+bool App::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::Hide && watched->isWidgetType()
+        && isUserWindow(static_cast<QWidget *>(watched)) && !m_lastWindowCheckPending) {
+        // Looked at once the current event is done: a window that is only
+        // hidden for a moment is back by then.
+        m_lastWindowCheckPending = true;
+        QTimer::singleShot(0, this, &App::lastWindowMayHaveClosed);
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void App::lastWindowMayHaveClosed()
+{
+    m_lastWindowCheckPending = false;
+    if (!m_opened || m_quit || s_quitting)
+        return;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (isUserWindow(w) && w->isVisible())
+            return;
+    quit();
+}

@@ -1,0 +1,60 @@
+#pragma once
+// The list file: the text form of a multi-column list. One line per row;
+// every cell of the row, column by column, followed by "@#@" (the last cell
+// too); each line ends with "\n"; UTF-8; no header. A list without rows
+// gives an empty file.
+//
+// A list file that exists but cannot be read is never written over during
+// the same run: the readers remember it, and the writer then refuses.
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+class ListBox;
+class QComboBox;
+
+namespace ListFile {
+
+inline constexpr char kCellSeparator[] = "@#@";
+
+// ---- the format (no files, no windows) ------------------------------------
+// The bytes of a list file holding these rows. A line end inside a cell
+// becomes a blank and "@#@" inside a cell gets a blank after its "#", so
+// every row reads back as one line with its cells in their columns.
+QByteArray serialize(const QList<QStringList> &rows);
+// The rows of a list file, for a list of `columns` columns: each line split
+// at "@#@", fields beyond the column count ignored, missing fields empty.
+// A line is dropped only when every one of its fields is empty.
+QList<QStringList> parse(const QByteArray &bytes, int columns);
+// The non-empty first cells of a list file, in file order.
+QStringList parseFirstCells(const QByteArray &bytes);
+
+// ---- files -----------------------------------------------------------------
+enum class ReadResult { Read, Missing, Unreadable };
+// Reads the whole file. A file that exists but cannot be read is remembered
+// as protected for the rest of the run; `reason` says why.
+ReadResult readFile(const QString &path, QByteArray *bytes, QString *reason = nullptr);
+// Replaces the file atomically (the old file stays whole when the write
+// fails). Writes nothing while gQuiting is set, for an empty path or for a
+// protected file. True when the file now holds the bytes.
+bool writeFile(const QString &path, const QByteArray &bytes, QString *reason = nullptr);
+
+bool isProtected(const QString &path);
+void protect(const QString &path);
+// Forgets every protected file (tests only).
+void clearProtection();
+
+}
+
+// ---- the shared methods on list controls -----------------------------------
+// Writes every row of the list (all columns, hidden ones included) to the
+// file. No result in normal use; false when nothing was written.
+bool gSaveListbox(ListBox *list, const QString &file);
+// Replaces the rows of the list with those of the file. A missing file, or
+// one that cannot be read, leaves the list as it was; the first time a file
+// cannot be read the user is told (once per file and run).
+void gLoadListbox(ListBox *list, const QString &file);
+// Replaces the items of the pop-up with the non-empty first cells of the file;
+// missing and unreadable files as for gLoadListbox.
+void gLoadPopup(QComboBox *popup, const QString &file);

@@ -1,0 +1,179 @@
+#include "app/prefs_file.h"
+
+#include "app/globals.h"
+#include "app/list_file.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QStringList>
+
+namespace Prefs {
+namespace {
+
+QString &errorText()
+{
+    static QString e;
+    return e;
+}
+
+// Single-line settings: a line end would split the file's line, so it
+// becomes a blank.
+QString oneLine(QString text)
+{
+    text.replace(QLatin1String("\r\n"), QLatin1String(" "));
+    text.replace(QLatin1Char('\r'), QLatin1Char(' '));
+    text.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    return text;
+}
+
+QString footerLine(QString text)
+{
+    text.replace(QLatin1String("\r\n"), QLatin1String(kFooterLineEnd));
+    text.replace(QLatin1Char('\r'), QLatin1String(kFooterLineEnd));
+    text.replace(QLatin1Char('\n'), QLatin1String(kFooterLineEnd));
+    return text;
+}
+
+qint64 integer(const QString &line)
+{
+    bool ok = false;
+    const qint64 v = line.trimmed().toLongLong(&ok);
+    return ok ? v : 0;
+}
+
+int component(const QString &line)
+{
+    return int(qBound(qint64(0), integer(line), qint64(255)));
+}
+
+// Only the name of a file inside the data folder: never a path that leads
+// elsewhere.
+QString fileNamePart(const QString &text)
+{
+    QString name = QFileInfo(text).fileName();
+    if (name == QLatin1String(".") || name == QLatin1String(".."))
+        name.clear();
+    return name;
+}
+
+}
+
+QString filePath()
+{
+    if (gDataFolder.isEmpty())
+        return {};
+    return QDir(gDataFolder).filePath(QLatin1String(kFileName));
+}
+
+QByteArray serialize()
+{
+    const QStringList lines = {
+        QString::number(gInvoiceNumber),
+        gOpenInvoice ? QStringLiteral("true") : QStringLiteral("false"),
+        oneLine(gInvoiceFolder),
+        oneLine(gName),
+        oneLine(gStreetAddress),
+        oneLine(gCity_Code),
+        oneLine(gPhone),
+        oneLine(gEmail),
+        oneLine(gCompanyName),
+        QString::number(gInvoiceColour.red()),
+        QString::number(gInvoiceColour.green()),
+        QString::number(gInvoiceColour.blue()),
+        footerLine(gFooterText),
+        oneLine(gCurrency),
+        oneLine(gDefaultRate),
+        QString::number(gMinTime),
+        QString::number(gFSize),
+        oneLine(gHeaderfont),
+        QString::number(gSortCol),
+        QString::number(gSessionWindowColour.red()),
+        QString::number(gSessionWindowColour.green()),
+        QString::number(gSessionWindowColour.blue()),
+        oneLine(gInvoiceImageName),
+    };
+    QByteArray out;
+    for (const QString &l : lines) {
+        out += l.toUtf8();
+        out += '\n';
+    }
+    return out;
+}
+
+void apply(const QByteArray &bytes)
+{
+    QString text = QString::fromUtf8(bytes);
+    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    auto line = [&](int n) { return lines.value(n - 1); };   // numbered from 1
+
+    gInvoiceNumber = integer(line(1));
+    gOpenInvoice = line(2).compare(QLatin1String("true"), Qt::CaseInsensitive) == 0;
+    gInvoiceFolder = line(3);
+    gName = line(4);
+    gStreetAddress = line(5);
+    gCity_Code = line(6);
+    gPhone = line(7);
+    gEmail = line(8);
+    gCompanyName = line(9);
+    gInvoiceColour = QColor(component(line(10)), component(line(11)), component(line(12)));
+    gFooterText = line(13).replace(QLatin1String(kFooterLineEnd), QLatin1String("\n"));
+    gCurrency = line(14);
+    gDefaultRate = line(15);
+    gMinTime = integer(line(16));
+    gFSize = integer(line(17));
+    gHeaderfont = line(18);
+    gSortCol = integer(line(19));
+    gSessionWindowColour = QColor(component(line(20)), component(line(21)), component(line(22)));
+    gInvoiceImageName = fileNamePart(line(23));
+}
+
+QString lastError()
+{
+    return errorText();
+}
+
+}
+
+void gOpenPrefs()
+{
+    const QString path = Prefs::filePath();
+    QByteArray bytes;
+    QString reason;
+    switch (ListFile::readFile(path, &bytes, &reason)) {
+    case ListFile::ReadResult::Missing:
+        break;
+    case ListFile::ReadResult::Unreadable:
+        gQuiting = true;
+        Prefs::errorText() = reason;
+        break;
+    case ListFile::ReadResult::Read:
+        Prefs::apply(bytes);
+        if (!gInvoiceImageName.isEmpty()) {
+            const QString image = QDir(gDataFolder).filePath(gInvoiceImageName);
+            if (QFileInfo(image).isFile())
+                gInvoiceImage = QImage(image);   // stays null when it is no picture
+        }
+        break;
+    }
+    if (gCurrency.isEmpty())
+        gCurrency = QStringLiteral("$");
+}
+
+bool gSavePrefs()
+{
+    if (gQuiting)
+        return false;
+    const QString path = Prefs::filePath();
+    if (path.isEmpty()) {
+        Prefs::errorText() = QStringLiteral("there is no data folder");
+        return false;
+    }
+    QString reason;
+    if (!ListFile::writeFile(path, Prefs::serialize(), &reason)) {
+        Prefs::errorText() = reason;
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,38 @@
+#pragma once
+// The preferences file: "Preferences" in the data folder, 23 lines, one
+// setting each, in a fixed order, no keys. Read once at start-up, written
+// when the program quits and when the preferences window saves.
+#include <QByteArray>
+#include <QString>
+
+namespace Prefs {
+
+inline constexpr char kFileName[] = "Preferences";
+// Stands for a line end inside the footer text.
+inline constexpr char kFooterLineEnd[] = "@#$";
+
+// The file's full path; empty while there is no data folder.
+QString filePath();
+
+// The 23 lines of the current settings, each ended with "\n".
+QByteArray serialize();
+// Sets the settings from the lines of a preferences file (a missing line
+// reads as empty, lines after the 23rd are ignored). Loads no image and
+// applies no currency default.
+void apply(const QByteArray &bytes);
+
+// Why the file could not be read or written, after gOpenPrefs set gQuiting
+// or gSavePrefs failed.
+QString lastError();
+
+}
+
+// Reads the preferences file into the settings, loads the header image from
+// its copy in the data folder and makes "$" the currency when none is set.
+// A file that exists but cannot be read sets gQuiting (see Prefs::lastError);
+// the caller then ends the program.
+void gOpenPrefs();
+// Writes the preferences file from the settings, replacing the old one in one
+// step. Writes nothing while gQuiting is set. False when the file was not
+// written (see Prefs::lastError).
+bool gSavePrefs();
