@@ -6,6 +6,7 @@
 // the next call.
 #include <QString>
 
+class QFileInfo;
 class QPixmap;
 
 namespace Pictures {
@@ -29,6 +30,8 @@ const QPixmap *list();
 const QPixmap *listD();
 const QPixmap *importClient();
 const QPixmap *importClientD();
+const QPixmap *invoiceSent();
+const QPixmap *invoiceSentD();
 const QPixmap *FolderIconPlus128();
 const QPixmap *clockIcon();
 const QPixmap *holdIcon();
@@ -44,6 +47,14 @@ const QPixmap *MusicIcon();
 const QPixmap *EmailIcon();
 const QPixmap *ImageIcon();
 const QPixmap *PlainFileIcon();
+
+namespace internal {
+// The loader behind every accessor: fills an empty slot with the picture of
+// that exact name from the resources, or leaves it empty when there is none.
+const QPixmap *load(const QPixmap *&slot, const char *name);
+// How many times the resources have been searched for a picture so far.
+int lookups();
+}
 }
 
 // The file type that stands for every file and folder dropped on a list.
@@ -56,6 +67,10 @@ struct FileType {
     QString conformsTo;
     bool imported = false;
     QString uniformTypeIdentifier;
+
+    // Whether a dropped item (file, folder or application bundle) is of this
+    // type: a type without extensions takes every item, whatever its name.
+    bool accepts(const QFileInfo &item) const;
 };
 
 namespace FileTypeGroup2 {
