@@ -188,12 +188,31 @@ private slots:
         TempHome home;
         ScriptedDialogs dialogs;
         App app;
+        app.quitWhenLastWindowCloses();
         QVERIFY(app.Event_Open());
         existing<SplashWindow>()->close();
         QVERIFY(!gSplashOpen);
         QVERIFY(existing<managerWindow>()->isVisible());
         QVERIFY(existing<managerWindow>()->Timer1->isActive());
         existing<managerWindow>()->Timer1->stop();
+        QTest::qWait(5);
+        QVERIFY(!app.hasQuit());
+    }
+
+    void quitWhileTheSplashIsUp()
+    {
+        TempHome home;
+        ScriptedDialogs dialogs;
+        App app;
+        QVERIFY(app.Event_Open());
+        QPointer<managerWindow> manager = existing<managerWindow>();
+        QVERIFY(MainMenuBar::dispatch("FileQuit"));
+        QVERIFY(app.hasQuit());
+        QVERIFY(!gSplashOpen);
+        QVERIFY(!gManagerOpen);
+        QVERIFY(!manager || !manager->isVisible());
+        QCOMPARE(lineCount(gDataFolder + "/Preferences"), 23);
+        QVERIFY2(dialogs.ok(), dialogs.failures());
     }
 
     // The file is there but cannot be read (a folder stands in its place):
