@@ -9,6 +9,7 @@
 #include "app/single_window.h"
 #include "manager/picture_button.h"
 #include "manager/project_list.h"
+#include "manager/project_name_window.h"
 #include "project/shapes.h"
 #include "project/session_window.h"
 
@@ -459,8 +460,8 @@ bool managerWindow::addCanvas_MouseDown(int, int) { return addCanvas->pressRule(
 void managerWindow::addCanvas_MouseExit() { addCanvas->leaveRule(); }
 void managerWindow::addCanvas_MouseUp(int, int)
 {
-    // The new-project dialog comes with project creation.
-    addCanvas->plainRelease([] {});
+    // The manager does not wait for the dialog to close.
+    addCanvas->plainRelease([] { single<ProjectNameWindow>()->show(); });
 }
 
 bool managerWindow::ReportCanvas_MouseDown(int, int) { return ReportCanvas->pressRule(); }
