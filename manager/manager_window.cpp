@@ -7,15 +7,21 @@
 #include "app/main_menu_bar.h"
 #include "app/pictures.h"
 #include "app/single_window.h"
+#include "ledger/money.h"
+#include "ledger/project_file.h"
 #include "manager/picture_button.h"
-#include "manager/project_list.h"
 #include "manager/project_name_window.h"
+#include "manager/project_list.h"
+#include "project/list_behaviours.h"
+#include "project/session_window.h"
 #include "project/shapes.h"
+#include "project/status.h"
 #include "project/session_window.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -35,25 +41,6 @@ namespace {
 
 const QSize kDesignSize(850, 546);
 const QColor kHeaderText(0, 83, 146);
-
-// Money text until the ledger's own helpers are in: the currency symbol and
-// the amount in the pattern "###,##0.00"; back again by dropping the first
-// character and reading the rest.
-QString moneyText(double amount)
-{
-    QLocale c(QLocale::English, QLocale::UnitedStates);
-    return gCurrency + c.toString(amount, 'f', 2);
-}
-
-[[maybe_unused]] double moneyValue(const QString &text)
-{
-    if (text.isEmpty())
-        return 0;
-    QLocale c(QLocale::English, QLocale::UnitedStates);
-    bool ok = false;
-    const double v = c.toDouble(text.mid(1).trimmed(), &ok);
-    return ok ? v : 0;
-}
 
 // A filled rectangle whose 1-point border has the fill's colour; corner is
 // the corners' width and height.
@@ -460,7 +447,6 @@ bool managerWindow::addCanvas_MouseDown(int, int) { return addCanvas->pressRule(
 void managerWindow::addCanvas_MouseExit() { addCanvas->leaveRule(); }
 void managerWindow::addCanvas_MouseUp(int, int)
 {
-    // The manager does not wait for the dialog to close.
     addCanvas->plainRelease([] { single<ProjectNameWindow>()->show(); });
 }
 
@@ -504,6 +490,7 @@ void managerWindow::ProjectListBox_Open()
 void managerWindow::ProjectListBox_DoubleClick()
 {
     gProjectOpening = true;
+    // Back to false on every way out.
     struct Reset {
         ~Reset() { gProjectOpening = false; }
     } reset;
@@ -515,7 +502,8 @@ void managerWindow::ProjectListBox_DoubleClick()
     gProjectName = cells.at(ProjectList::Project);
     const QString file = projectFileOfRow(row);
 
-    // The same project is the same file: only project windows are compared.
+    // The same project is the same file: open project windows are compared
+    // by their file, and no other window takes part.
     if (SessionWindow *open = openProjectWindow(file)) {
         open->show();
         open->raise();
@@ -525,25 +513,34 @@ void managerWindow::ProjectListBox_DoubleClick()
 
     auto *w = new SessionWindow();
 
-    // The client's details, through the Clients tab's selection.
-    QString name, email, address, phone;
+    // The client's details, as the Clients tab shows them for the client's
+    // row; of several rows with that company the first one counts.
     const QString client = cells.at(ProjectList::Client);
     for (int n = clientListbox->rowCount() - 1; n >= 0; --n) {
         if (clientListbox->cell(n, 0) != client)
             continue;
         clientListbox->setListIndex(n);
-        email = clientEmail->text();
-        address = ClientAddress->toPlainText();
-        phone = ClientPhone->text();
-        name = clientListbox->cell(n, 1) + QLatin1Char(' ') + clientListbox->cell(n, 2);
+        w->clientEmail = clientEmail->text();
+        w->clientAddress = ClientAddress->toPlainText();
+        w->clientPhone = ClientPhone->text();
+        w->clientName = clientListbox->cell(n, 1) + QLatin1Char(' ') + clientListbox->cell(n, 2);
     }
-    Q_UNUSED(name);
-    Q_UNUSED(email);
-    Q_UNUSED(address);
-    Q_UNUSED(phone);
 
-    w->setWindowTitle(gProjectName);
+    w->setTitle(gProjectName);
+    // A status cell that is no code 0-4 leaves the status menu as the form has it.
+    const int code = Status::codeFromText(cells.at(ProjectList::StatusCode));
+    if (code >= 0)
+        w->StatusPopup->setCurrentIndex(code);
+    w->startDateField->setText(cells.at(ProjectList::Date));
+    w->clientNameLabel->setText(client);
+    w->projectNumberLabel->setText(cells.at(ProjectList::Invoice));
     w->myFile = file;
+    if (!w->loadProject(w->myFile)) {
+        // The file is there but could not be read; the window said so and
+        // must not be shown.
+        delete w;
+        return;
+    }
     w->show();
     w->raise();
     w->activateWindow();
@@ -553,24 +550,24 @@ void managerWindow::ProjectListBox_DoubleClick()
 void managerWindow::ProjectListBox_Change()
 {
     DeleteProjectCanvas->showNormal();
-    double total = 0;
+    qint64 total = 0;
     const int rows = ProjectListBox->rowCount();
     if (ProjectListBox->selCount() > 0) {
         for (int r = rows - 1; r >= 0; --r)
             if (ProjectListBox->isRowSelected(r))
-                total += moneyValue(ProjectListBox->cell(r, ProjectList::Amount));
+                total += parseMoneyCents(ProjectListBox->cell(r, ProjectList::Amount));
     } else {
         for (int r = rows - 1; r >= 0; --r)
-            total += moneyValue(ProjectListBox->cell(r, ProjectList::Amount));
+            total += parseMoneyCents(ProjectListBox->cell(r, ProjectList::Amount));
         DeleteProjectCanvas->showPressed();
     }
     showProjectsTotal(total);
 }
 
-bool managerWindow::ProjectListBox_CellBackgroundPaint(QPainter &g, int row, int, const QRect &rect)
+bool managerWindow::ProjectListBox_CellBackgroundPaint(QPainter &g, int row, int column, const QRect &rect)
 {
-    g.fillRect(rect, row % 2 == 0 ? QColor(241, 245, 250) : QColor(255, 255, 255));
-    return false;
+    return ListBehaviours::shadeCell(ProjectListBox, g, row, column, rect,
+                                     ListBehaviours::Shading::AlternatingWhiteAfterColumn0);
 }
 
 void managerWindow::ProjectListBox_LostFocus() {}
@@ -594,48 +591,35 @@ bool managerWindow::ProjectListBox_HeaderPressed(int column)
     return false;
 }
 
-static const QPixmap *statusPicture(const QString &code)
-{
-    if (code == QLatin1String("0"))
-        return Pictures::clockIcon();
-    if (code == QLatin1String("1"))
-        return Pictures::holdIcon();
-    if (code == QLatin1String("2"))
-        return Pictures::sentIcon();
-    if (code == QLatin1String("3"))
-        return Pictures::overdueIcon();
-    if (code == QLatin1String("4"))
-        return Pictures::paidIcon();
-    return nullptr;
-}
-
 void managerWindow::getProjectsList()
 {
     if (gHRLFolder.isEmpty())
         return;
-    double total = 0;
+    qint64 total = 0;
     int counter = -1;
     const QStringList names = ProjectList::projectFileNames(gHRLFolder);
     const QString folder = gHRLFolder + QLatin1Char('/');
 
-    // Filled in one go: rows made at once, no repaint until the end.
+    // Filled in one go: the rows made at once, nothing drawn until the end.
     ListBox *list = ProjectListBox;
     const bool updates = list->updatesEnabled();
     list->setUpdatesEnabled(false);
     const int first = list->rowCount();
     list->setRowCount(first + int(names.size()));
+    // The cells of rows just made need not be announced one by one: the
+    // list is drawn anew, whole, when updates come back on.
+    const bool quiet = list->model()->blockSignals(true);
     for (const QString &name : names) {
         ++counter;
         const int row = first + counter;
-        bool readable = false;
-        const QString amount = ProjectList::readAmountText(folder + name, &readable);
-        const QStringList cells = ProjectList::rowCells(name, readable ? amount : QString(), counter);
+        const QString amount = readProjectAmount(folder + name);
+        const QStringList cells = ProjectList::rowCells(name, amount, counter);
         for (int c = 0; c < ProjectList::ColumnCount; ++c)
             list->setCell(row, c, cells.at(c));
-        list->setRowPicture(row, statusPicture(cells.at(ProjectList::StatusCode)));
-        if (readable)
-            total += moneyValue(amount);
+        list->setRowPicture(row, Status::picture(Status::codeFromText(cells.at(ProjectList::StatusCode))));
+        total += parseMoneyCents(amount);
     }
+    list->model()->blockSignals(quiet);
     showProjectsTotal(total);
 
     if (gSortCol != 7) {
@@ -658,19 +642,6 @@ bool managerWindow::checkForSelection(ListBox *list)
     return false;
 }
 
-int managerWindow::projectRowOfFile(const QString &file) const
-{
-    const QString name = QFileInfo(file).fileName();
-    const bool bare = !file.contains(QLatin1Char('/'));
-    for (int r = 0; r < ProjectListBox->rowCount(); ++r) {
-        const QString rowName = ProjectList::fileNameOfRow(ProjectListBox->rowCells(r));
-        if (bare ? rowName == file : QDir::cleanPath(projectFileOfRow(r)) == QDir::cleanPath(file))
-            return r;
-    }
-    Q_UNUSED(name);
-    return -1;
-}
-
 QString managerWindow::projectFileOfRow(int row) const
 {
     if (row < 0 || row >= ProjectListBox->rowCount())
@@ -678,7 +649,7 @@ QString managerWindow::projectFileOfRow(int row) const
     return gHRLFolder + QLatin1Char('/') + ProjectList::fileNameOfRow(ProjectListBox->rowCells(row));
 }
 
-void managerWindow::showProjectsTotal(double total) { projectTotalLabel->setText(moneyText(total)); }
+void managerWindow::showProjectsTotal(qint64 cents) { projectTotalLabel->setText(formatMoneyCents(cents)); }
 
 void managerWindow::Timer1_Action()
 {
@@ -688,8 +659,9 @@ void managerWindow::Timer1_Action()
 
 void managerWindow::Timer2_Action()
 {
-    for (int r = 0; r < ProjectListBox->rowCount(); ++r)
-        ProjectListBox->setCell(r, ProjectList::Amount, ProjectListBox->cell(r, ProjectList::AmountCopy));
+    // The amount sort leaves every text in place; the hidden copies are
+    // brought up to date with what the rows show.
+    ListBehaviours::restoreAmounts(ProjectListBox, ListBehaviours::kProjectListAmounts);
 }
 
 void gSortProjectAmounts(managerWindow *window)
@@ -698,23 +670,9 @@ void gSortProjectAmounts(managerWindow *window)
         window = existing<managerWindow>();
     if (!window)
         return;
-    ListBox *list = window->ProjectListBox;
-    const int rows = list->rowCount();
-    int longest = 0;
-    for (int r = 0; r < rows; ++r) {
-        QString text = list->cell(r, ProjectList::Amount);
-        if (!text.isEmpty() && text.left(1) == gCurrency) {
-            text.remove(0, 1);
-            list->setCell(r, ProjectList::Amount, text);
-        }
-        longest = qMax(longest, int(text.size()));
-    }
-    for (int r = 0; r < rows; ++r) {
-        const QString text = list->cell(r, ProjectList::Amount);
-        if (text.size() < longest)
-            list->setCell(r, ProjectList::Amount, QString(longest - text.size(), QLatin1Char('0')) + text);
-    }
-    window->Timer2->start();
+    // The amounts sort by their values, whatever symbol or sign they carry;
+    // the texts shown stay as they are.
+    ListBehaviours::prepareAmountSort(window->ProjectListBox, ListBehaviours::kProjectListAmounts, window->Timer2);
 }
 
 // ---- the window's own events ----------------------------------------------------------

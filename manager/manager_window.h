@@ -186,10 +186,6 @@ public:
     void loadClients();
     void saveClients();
 
-    // The row of ProjectListBox that stands for a project file (a full path
-    // or a bare file name), -1 when none does. A project window finds its
-    // own row by its file.
-    int projectRowOfFile(const QString &file) const;
     // The full path of the project file a row stands for, in gHRLFolder.
     QString projectFileOfRow(int row) const;
     // The open project window of a project file, nullptr when none is open.
@@ -203,7 +199,7 @@ protected:
 private:
     void buildForm();
     void connectControls();
-    void showProjectsTotal(double total);
+    void showProjectsTotal(qint64 cents);
     void deleteSelectedProjects();
     void discardProjectWindow(const QString &file);
     bool m_closed = false;

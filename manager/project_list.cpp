@@ -1,7 +1,6 @@
 #include "manager/project_list.h"
 
 #include <QDirIterator>
-#include <QFile>
 #include <QFileInfo>
 
 namespace ProjectList {
@@ -20,35 +19,6 @@ QStringList projectFileNames(const QString &folder)
         names << it.fileName();
     }
     return names;
-}
-
-QString readAmountText(const QString &path, bool *readable)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) {
-        if (readable)
-            *readable = false;
-        return {};
-    }
-    if (readable)
-        *readable = true;
-    auto nextLine = [&f]() -> QByteArray {
-        QByteArray line = f.readLine();
-        if (line.endsWith('\n'))
-            line.chop(1);
-        if (line.endsWith('\r'))
-            line.chop(1);
-        return line;
-    };
-    while (!f.atEnd()) {
-        const QByteArray line = nextLine();
-        if (line.isEmpty() || line == "#####")
-            break;
-    }
-    QByteArray amount;
-    for (int i = 0; i < 3; ++i)
-        amount = f.atEnd() ? QByteArray() : nextLine();
-    return QString::fromUtf8(amount);
 }
 
 QStringList rowCells(const QString &fileName, const QString &amount, int position)

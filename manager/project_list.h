@@ -18,11 +18,6 @@ enum Column {
 // whose target is gone gives none). Names only.
 QStringList projectFileNames(const QString &folder);
 
-// The amount text of a project file: the third line after the first line
-// that is "#####" (or empty, or the end of the file). *readable becomes
-// false when the file cannot be opened; the text is then empty.
-QString readAmountText(const QString &path, bool *readable = nullptr);
-
 // The ten cells of the row for a file name, its amount text and its
 // position among the rows of one rebuild.
 QStringList rowCells(const QString &fileName, const QString &amount, int position);
