@@ -10,8 +10,10 @@
 #include "app/ticks.h"
 #include "ledger/money.h"
 #include "manager/manager_window.h"
+#include "project/edit_session_window.h"
 #include "project/linked_files.h"
 #include "project/list_behaviours.h"
+#include "project/rename_window.h"
 #include "project/shapes.h"
 #include "project/status.h"
 #include "project/stopwatch.h"
@@ -221,7 +223,7 @@ void SessionWindow::buildForm()
     minutesField = digitField(RoundRectangle1, panel, "minutesField", {699, 38, 26, 22}, QStringLiteral("00"));
 
     // The rest of the band.
-    invbtncanvas = placeAt(new Canvas(Rectangle3), "invbtncanvas", {433, 20, 64, 66}, band, Form::TR);
+    invbtncanvas = placeAt(new PictureButtonCanvas(Rectangle3), "invbtncanvas", {433, 20, 64, 66}, band, Form::TR);
     invbtncanvas->setBackdrop(Pictures::invoiceIconSM());
     invbtncanvas->setCursor(Qt::PointingHandCursor);
     invbtncanvas->setToolTip(QStringLiteral("Create Invoice"));
@@ -379,9 +381,9 @@ void SessionWindow::buildForm()
 
 void SessionWindow::connectHandlers()
 {
-    invbtncanvas->mouseDown = [this] { invbtncanvas_MouseDown(); };
-    invbtncanvas->mouseUp = [this] { invbtncanvas_MouseUp(); };
-    invbtncanvas->mouseExit = [this] { invbtncanvas_MouseExit(); };
+    connect(invbtncanvas, &Canvas::mouseDown, this, [this] { invbtncanvas_MouseDown(); });
+    connect(invbtncanvas, &Canvas::mouseUp, this, [this] { invbtncanvas_MouseUp(); });
+    connect(invbtncanvas, &Canvas::mouseExit, this, [this] { invbtncanvas_MouseExit(); });
     connect(StatusPopup, &QComboBox::currentIndexChanged, this, [this] { StatusPopup_Change(); });
     connect(rateField, &QLineEdit::textChanged, this, [this] { rateField_TextChange(); });
     connect(startButton, &QPushButton::clicked, this, [this] { startButton_Action(); });
@@ -811,7 +813,10 @@ bool SessionWindow::sessionBox_HeaderPressed(int column)
     return true;
 }
 
-void SessionWindow::EditButton_Action() {}
+void SessionWindow::EditButton_Action()
+{
+    EditSessionWindow1::openFor(this);
+}
 
 void SessionWindow::DeleteButton_Action()
 {
@@ -928,6 +933,7 @@ void SessionWindow::Event_EnableMenuItems()
 
 bool SessionWindow::_RenameProject_Action()
 {
+    RenameWindow::openFor(this);
     return true;
 }
 
@@ -943,10 +949,18 @@ bool SessionWindow::Event_CancelClose(bool)
 
 void SessionWindow::Event_Close()
 {
-    if (QAction *a = MainMenuBar::item(QStringLiteral("RenameProject")))
-        a->setEnabled(false);
+    QAction *rename = MainMenuBar::item(QStringLiteral("RenameProject"));
+    if (rename)
+        rename->setEnabled(false);
+    m_saveFailed = false;
+    if (!saveProject()) {
+        // The user has been told why; the window stays open with its data.
+        m_saveFailed = true;
+        if (rename)
+            rename->setEnabled(true);
+        return;
+    }
     Timer1->stop();
-    saveProject();
     gFrontWindow = nullptr;
 }
 
@@ -967,8 +981,12 @@ void SessionWindow::closeEvent(QCloseEvent *event)
         event->ignore();
         return;
     }
-    m_closed = true;
     Event_Close();
+    if (m_saveFailed) {
+        event->ignore();
+        return;
+    }
+    m_closed = true;
     event->accept();
 }
 

@@ -257,5 +257,6 @@ private:
     void setContentSizeLimits(QSize minimum, QSize maximum);
     QString m_managerRowName;   // the manager row's name after our last status write
     bool m_closed = false;
+    bool m_saveFailed = false;
     bool m_skipQuestion = false;
 };

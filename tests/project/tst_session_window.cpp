@@ -559,14 +559,14 @@ private slots:
     {
         QTest::mousePress(w->invbtncanvas, Qt::LeftButton, {}, QPoint(30, 30));
         QCOMPARE(w->invoiceButtonPushed, false);
-        QCOMPARE(w->invbtncanvas->Backdrop(), Pictures::invoiceIconSMDark2());
+        QCOMPARE(w->invbtncanvas->backdrop(), Pictures::invoiceIconSMDark2());
         QMouseEvent move(QEvent::MouseMove, QPointF(200, 200), w->invbtncanvas->mapToGlobal(QPointF(200, 200)),
                          Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(w->invbtncanvas, &move);
         QCOMPARE(w->invoiceButtonPushed, true);
-        QCOMPARE(w->invbtncanvas->Backdrop(), Pictures::invoiceIconSM());
+        QCOMPARE(w->invbtncanvas->backdrop(), Pictures::invoiceIconSM());
         QTest::mouseRelease(w->invbtncanvas, Qt::LeftButton, {}, QPoint(200, 200));
-        QCOMPARE(w->invbtncanvas->Backdrop(), Pictures::invoiceIconSM());
+        QCOMPARE(w->invbtncanvas->backdrop(), Pictures::invoiceIconSM());
         QCOMPARE(w->invoiceButtonPushed, true);
     }
 
