@@ -680,7 +680,7 @@ void SessionWindow::PushButton9_Action()
         setContentSizeLimits({0, 0}, kMaximumSize);
         setContentSize(kCompactSize);
         PushButton9->setText(QStringLiteral("< >"));
-        setContentSizeLimits(contentSize(), contentSize());
+        setContentSizeLimits(kCompactSize, kCompactSize);
     } else {
         for (QWidget *w : folding)
             w->show();
