@@ -1,33 +1,651 @@
 #include "manager/manager_window.h"
 
 #include "app/dialogs.h"
+#include "app/form.h"
 #include "app/globals.h"
 #include "app/list_box.h"
+#include "app/main_menu_bar.h"
+#include "app/pictures.h"
+#include "app/single_window.h"
+#include "ledger/money.h"
+#include "ledger/project_file.h"
+#include "manager/picture_button.h"
+#include "manager/project_name_window.h"
+#include "manager/project_list.h"
+#include "project/list_behaviours.h"
+#include "project/session_window.h"
+#include "project/shapes.h"
+#include "project/status.h"
+#include "project/session_window.h"
 
+#include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QMenuBar>
+#include <QPainter>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTextEdit>
 #include <QTimer>
+
+namespace {
+
+const QSize kDesignSize(850, 546);
+const QColor kHeaderText(0, 83, 146);
+
+// A filled rectangle whose 1-point border has the fill's colour; corner is
+// the corners' width and height.
+RectangleShape *band(QWidget *parent, const QColor &fill, int corner)
+{
+    auto *r = new RectangleShape(parent, corner);
+    r->setFillColor(fill);
+    r->setBorderColor(fill);
+    return r;
+}
+
+QFont pixelFont(const QString &family, int pixels, bool bold = false)
+{
+    QFont f;
+    if (!family.isEmpty())
+        f.setFamilies({family, QStringLiteral("Nunito"), QStringLiteral("DejaVu Sans")});
+    f.setPixelSize(pixels);
+    f.setBold(bold);
+    return f;
+}
+
+QLabel *caption(QWidget *parent, const char *name, QRect r, Form::Anchors a, const QString &text,
+                int pixels = 0, Qt::Alignment align = Qt::AlignLeft)
+{
+    QLabel *l = Form::label(parent, name, r, a, text);
+    if (pixels > 0)
+        l->setFont(pixelFont({}, pixels));
+    l->setAlignment(align | Qt::AlignVCenter);
+    return l;
+}
+
+}
+
+// ---- building --------------------------------------------------------------------
 
 managerWindow::managerWindow()
 {
+    setObjectName("managerWindow");
     setWindowTitle("Hourloom Manager");
-    resize(800, 500);
+    setMenuBar(MainMenuBar::create(this));
+    buildForm();
+    connectControls();
+
+    // The controls' own opening steps, then the window's.
+    OwnerNameProjects1_Open();
+    OwnerNameProjects_Open();
+    Rectangle1_Open();
+    ProjectListBox_Open();
+    clientListbox_Open();
+    TabPanel1_Open();
+    AddMenuHandlers();
+    Event_Open();
+}
+
+managerWindow::~managerWindow()
+{
+    // Quitting without a close still leaves the clients in their file.
+    if (!m_closed)
+        Event_Close();
+}
+
+void managerWindow::buildForm()
+{
     auto *central = new QWidget(this);
+    central->setObjectName("managerContent");
+    Form::setDesignSize(central, kDesignSize);
+    central->resize(kDesignSize);
+    central->setMinimumSize(760, 400);
+    central->setMaximumSize(864, 32000);
     setCentralWidget(central);
-    ProjectListBox = new ListBox(central, 10);
-    ProjectListBox->setObjectName("ProjectListBox");
-    ProjectListBox->hide();
-    clientListbox = new ListBox(central, 7);
-    clientListbox->setObjectName("clientListbox");
-    clientListbox->hide();
+
+    // Controls of a tab are shown only while their tab is selected.
+    QList<QWidget *> projectsPage, clientsPage;
+
+    TabPanel1 = Form::place(new QTabWidget(central), "TabPanel1", {0, 11, 850, 515}, Form::LTRB);
+    TabPanel1->addTab(new QWidget, "Projects");
+    TabPanel1->addTab(new QWidget, "Clients");
+    TabPanel1->tabBar()->setFont(pixelFont("Avenir Heavy", 13, true));
+    TabPanel1->setStyleSheet("QTabWidget::tab-bar { alignment: center; }");
+    TabPanel1->setCurrentIndex(0);
+
+    // "Clients" tab, header band.
+    RoundRectangle2 = Form::place(band(central, QColor(255, 212, 120), 16),
+                                  "RoundRectangle2", {20, 49, 810, 84}, Form::LTR);
+    OwnerNameProjects1 = caption(central, "OwnerNameProjects1", {185, 60, 449, 58}, Form::LTR, {}, 0,
+                                 Qt::AlignHCenter);
+    OwnerNameProjects1->setFont(pixelFont("Avenir", 24));
+    OwnerNameProjects1->setStyleSheet("color: rgb(0, 83, 146);");
+    ImportCanvas = Form::place(new PictureButton(central, Pictures::importClient(), Pictures::importClientD(),
+                                                 &projectButtonPushed),
+                               "ImportCanvas", {744, 60, 48, 48}, Form::TR);
+    Label11 = caption(central, "Label11", {720, 107, 100, 20}, Form::TR, "Import Clients");
+    ListCanvas = Form::place(new PictureButton(central, Pictures::list(), Pictures::listD(), &projectButtonPushed),
+                             "ListCanvas", {646, 60, 48, 48}, Form::TR);
+    Label12 = caption(central, "Label12", {620, 107, 100, 20}, Form::TR, "Client List", 0, Qt::AlignHCenter);
+
+    // "Projects" tab, header band.
+    RoundRectangle1 = Form::place(band(central, QColor(117, 213, 255), 16),
+                                  "RoundRectangle1", {20, 49, 810, 84}, Form::LTR);
+    OwnerNameProjects = caption(central, "OwnerNameProjects", {189, 58, 536, 55}, Form::LTR, {}, 0,
+                                Qt::AlignHCenter);
+    OwnerNameProjects->setFont(pixelFont("Avenir", 32));
+    OwnerNameProjects->setStyleSheet("color: rgb(0, 83, 146);");
+    DeleteProjectCanvas = Form::place(new PictureButton(central, Pictures::FolderIconMinus48(),
+                                                        Pictures::FolderIconMinus48D(), &deleteButtonPressed,
+                                                        true),
+                                      "DeleteProjectCanvas", {121, 74, 48, 48}, Form::LT);
+
+    // "Clients" tab, list and details panel.
+    clientListbox = Form::place(new ListBox(central, 7), "clientListbox", {20, 145, 830, 361}, Form::LTRB);
+    clientListbox->setHeadings({"Company", "First Name", "Last Name", "Email", "Phone", "Address", ""});
+    clientListbox->setColumnWidthsPercent({20, 20, 30, 10, 10, 10, 0});
+    clientListbox->setSelectionMode(QAbstractItemView::SingleSelection);
+    clientListbox->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    clientListbox->setFrameShape(QFrame::NoFrame);
+    clientListbox->setAttribute(Qt::WA_MacShowFocusRect, false);
+    Rectangle1 = Form::place(band(central, QColor(245, 245, 245), 0), "Rectangle1",
+                             {491, 150, 359, 355}, Form::LTRB);
+    clientEmail = Form::textField(central, "clientEmail", {511, 193, 289, 22}, Form::LTR);
+    ClientPhone = Form::textField(central, "ClientPhone", {511, 250, 319, 22}, Form::LTR);
+    ClientAddress = Form::textArea(central, "ClientAddress", {511, 307, 319, 66}, Form::LTR);
+    Label7 = caption(central, "Label7", {511, 170, 100, 20}, Form::LT, "Email");
+    Label8 = caption(central, "Label8", {511, 227, 100, 20}, Form::LT, "Phone");
+    Label9 = caption(central, "Label9", {511, 284, 100, 20}, Form::LT, "Address");
+    Label10 = caption(central, "Label10", {511, 385, 100, 20}, Form::LT, "Notes");
+    ClientNotes = Form::textArea(central, "ClientNotes", {511, 408, 319, 77}, Form::LTRB);
+    for (QWidget *w : {static_cast<QWidget *>(clientEmail), static_cast<QWidget *>(ClientPhone)}) {
+        w->setStyleSheet("QLineEdit { background: white; border: 1px solid #b8b8b8; padding: 1px 3px; }");
+    }
+    for (QTextEdit *t : {ClientAddress, ClientNotes}) {
+        t->setStyleSheet("QTextEdit { background: white; border: 1px solid #b8b8b8; }");
+        t->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        t->setTabChangesFocus(true);
+    }
+    clientEmail->setReadOnly(true);
+    ClientPhone->setReadOnly(true);
+    ClientAddress->setReadOnly(true);
+    ClientNotes->setReadOnly(true);
+    PushButton3 = Form::pushButton(central, "PushButton3", {809, 191, 31, 22}, Form::TR, "@");
+
+    // "Projects" tab.
+    addCanvas = Form::place(new PictureButton(central, Pictures::FolderIconPlus48(), Pictures::FolderIconPlus48D(),
+                                              &projectButtonPushed),
+                            "addCanvas", {50, 73, 48, 48}, Form::LT);
+    Label2 = caption(central, "Label2", {49, 108, 49, 20}, Form::LT, "New", 0, Qt::AlignHCenter);
+    Label3 = caption(central, "Label3", {113, 108, 67, 20}, Form::LT, "Delete", 12, Qt::AlignHCenter);
+    // "Clients" tab captions.
+    Label1 = caption(central, "Label1", {65, 107, 26, 20}, Form::LT, "Add", 12);
+    Label4 = caption(central, "Label4", {120, 107, 42, 20}, Form::LT, "Delete", 12);
+    ReportCanvas = Form::place(new PictureButton(central, Pictures::reportPlain(), Pictures::reportPlain2D(),
+                                                 &deleteButtonPressed),
+                               "ReportCanvas", {752, 61, 44, 48}, Form::TR);
+    Label5 = caption(central, "Label5", {736, 108, 82, 20}, Form::TR, "Create Report", 12);
+    Label6 = caption(central, "Label6", {466, 495, 258, 20}, Form::LRB, "Total:", 0, Qt::AlignRight);
+    projectTotalLabel = caption(central, "projectTotalLabel", {632, 495, 178, 20}, Form::LRB, "$00.00", 0,
+                                Qt::AlignRight);
+    addUserCanvas = Form::place(new PictureButton(central, Pictures::UserPlus48(), Pictures::UserPlus48D(),
+                                                  &projectButtonPushed),
+                                "addUserCanvas", {50, 60, 48, 48}, Form::LT);
+    deleteUserCanvas = Form::place(new PictureButton(central, Pictures::Userminus48(), Pictures::UserMinus48D(),
+                                                     &deleteButtonPressed, true),
+                                   "deleteUserCanvas", {120, 60, 48, 48}, Form::LT);
+    ProjectListBox = Form::place(new ListBox(central, 10), "ProjectListBox", {0, 145, 850, 341}, Form::LTRB);
+    ProjectListBox->setHeadings({"Status", "Date", "Inv#", "Client", "Project", "Amount", "", "", "", ""});
+    ProjectListBox->setColumnWidthsPercent({7, 14, 7, 27, 30, 15, 0, 0, 0, 0});
+    ProjectListBox->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    ProjectListBox->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    ProjectListBox->setFrameShape(QFrame::NoFrame);
+    ProjectListBox->setAttribute(Qt::WA_MacShowFocusRect, false);
+    ProjectListBox->setIconSize(QSize(28, 28));
+
+    // Not part of the user interface: above the content area, never seen.
+    Deletebutton = Form::pushButton(central, "Deletebutton", {20, -100, 80, 20}, Form::LT, "Delete");
+    PushButton2 = Form::pushButton(central, "PushButton2", {110, -100, 80, 20}, Form::LT, "Untitled");
+    emailCanvas = Form::place(new PictureButton(central, nullptr, nullptr, &projectButtonPushed),
+                              "emailCanvas", {200, -100, 48, 48}, Form::LT);
+    PushButton4 = Form::pushButton(central, "PushButton4", {260, -100, 80, 20}, Form::LT, "Untitled");
+    for (QWidget *w : {static_cast<QWidget *>(Deletebutton), static_cast<QWidget *>(PushButton2),
+                       static_cast<QWidget *>(emailCanvas), static_cast<QWidget *>(PushButton4)})
+        w->hide();
+
     Timer1 = new QTimer(this);
     Timer1->setObjectName("Timer1");
     Timer1->setInterval(250);
     Timer1->setSingleShot(true);
-    connect(Timer1, &QTimer::timeout, this, &managerWindow::Timer1_Action);
-    gManagerOpen = true;
+
+    SelectedRowsBox = Form::place(new ListBox(central, 1), "SelectedRowsBox", {360, -100, 100, 50}, Form::LT);
+    SelectedRowsBox->horizontalHeader()->setVisible(false);
+    SelectedRowsBox->hide();
+
+    Timer2 = new QTimer(this);
+    Timer2->setObjectName("Timer2");
+    Timer2->setInterval(50);
+    Timer2->setSingleShot(true);
+
+    // Fallback faces for pictures that are not there.
+    addCanvas->setFallbackGlyph("+", QColor(0, 122, 204));
+    DeleteProjectCanvas->setFallbackGlyph(QString(QChar(0x2212)), QColor(0, 122, 204));
+    ReportCanvas->setFallbackGlyph("R", QColor(0, 122, 204));
+    addUserCanvas->setFallbackGlyph("+", QColor(196, 120, 0));
+    deleteUserCanvas->setFallbackGlyph(QString(QChar(0x2212)), QColor(196, 120, 0));
+    ImportCanvas->setFallbackGlyph(QString(QChar(0x2193)), QColor(196, 120, 0));
+    ListCanvas->setFallbackGlyph(QString(QChar(0x2261)), QColor(196, 120, 0));
+
+    projectsPage = {RoundRectangle1, OwnerNameProjects, DeleteProjectCanvas, addCanvas, Label2, Label3,
+                    ReportCanvas, Label5, ProjectListBox, Label6, projectTotalLabel};
+    clientsPage = {RoundRectangle2, OwnerNameProjects1, ImportCanvas, Label11, ListCanvas, Label12, addUserCanvas,
+                   Label1, deleteUserCanvas, Label4, clientListbox, Rectangle1, Label7, clientEmail, PushButton3,
+                   Label8, ClientPhone, Label9, ClientAddress, Label10, ClientNotes};
+    auto showPage = [projectsPage, clientsPage](int index) {
+        for (QWidget *w : projectsPage)
+            w->setVisible(index == 0);
+        for (QWidget *w : clientsPage)
+            w->setVisible(index == 1);
+    };
+    showPage(0);
+    connect(TabPanel1, &QTabWidget::currentChanged, this, [this, showPage](int index) {
+        showPage(index);
+        TabPanel1_Change();
+    });
+
+    // The content area at its size when created.
+    resize(kDesignSize.width(), kDesignSize.height() + menuBar()->sizeHint().height());
 }
 
-managerWindow::~managerWindow() = default;
+void managerWindow::connectControls()
+{
+    auto wire = [](PictureButton *b, auto down, auto exit, auto up, managerWindow *w) {
+        b->mouseDown = [w, down](int x, int y) { return (w->*down)(x, y); };
+        b->mouseExit = [w, exit]() { (w->*exit)(); };
+        b->mouseUp = [w, up](int x, int y) { (w->*up)(x, y); };
+    };
+    wire(ImportCanvas, &managerWindow::ImportCanvas_MouseDown, &managerWindow::ImportCanvas_MouseExit,
+         &managerWindow::ImportCanvas_MouseUp, this);
+    wire(ListCanvas, &managerWindow::ListCanvas_MouseDown, &managerWindow::ListCanvas_MouseExit,
+         &managerWindow::ListCanvas_MouseUp, this);
+    wire(DeleteProjectCanvas, &managerWindow::DeleteProjectCanvas_MouseDown,
+         &managerWindow::DeleteProjectCanvas_MouseExit, &managerWindow::DeleteProjectCanvas_MouseUp, this);
+    wire(addCanvas, &managerWindow::addCanvas_MouseDown, &managerWindow::addCanvas_MouseExit,
+         &managerWindow::addCanvas_MouseUp, this);
+    wire(ReportCanvas, &managerWindow::ReportCanvas_MouseDown, &managerWindow::ReportCanvas_MouseExit,
+         &managerWindow::ReportCanvas_MouseUp, this);
+    wire(addUserCanvas, &managerWindow::addUserCanvas_MouseDown, &managerWindow::addUserCanvas_MouseExit,
+         &managerWindow::addUserCanvas_MouseUp, this);
+    wire(deleteUserCanvas, &managerWindow::deleteUserCanvas_MouseDown, &managerWindow::deleteUserCanvas_MouseExit,
+         &managerWindow::deleteUserCanvas_MouseUp, this);
+    wire(emailCanvas, &managerWindow::emailCanvas_MouseDown, &managerWindow::emailCanvas_MouseExit,
+         &managerWindow::emailCanvas_MouseUp, this);
+
+    // Clients tab.
+    clientListbox->cellKeyDown = [this](int row, int column, QChar key) {
+        return clientListbox_CellKeyDown(row, column, key);
+    };
+    clientListbox->cellBackgroundPaint = [this](QPainter &g, int row, int column, const QRect &rect) {
+        return clientListbox_CellBackgroundPaint(g, row, column, rect);
+    };
+    connect(clientListbox, &ListBox::change, this, &managerWindow::clientListbox_Change);
+    connect(clientListbox, &QTableWidget::currentCellChanged, this,
+            [this](int row, int column, int, int) {
+                if (row >= 0 && column >= 0)
+                    clientListbox_CellGotFocus(row, column);
+            });
+    connect(clientEmail, &QLineEdit::textChanged, this, &managerWindow::clientEmail_TextChange);
+    connect(ClientPhone, &QLineEdit::textChanged, this, &managerWindow::ClientPhone_TextChange);
+    connect(ClientAddress, &QTextEdit::textChanged, this, &managerWindow::ClientAddress_TextChange);
+    connect(ClientNotes, &QTextEdit::textChanged, this, &managerWindow::ClientNotes_TextChange);
+    connect(PushButton3, &QPushButton::clicked, this, &managerWindow::PushButton3_Action);
+
+    // Projects tab.
+    ProjectListBox->cellBackgroundPaint = [this](QPainter &g, int row, int column, const QRect &rect) {
+        return ProjectListBox_CellBackgroundPaint(g, row, column, rect);
+    };
+    ProjectListBox->headerPressed = [this](int column) { return ProjectListBox_HeaderPressed(column); };
+    connect(ProjectListBox, &ListBox::change, this, &managerWindow::ProjectListBox_Change);
+    connect(ProjectListBox, &ListBox::doubleClick, this, &managerWindow::ProjectListBox_DoubleClick);
+
+    connect(Deletebutton, &QPushButton::clicked, this, &managerWindow::Deletebutton_Action);
+    connect(PushButton2, &QPushButton::clicked, this, &managerWindow::PushButton2_Action);
+    connect(PushButton4, &QPushButton::clicked, this, &managerWindow::PushButton4_Action);
+    connect(Timer1, &QTimer::timeout, this, &managerWindow::Timer1_Action);
+    connect(Timer2, &QTimer::timeout, this, &managerWindow::Timer2_Action);
+}
+
+// ---- tab panel and header labels --------------------------------------------------
+
+void managerWindow::TabPanel1_Open() {}
+
+void managerWindow::TabPanel1_Change()
+{
+    deleteButtonPressed = false;
+    projectButtonPushed = false;
+    saveClients();
+}
+
+void managerWindow::OwnerNameProjects1_Open()
+{
+    OwnerNameProjects1->setText(gCompanyName.isEmpty() ? QStringLiteral("Clients") : gCompanyName);
+}
+
+void managerWindow::OwnerNameProjects_Open()
+{
+    OwnerNameProjects->setText(gCompanyName.isEmpty() ? QStringLiteral("Projects") : gCompanyName);
+}
+
+void managerWindow::Rectangle1_Open() { Rectangle1->setFillColor(QColor(245, 245, 245)); }
+
+// ---- picture buttons ----------------------------------------------------------------
+
+bool managerWindow::ImportCanvas_MouseDown(int, int) { return ImportCanvas->pressRule(); }
+void managerWindow::ImportCanvas_MouseExit() { ImportCanvas->leaveRule(); }
+void managerWindow::ImportCanvas_MouseUp(int, int)
+{
+    // The client import dialog comes with the import feature.
+    ImportCanvas->plainRelease([] {});
+}
+
+bool managerWindow::ListCanvas_MouseDown(int, int) { return ListCanvas->pressRule(); }
+void managerWindow::ListCanvas_MouseExit() { ListCanvas->leaveRule(); }
+void managerWindow::ListCanvas_MouseUp(int, int)
+{
+    ListCanvas->plainRelease([this] { CreateClientList(); });
+}
+
+bool managerWindow::DeleteProjectCanvas_MouseDown(int, int) { return DeleteProjectCanvas->pressRule(); }
+void managerWindow::DeleteProjectCanvas_MouseExit() { DeleteProjectCanvas->leaveRule(); }
+void managerWindow::DeleteProjectCanvas_MouseUp(int, int)
+{
+    DeleteProjectCanvas->deleteRelease([this] { deleteSelectedProjects(); });
+}
+
+void managerWindow::deleteSelectedProjects()
+{
+    gDeleteOn = true;
+    // Back to false on every way out.
+    struct Reset {
+        ~Reset() { gDeleteOn = false; }
+    } reset;
+
+    if (ProjectListBox->selCount() == 0)
+        return;
+    if (!Dialogs::confirm(this, "Are you sure you want to delete the selected project(s)",
+                          "Deleting a project erases all of its data.", "Delete"))
+        return;
+    ProjectListBox->setFocus();
+
+    QStringList kept;
+    for (int r = ProjectListBox->rowCount() - 1; r >= 0; --r) {
+        if (!ProjectListBox->isRowSelected(r))
+            continue;
+        const QString path = projectFileOfRow(r);
+        QFileInfo info(path);
+        if (info.exists() || info.isSymLink()) {
+            if (!QFile::remove(path)) {
+                // Its row stays, and so does its window: the project is still there.
+                kept << info.fileName();
+                continue;
+            }
+        }
+        // A window still open on the deleted project goes without saving,
+        // so that the project stays deleted.
+        discardProjectWindow(path);
+        ProjectListBox->removeListRow(r);
+    }
+    // Removing rows changed the selection; the toolkit does not always say so.
+    ProjectListBox_Change();
+
+    deleteButtonPressed = false;
+    if (ProjectListBox->selCount() == 0)
+        DeleteProjectCanvas->showPressed();
+    else
+        DeleteProjectCanvas->showNormal();
+    if (!kept.isEmpty()) {
+        std::reverse(kept.begin(), kept.end());
+        Dialogs::warning(this,
+                         kept.size() == 1 ? QStringLiteral("The project could not be deleted.")
+                                          : QStringLiteral("Some projects could not be deleted."),
+                         QStringLiteral("Its file could not be removed from the program folder: ")
+                             + kept.join(QStringLiteral(", ")));
+    }
+}
+
+SessionWindow *managerWindow::openProjectWindow(const QString &file) const
+{
+    const QString wanted = QDir::cleanPath(file);
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    for (int i = int(windows.size()) - 1; i >= 0; --i) {
+        auto *w = qobject_cast<SessionWindow *>(windows.at(i));
+        // Closed windows that wait for their deletion are no longer open.
+        if (w && w->isVisible() && !w->myFile.isEmpty() && QDir::cleanPath(w->myFile) == wanted)
+            return w;
+    }
+    return nullptr;
+}
+
+void managerWindow::discardProjectWindow(const QString &file)
+{
+    if (SessionWindow *w = openProjectWindow(file)) {
+        w->hide();
+        delete w;
+    }
+}
+
+bool managerWindow::addCanvas_MouseDown(int, int) { return addCanvas->pressRule(); }
+void managerWindow::addCanvas_MouseExit() { addCanvas->leaveRule(); }
+void managerWindow::addCanvas_MouseUp(int, int)
+{
+    addCanvas->plainRelease([] { single<ProjectNameWindow>()->show(); });
+}
+
+bool managerWindow::ReportCanvas_MouseDown(int, int) { return ReportCanvas->pressRule(); }
+void managerWindow::ReportCanvas_MouseExit() { ReportCanvas->leaveRule(); }
+void managerWindow::ReportCanvas_MouseUp(int, int)
+{
+    ReportCanvas->guardedRelease([this] { CreateReport(); });
+}
+
+bool managerWindow::addUserCanvas_MouseDown(int, int) { return addUserCanvas->pressRule(); }
+void managerWindow::addUserCanvas_MouseExit() { addUserCanvas->leaveRule(); }
+
+bool managerWindow::deleteUserCanvas_MouseDown(int, int) { return deleteUserCanvas->pressRule(); }
+void managerWindow::deleteUserCanvas_MouseExit() { deleteUserCanvas->leaveRule(); }
+
+bool managerWindow::emailCanvas_MouseDown(int, int) { return emailCanvas->pressRule(); }
+void managerWindow::emailCanvas_MouseExit() { emailCanvas->leaveRule(); }
+void managerWindow::emailCanvas_MouseUp(int, int)
+{
+    emailCanvas->plainRelease([this] { PushButton3_Action(); });
+}
+
+// Buttons that are not part of the user interface.
+void managerWindow::Deletebutton_Action() {}
+void managerWindow::PushButton2_Action() {}
+void managerWindow::PushButton4_Action() {}
+
+// ---- project list -------------------------------------------------------------------
+
+void managerWindow::ProjectListBox_Open()
+{
+    ProjectListBox->setColumnAlignment(0, Qt::AlignHCenter);
+    ProjectListBox->setColumnAlignment(5, Qt::AlignRight);
+    gManagerOpen = true;
+    ProjectListBox->setDefaultRowHeight(35);
+    if (QAction *a = MainMenuBar::item("FileArchiveProjects"))
+        a->setEnabled(false);
+}
+
+void managerWindow::ProjectListBox_DoubleClick()
+{
+    gProjectOpening = true;
+    // Back to false on every way out.
+    struct Reset {
+        ~Reset() { gProjectOpening = false; }
+    } reset;
+
+    const int row = ProjectListBox->ListIndex();
+    if (row < 0)
+        return;
+    const QStringList cells = ProjectListBox->rowCells(row);
+    gProjectName = cells.at(ProjectList::Project);
+    const QString file = projectFileOfRow(row);
+
+    // The same project is the same file: open project windows are compared
+    // by their file, and no other window takes part.
+    if (SessionWindow *open = openProjectWindow(file)) {
+        open->show();
+        open->raise();
+        open->activateWindow();
+        return;
+    }
+
+    auto *w = new SessionWindow();
+
+    // The client's details, as the Clients tab shows them for the client's
+    // row; of several rows with that company the first one counts.
+    const QString client = cells.at(ProjectList::Client);
+    for (int n = clientListbox->rowCount() - 1; n >= 0; --n) {
+        if (clientListbox->cell(n, 0) != client)
+            continue;
+        clientListbox->setListIndex(n);
+        w->clientEmail = clientEmail->text();
+        w->clientAddress = ClientAddress->toPlainText();
+        w->clientPhone = ClientPhone->text();
+        w->clientName = clientListbox->cell(n, 1) + QLatin1Char(' ') + clientListbox->cell(n, 2);
+    }
+
+    w->setTitle(gProjectName);
+    // A status cell that is no code 0-4 leaves the status menu as the form has it.
+    const int code = Status::codeFromText(cells.at(ProjectList::StatusCode));
+    if (code >= 0)
+        w->StatusPopup->setCurrentIndex(code);
+    w->startDateField->setText(cells.at(ProjectList::Date));
+    w->clientNameLabel->setText(client);
+    w->projectNumberLabel->setText(cells.at(ProjectList::Invoice));
+    w->myFile = file;
+    if (!w->loadProject(w->myFile)) {
+        // The file is there but could not be read; the window said so and
+        // must not be shown.
+        delete w;
+        return;
+    }
+    w->show();
+    w->raise();
+    w->activateWindow();
+    gFrontWindow = w;
+}
+
+void managerWindow::ProjectListBox_Change()
+{
+    DeleteProjectCanvas->showNormal();
+    qint64 total = 0;
+    const int rows = ProjectListBox->rowCount();
+    if (ProjectListBox->selCount() > 0) {
+        for (int r = rows - 1; r >= 0; --r)
+            if (ProjectListBox->isRowSelected(r))
+                total += parseMoneyCents(ProjectListBox->cell(r, ProjectList::Amount));
+    } else {
+        for (int r = rows - 1; r >= 0; --r)
+            total += parseMoneyCents(ProjectListBox->cell(r, ProjectList::Amount));
+        DeleteProjectCanvas->showPressed();
+    }
+    showProjectsTotal(total);
+}
+
+bool managerWindow::ProjectListBox_CellBackgroundPaint(QPainter &g, int row, int column, const QRect &rect)
+{
+    return ListBehaviours::shadeCell(ProjectListBox, g, row, column, rect,
+                                     ListBehaviours::Shading::AlternatingWhiteAfterColumn0);
+}
+
+void managerWindow::ProjectListBox_LostFocus() {}
+
+bool managerWindow::ProjectListBox_HeaderPressed(int column)
+{
+    if (column == ProjectList::StatusPicture) {
+        Qt::SortOrder order = Qt::AscendingOrder;
+        if (sDirection == QLatin1String("desc")) {
+            order = Qt::DescendingOrder;
+            sDirection = QStringLiteral("ascn");
+        } else {
+            sDirection = QStringLiteral("desc");
+        }
+        ProjectListBox->setColumnSortDirection(ProjectList::StatusCode, order);
+        ProjectListBox->sortByColumnText(ProjectList::StatusCode, order);
+    }
+    ClickedColumn = column;
+    if (column == ProjectList::Amount)
+        gSortProjectAmounts(this);
+    return false;
+}
+
+void managerWindow::getProjectsList()
+{
+    if (gHRLFolder.isEmpty())
+        return;
+    qint64 total = 0;
+    int counter = -1;
+    const QStringList names = ProjectList::projectFileNames(gHRLFolder);
+    const QString folder = gHRLFolder + QLatin1Char('/');
+
+    // Filled in one go: the rows made at once, nothing drawn until the end.
+    ListBox *list = ProjectListBox;
+    const bool updates = list->updatesEnabled();
+    list->setUpdatesEnabled(false);
+    const int first = list->rowCount();
+    list->setRowCount(first + int(names.size()));
+    for (const QString &name : names) {
+        ++counter;
+        const int row = first + counter;
+        const QString amount = readProjectAmount(folder + name);
+        const QStringList cells = ProjectList::rowCells(name, amount, counter);
+        for (int c = 0; c < ProjectList::ColumnCount; ++c)
+            list->setCell(row, c, cells.at(c));
+        list->setRowPicture(row, Status::picture(Status::codeFromText(cells.at(ProjectList::StatusCode))));
+        total += parseMoneyCents(amount);
+    }
+    showProjectsTotal(total);
+
+    if (gSortCol != 7) {
+        const int column = int(gSortCol);
+        if (column == ProjectList::Amount)
+            gSortProjectAmounts(this);
+        list->setColumnSortDirection(column, Qt::AscendingOrder);
+        list->sortByColumnText(column, Qt::AscendingOrder);
+    }
+    list->setUpdatesEnabled(updates);
+}
+
+bool managerWindow::checkForSelection(ListBox *list)
+{
+    if (!list || list->selCount() == 0)
+        return false;
+    for (int r = 0; r < list->rowCount(); ++r)
+        if (list->isRowSelected(r))
+            return true;
+    return false;
+}
+
+QString managerWindow::projectFileOfRow(int row) const
+{
+    if (row < 0 || row >= ProjectListBox->rowCount())
+        return {};
+    return gHRLFolder + QLatin1Char('/') + ProjectList::fileNameOfRow(ProjectListBox->rowCells(row));
+}
+
+void managerWindow::showProjectsTotal(qint64 cents) { projectTotalLabel->setText(formatMoneyCents(cents)); }
 
 void managerWindow::Timer1_Action()
 {
@@ -35,8 +653,87 @@ void managerWindow::Timer1_Action()
         Dialogs::message(this, "A User Guide is available under the Help menu.");
 }
 
+void managerWindow::Timer2_Action()
+{
+    // The amount sort leaves every text in place; the hidden copies are
+    // brought up to date with what the rows show.
+    ListBehaviours::restoreAmounts(ProjectListBox, ListBehaviours::kProjectListAmounts);
+}
+
+void gSortProjectAmounts(managerWindow *window)
+{
+    if (!window)
+        window = existing<managerWindow>();
+    if (!window)
+        return;
+    // The amounts sort by their values, whatever symbol or sign they carry;
+    // the texts shown stay as they are.
+    ListBehaviours::prepareAmountSort(window->ProjectListBox, ListBehaviours::kProjectListAmounts, window->Timer2);
+}
+
+// ---- the window's own events ----------------------------------------------------------
+
+void managerWindow::AddMenuHandlers()
+{
+    MainMenuBar::addHandler(this, "FileArchiveProjects", [this] { return _FileArchiveProjects_Action(); });
+    MainMenuBar::addHandler(this, "FileReinstallachivedprojects",
+                            [this] { return _FileReinstallachivedprojects_Action(); });
+    MainMenuBar::setEnableMenuItems(this, [this] { Event_EnableMenuItems(); });
+}
+
+void managerWindow::Event_Open() { loadClients(); }
+
+void managerWindow::Event_Close()
+{
+    if (m_closed)
+        return;
+    m_closed = true;
+    saveClients();
+    gManagerOpen = false;
+}
+
+void managerWindow::Event_Resizing() {}
+
+void managerWindow::Event_Activate()
+{
+    if (gDeleteOn)
+        return;
+    ProjectListBox->deleteAllRows();
+    getProjectsList();
+}
+
+void managerWindow::Event_EnableMenuItems()
+{
+    if (QAction *a = MainMenuBar::item("FileArchiveProjects"))
+        a->setEnabled(ProjectListBox->selCount() > 0);
+    if (QAction *a = MainMenuBar::item("FileReinstallachivedprojects"))
+        a->setEnabled(true);
+}
+
+// Archiving and reinstalling come with the archive feature.
+bool managerWindow::_FileArchiveProjects_Action() { return true; }
+bool managerWindow::_FileReinstallachivedprojects_Action() { return true; }
+void managerWindow::ArchiveProjects(const QString &) {}
+
+// The reports come with the documents feature.
+void managerWindow::CreateReport() {}
+void managerWindow::CreateClientList() {}
+
+void managerWindow::changeEvent(QEvent *event)
+{
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        Event_Activate();
+}
+
 void managerWindow::closeEvent(QCloseEvent *event)
 {
-    gManagerOpen = false;
+    Event_Close();
     event->accept();
+}
+
+void managerWindow::resizeEvent(QResizeEvent *event)
+{
+    QMainWindow::resizeEvent(event);
+    Event_Resizing();
 }

@@ -1,10 +1,34 @@
 #pragma once
-// The manager window: the program's main window with its Projects and
-// Clients tabs. (Stand-in until the full form is built.)
+// The manager window: the program's main window. Its "Projects" tab lists
+// every project file of the program folder with the total of the listed or
+// selected projects; its "Clients" tab keeps the client list with a details
+// panel for the selected client.
+//
+// Every control is a public member with the same name as its objectName, and
+// every handler is a public member, so other windows and the tests reach
+// them directly. The Clients tab's behaviour lives in clients_tab.cpp.
 #include <QMainWindow>
+#include <QString>
 
 class ListBox;
+class PictureButton;
+class RectangleShape;
+class QLabel;
+class QLineEdit;
+class QPainter;
+class QPushButton;
+class QRect;
+class QTabWidget;
+class QTextEdit;
 class QTimer;
+class SessionWindow;
+
+class managerWindow;
+
+// Pads the amounts of the manager's project list for a sort by amount and
+// starts its Timer2, which puts the money texts back. Works on the given
+// window, else on the manager window when one exists.
+void gSortProjectAmounts(managerWindow *window = nullptr);
 
 class managerWindow : public QMainWindow {
     Q_OBJECT
@@ -12,12 +36,171 @@ public:
     managerWindow();
     ~managerWindow() override;
 
-    ListBox *ProjectListBox = nullptr;
+    // ---- declared properties ------------------------------------------------
+    int theRow = 0;                    // row of the client cell that last got the focus
+    int theCol = 0;                    // its column
+    bool projectButtonPushed = false;  // pressed flag of addCanvas, ImportCanvas, ListCanvas,
+                                       // addUserCanvas, emailCanvas
+    bool deleteButtonPressed = false;  // pressed flag of DeleteProjectCanvas, ReportCanvas,
+                                       // deleteUserCanvas
+    QString sDirection;                // next direction of the "Status" sort: "desc" / "ascn"
+    int pRow = 0;
+    int ClickedColumn = 0;             // the heading last clicked in ProjectListBox
+
+    // ---- controls, in creation order ------------------------------------------
+    QTabWidget *TabPanel1 = nullptr;
+    // Clients tab, header band
+    RectangleShape *RoundRectangle2 = nullptr;
+    QLabel *OwnerNameProjects1 = nullptr;
+    PictureButton *ImportCanvas = nullptr;
+    QLabel *Label11 = nullptr;
+    PictureButton *ListCanvas = nullptr;
+    QLabel *Label12 = nullptr;
+    // Projects tab, header band
+    RectangleShape *RoundRectangle1 = nullptr;
+    QLabel *OwnerNameProjects = nullptr;
+    PictureButton *DeleteProjectCanvas = nullptr;
+    // Clients tab, list and details panel
     ListBox *clientListbox = nullptr;
-    QTimer *Timer1 = nullptr;
+    RectangleShape *Rectangle1 = nullptr;
+    QLineEdit *clientEmail = nullptr;
+    QLineEdit *ClientPhone = nullptr;
+    QTextEdit *ClientAddress = nullptr;
+    QLabel *Label7 = nullptr;
+    QLabel *Label8 = nullptr;
+    QLabel *Label9 = nullptr;
+    QLabel *Label10 = nullptr;
+    QTextEdit *ClientNotes = nullptr;
+    QPushButton *PushButton3 = nullptr;
+    // Projects tab
+    PictureButton *addCanvas = nullptr;
+    QLabel *Label2 = nullptr;
+    QLabel *Label3 = nullptr;
+    QLabel *Label1 = nullptr;        // Clients tab: caption of addUserCanvas
+    QLabel *Label4 = nullptr;        // Clients tab: caption of deleteUserCanvas
+    PictureButton *ReportCanvas = nullptr;
+    QLabel *Label5 = nullptr;
+    QLabel *Label6 = nullptr;
+    QLabel *projectTotalLabel = nullptr;
+    PictureButton *addUserCanvas = nullptr;
+    PictureButton *deleteUserCanvas = nullptr;
+    ListBox *ProjectListBox = nullptr;
+    // Never seen: above the content area, on no tab.
+    QPushButton *Deletebutton = nullptr;
+    QPushButton *PushButton2 = nullptr;
+    PictureButton *emailCanvas = nullptr;
+    QPushButton *PushButton4 = nullptr;
+    QTimer *Timer1 = nullptr;        // 250 ms, the hint after start-up
+    ListBox *SelectedRowsBox = nullptr;
+    QTimer *Timer2 = nullptr;        // 50 ms, restores the amounts after a sort by amount
+
+    // ---- handlers of the controls ----------------------------------------------
+    void TabPanel1_Open();
+    void TabPanel1_Change();
+    void OwnerNameProjects1_Open();
+
+    bool ImportCanvas_MouseDown(int x, int y);
+    void ImportCanvas_MouseExit();
+    void ImportCanvas_MouseUp(int x, int y);
+
+    bool ListCanvas_MouseDown(int x, int y);
+    void ListCanvas_MouseExit();
+    void ListCanvas_MouseUp(int x, int y);
+
+    void OwnerNameProjects_Open();
+
+    bool DeleteProjectCanvas_MouseDown(int x, int y);
+    void DeleteProjectCanvas_MouseExit();
+    void DeleteProjectCanvas_MouseUp(int x, int y);
+
+    // Clients tab (clients_tab.cpp)
+    void clientListbox_Open();
+    void clientListbox_CellGotFocus(int row, int column);
+    void clientListbox_Change();
+    bool clientListbox_CellKeyDown(int row, int column, QChar key);
+    bool clientListbox_CellBackgroundPaint(QPainter &g, int row, int column, const QRect &rect);
+
+    void Rectangle1_Open();
+
+    // Clients tab (clients_tab.cpp)
+    void clientEmail_TextChange();
+    void ClientPhone_TextChange();
+    void ClientAddress_TextChange();
+    void ClientNotes_TextChange();
+    void PushButton3_Action();
+
+    bool addCanvas_MouseDown(int x, int y);
+    void addCanvas_MouseExit();
+    void addCanvas_MouseUp(int x, int y);
+
+    bool ReportCanvas_MouseDown(int x, int y);
+    void ReportCanvas_MouseExit();
+    void ReportCanvas_MouseUp(int x, int y);
+
+    bool addUserCanvas_MouseDown(int x, int y);
+    void addUserCanvas_MouseExit();
+    void addUserCanvas_MouseUp(int x, int y);      // clients_tab.cpp
+
+    bool deleteUserCanvas_MouseDown(int x, int y);
+    void deleteUserCanvas_MouseExit();
+    void deleteUserCanvas_MouseUp(int x, int y);   // clients_tab.cpp
+
+    void ProjectListBox_Open();
+    void ProjectListBox_DoubleClick();
+    void ProjectListBox_Change();
+    bool ProjectListBox_CellBackgroundPaint(QPainter &g, int row, int column, const QRect &rect);
+    void ProjectListBox_LostFocus();
+    bool ProjectListBox_HeaderPressed(int column);
+
+    void Deletebutton_Action();
+    void PushButton2_Action();
+    bool emailCanvas_MouseDown(int x, int y);
+    void emailCanvas_MouseExit();
+    void emailCanvas_MouseUp(int x, int y);
+    void PushButton4_Action();
 
     void Timer1_Action();
+    void Timer2_Action();
+
+    // ---- the window's own events and menu handlers -------------------------------
+    void AddMenuHandlers();
+    void Event_Close();
+    void Event_Open();
+    void Event_Resizing();
+    void Event_Activate();
+    void Event_EnableMenuItems();
+
+    bool _FileArchiveProjects_Action();
+    bool _FileReinstallachivedprojects_Action();
+
+    // ---- methods -------------------------------------------------------------------
+    void getProjectsList();
+    bool checkForSelection(ListBox *list);
+    void CreateReport();
+    void CreateClientList();
+    void ArchiveProjects(const QString &folder);
+
+    // The clients file "Clients" in the data folder (clients_tab.cpp): read
+    // into clientListbox when the window is created; written from it at every
+    // tab change, when the selection becomes empty and when the window closes.
+    void loadClients();
+    void saveClients();
+
+    // The full path of the project file a row stands for, in gHRLFolder.
+    QString projectFileOfRow(int row) const;
+    // The open project window of a project file, nullptr when none is open.
+    SessionWindow *openProjectWindow(const QString &file) const;
 
 protected:
+    void changeEvent(QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void buildForm();
+    void connectControls();
+    void showProjectsTotal(qint64 cents);
+    void deleteSelectedProjects();
+    void discardProjectWindow(const QString &file);
+    bool m_closed = false;
 };

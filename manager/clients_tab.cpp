@@ -1,0 +1,175 @@
+// The Clients tab of the manager window: the client list with its in-place
+// editing, the details panel that writes through to the selected row, adding
+// and deleting clients, the "@" button, and the clients file.
+#include "manager/manager_window.h"
+
+#include "app/dialogs.h"
+#include "app/globals.h"
+#include "app/list_box.h"
+#include "app/list_file.h"
+#include "manager/client_text.h"
+#include "manager/picture_button.h"
+#include "project/list_behaviours.h"
+
+#include <QDir>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPushButton>
+#include <QTextEdit>
+
+namespace {
+// Client row columns.
+enum { kCompany = 0, kFirstName, kLastName, kEmail, kPhone, kAddress, kNotes };
+
+QString clientsFile()
+{
+    return gDataFolder.isEmpty() ? QString() : QDir(gDataFolder).filePath("Clients");
+}
+
+}
+
+// ---- the clients file ----------------------------------------------------------
+
+// A clients file that exists but cannot be read leaves the list empty, is
+// reported once, and is never written over afterwards (the list file keeps
+// such a file protected for the rest of the run).
+void managerWindow::loadClients()
+{
+    gLoadListbox(clientListbox, clientsFile());
+}
+
+void managerWindow::saveClients()
+{
+    gSaveListbox(clientListbox, clientsFile());
+}
+
+// ---- the list ----------------------------------------------------------------
+
+void managerWindow::clientListbox_Open()
+{
+    for (int c = kCompany; c <= kAddress; ++c)
+        clientListbox->setColumnEditable(c, true);
+    clientListbox->setDefaultRowHeight(25);
+    // A click on a cell of the selected row, a double-click or the edit key
+    // starts editing the cell.
+    clientListbox->setEditTriggers(QAbstractItemView::SelectedClicked | QAbstractItemView::DoubleClicked
+                                   | QAbstractItemView::EditKeyPressed);
+}
+
+void managerWindow::clientListbox_CellGotFocus(int row, int column)
+{
+    theRow = row;
+    theCol = column;
+}
+
+void managerWindow::clientListbox_Change()
+{
+    const int row = clientListbox->ListIndex();
+    if (row >= 0) {
+        deleteUserCanvas->showNormal();
+        clientEmail->setReadOnly(false);
+        ClientPhone->setReadOnly(false);
+        ClientAddress->setReadOnly(false);
+        ClientNotes->setReadOnly(false);
+        // Each of these runs its field's write-through, which puts the same
+        // value back into the row.
+        clientEmail->setText(clientListbox->cell(row, kEmail));
+        ClientPhone->setText(clientListbox->cell(row, kPhone));
+        ClientAddress->setPlainText(ClientText::fieldFromCell(clientListbox->cell(row, kAddress)));
+        ClientNotes->setPlainText(ClientText::fieldFromCell(clientListbox->cell(row, kNotes)));
+    } else {
+        deleteUserCanvas->showPressed();   // its disabled look
+        saveClients();
+        clientEmail->clear();
+        clientEmail->setReadOnly(true);
+        ClientPhone->clear();
+        ClientPhone->setReadOnly(true);
+        ClientAddress->clear();
+        ClientAddress->setReadOnly(true);
+        ClientNotes->clear();
+        ClientNotes->setReadOnly(true);
+    }
+    deleteUserCanvas->update();
+}
+
+bool managerWindow::clientListbox_CellKeyDown(int row, int column, QChar key)
+{
+    // Up and down move the editor between rows; Tab leads from Company to
+    // First Name to Last Name and on into the e-mail field.
+    return ListBehaviours::cellKeyDown(clientListbox, row, column, key, ListBehaviours::clientKeys(clientEmail));
+}
+
+bool managerWindow::clientListbox_CellBackgroundPaint(QPainter &g, int row, int column, const QRect &rect)
+{
+    return ListBehaviours::shadeCell(clientListbox, g, row, column, rect, ListBehaviours::Shading::Alternating);
+}
+
+// ---- the details panel ---------------------------------------------------------
+
+void managerWindow::clientEmail_TextChange()
+{
+    const int row = clientListbox->ListIndex();
+    if (row >= 0)
+        clientListbox->setCell(row, kEmail, clientEmail->text());
+}
+
+void managerWindow::ClientPhone_TextChange()
+{
+    const int row = clientListbox->ListIndex();
+    if (row >= 0)
+        clientListbox->setCell(row, kPhone, ClientPhone->text());
+}
+
+void managerWindow::ClientAddress_TextChange()
+{
+    const int row = clientListbox->ListIndex();
+    if (row >= 0)
+        clientListbox->setCell(row, kAddress, ClientText::cellFromField(ClientAddress->toPlainText()));
+}
+
+void managerWindow::ClientNotes_TextChange()
+{
+    const int row = clientListbox->ListIndex();
+    if (row >= 0)
+        clientListbox->setCell(row, kNotes, ClientText::cellFromField(ClientNotes->toPlainText()));
+}
+
+void managerWindow::PushButton3_Action()
+{
+    const QString text = clientEmail->text();
+    if (!ClientText::looksLikeEmail(text)) {
+        Dialogs::message(this, "Invalid email address");
+        return;
+    }
+    ClientText::openUrl(ClientText::mailtoUrl(text));
+}
+
+// ---- adding and deleting ---------------------------------------------------------
+
+void managerWindow::addUserCanvas_MouseUp(int, int)
+{
+    addUserCanvas->plainRelease([this] {
+        const int row = clientListbox->addRow(QStringList(7, QString()));
+        clientListbox->editCell(row, kCompany);
+    });
+}
+
+void managerWindow::deleteUserCanvas_MouseUp(int, int)
+{
+    // Nothing when the pointer left the button after the press.
+    deleteUserCanvas->deleteRelease([this] {
+        const int row = clientListbox->ListIndex();
+        if (row < 0)
+            return;
+        if (!Dialogs::confirm(nullptr, "Are you sure you want to delete the selected client?", QString(),
+                              "Delete"))
+            return;
+        clientListbox->removeListRow(row);
+        // Removing the selected row leaves none selected; that selection
+        // change writes the clients file and empties the fields.
+        if (clientListbox->ListIndex() < 0 && !clientEmail->isReadOnly())
+            clientListbox_Change();
+        deleteUserCanvas->showPressed();
+        deleteButtonPressed = false;
+    });
+}

@@ -1,0 +1,53 @@
+#include "manager/project_list.h"
+
+#include <QDirIterator>
+#include <QFileInfo>
+
+namespace ProjectList {
+
+QStringList projectFileNames(const QString &folder)
+{
+    QStringList names;
+    if (folder.isEmpty())
+        return names;
+    // No Hidden: hidden items are skipped. No System: links whose target is
+    // gone are skipped. Files only: folders (the data folder among them) and
+    // links to folders give no row.
+    QDirIterator it(folder, QDir::Files | QDir::NoDotAndDotDot);
+    while (it.hasNext()) {
+        it.next();
+        names << it.fileName();
+    }
+    return names;
+}
+
+QStringList rowCells(const QString &fileName, const QString &amount, int position)
+{
+    const QStringList fields = fileName.split(QLatin1Char('|'));
+    auto field = [&fields](int n) { return n <= fields.size() ? fields.at(n - 1) : QString(); };
+    QStringList cells(ColumnCount);
+    cells[StatusCode] = field(1);
+    cells[Date] = field(2);
+    cells[Invoice] = field(5);
+    cells[Client] = field(3);
+    cells[Project] = field(4);
+    cells[Position] = QString::number(position);
+    cells[Amount] = amount;
+    cells[AmountCopy] = amount;
+    return cells;
+}
+
+QString fileNameOfCells(const QString &status, const QString &date, const QString &client,
+                        const QString &project, const QString &invoice)
+{
+    return status + QLatin1Char('|') + date + QLatin1Char('|') + client + QLatin1Char('|') + project
+        + QLatin1Char('|') + invoice;
+}
+
+QString fileNameOfRow(const QStringList &cells)
+{
+    return fileNameOfCells(cells.value(StatusCode), cells.value(Date), cells.value(Client),
+                           cells.value(Project), cells.value(Invoice));
+}
+
+}

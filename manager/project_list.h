@@ -1,0 +1,30 @@
+#pragma once
+// The rows of the manager's project list, read from the program folder: one
+// row per visible file, from the file's name and the amount line of its
+// content. Window-free; the manager window puts the rows into its list.
+#include <QString>
+#include <QStringList>
+
+namespace ProjectList {
+
+// Columns of a project row.
+enum Column {
+    StatusPicture = 0, Date = 1, Invoice = 2, Client = 3, Project = 4, Amount = 5,
+    StatusCode = 6, Position = 7, Unused = 8, AmountCopy = 9, ColumnCount = 10
+};
+
+// The items of the folder that give rows, in the order the file system lists
+// them: every visible item that is not a folder, links resolved (a link
+// whose target is gone gives none). Names only.
+QStringList projectFileNames(const QString &folder);
+
+// The ten cells of the row for a file name, its amount text and its
+// position among the rows of one rebuild.
+QStringList rowCells(const QString &fileName, const QString &amount, int position);
+
+// The project file name a row stands for: cells 6, 1, 3, 4 and 2 joined by "|".
+QString fileNameOfRow(const QStringList &cells);
+QString fileNameOfCells(const QString &status, const QString &date, const QString &client,
+                        const QString &project, const QString &invoice);
+
+}

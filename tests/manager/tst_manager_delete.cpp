@@ -1,0 +1,219 @@
+// Deleting projects from the manager's list.
+#include "manager_fixture.h"
+
+#include "app/list_box.h"
+#include "manager/picture_button.h"
+#include "manager/project_list.h"
+#include "project/session_window.h"
+#include "support/scripted_dialogs.h"
+#include "support/test_main.h"
+
+#include <QFile>
+#include <QLabel>
+#include <QPointer>
+#include <QTest>
+
+using namespace ManagerFixture;
+
+class ManagerDeleteTest : public QObject {
+    Q_OBJECT
+
+    // Ten projects P0..P9 worth 1, 2, ... 10 dollars, listed in that order.
+    QStringList tenProjects()
+    {
+        QStringList files;
+        for (int i = 0; i < 10; ++i)
+            files << addProject("0", QString("2024-01-%1").arg(i + 1, 2, 10, QChar('0')), "Client",
+                                QString("P%1").arg(i), QString::number(100000 + i),
+                                QString("$%1.00").arg(i + 1));
+        gSortCol = 1;
+        return files;
+    }
+
+    managerWindow *shownManager()
+    {
+        managerWindow *w = manager();
+        w->show();
+        if (!QTest::qWaitForWindowExposed(w))
+            qWarning("manager not exposed");
+        w->Event_Activate();
+        return w;
+    }
+
+    void select(ListBox *list, const QList<int> &rows)
+    {
+        list->clearSelection();
+        for (int r : rows)
+            list->selectionModel()->select(list->model()->index(r, 1),
+                                           QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    }
+
+    void clickDelete(managerWindow *w)
+    {
+        QTest::mousePress(w->DeleteProjectCanvas, Qt::LeftButton);
+        QTest::mouseRelease(w->DeleteProjectCanvas, Qt::LeftButton);
+    }
+
+private slots:
+    void cleanup() { closeManager(); }
+
+    void confirmedDeletionRemovesRowsAndFiles()
+    {
+        TempHome home;
+        WindowsClosedAtEnd closed;
+        home.makeProgramFolders();
+        const QStringList files = tenProjects();
+        managerWindow *w = shownManager();
+        select(w->ProjectListBox, {2, 5, 7});
+        QCOMPARE(w->projectTotalLabel->text(), QString("$17.00"));
+
+        ScriptedDialogs dialogs;
+        dialogs.confirm("Are you sure you want to delete the selected project(s)", true);
+        clickDelete(w);
+        QVERIFY2(dialogs.ok(), dialogs.failures());
+        const Dialogs::Request &asked = dialogs.seen().at(0);
+        QCOMPARE(asked.message, QString("Are you sure you want to delete the selected project(s)"));
+        QCOMPARE(asked.explanation, QString("Deleting a project erases all of its data."));
+        QCOMPARE(asked.action, QString("Delete"));
+
+        QCOMPARE(column(w->ProjectListBox, ProjectList::Project),
+                 QStringList({"P0", "P1", "P3", "P4", "P6", "P8", "P9"}));
+        for (int i = 0; i < 10; ++i)
+            QCOMPARE(QFile::exists(files.at(i)), i != 2 && i != 5 && i != 7);
+        QCOMPARE(w->ProjectListBox->selCount(), 0);
+        QCOMPARE(w->projectTotalLabel->text(), QString("$38.00"));
+        QVERIFY(w->DeleteProjectCanvas->showsPressed());
+        QVERIFY(!w->deleteButtonPressed);
+        QVERIFY(!gDeleteOn);
+    }
+
+    void cancelledDeletionKeepsEverything()
+    {
+        TempHome home;
+        WindowsClosedAtEnd closed;
+        home.makeProgramFolders();
+        const QStringList files = tenProjects();
+        managerWindow *w = shownManager();
+        select(w->ProjectListBox, {1, 4});
+        ScriptedDialogs dialogs;
+        dialogs.confirm("Are you sure you want to delete the selected project(s)", false);
+        clickDelete(w);
+        QVERIFY2(dialogs.ok(), dialogs.failures());
+        QCOMPARE(w->ProjectListBox->rowCount(), 10);
+        QVERIFY(w->ProjectListBox->isRowSelected(1));
+        QVERIFY(w->ProjectListBox->isRowSelected(4));
+        for (const QString &f : files)
+            QVERIFY(QFile::exists(f));
+        QVERIFY(!gDeleteOn);
+        // Pressed until the pointer leaves it.
+        QVERIFY(w->DeleteProjectCanvas->showsPressed());
+        QVERIFY(w->deleteButtonPressed);
+        w->DeleteProjectCanvas_MouseExit();
+        QVERIFY(w->DeleteProjectCanvas->showsNormal());
+        QVERIFY(!w->deleteButtonPressed);
+    }
+
+    void listIsNotRebuiltWhileTheQuestionIsUp()
+    {
+        TempHome home;
+        WindowsClosedAtEnd closed;
+        home.makeProgramFolders();
+        tenProjects();
+        managerWindow *w = shownManager();
+        select(w->ProjectListBox, {0});
+        bool rebuiltMeanwhile = false;
+        bool guarded = false;
+        ScriptedDialogs dialogs;
+        Dialogs::Answerer scripted = Dialogs::setAnswerer({});
+        Dialogs::setAnswerer([&](const Dialogs::Request &r) {
+            guarded = gDeleteOn;
+            w->Event_Activate();   // the window comes back to the front under the dialog
+            rebuiltMeanwhile = w->ProjectListBox->selCount() != 1;
+            return scripted(r);
+        });
+        dialogs.confirm("delete the selected project", true);
+        clickDelete(w);
+        Dialogs::setAnswerer(scripted);
+        QVERIFY(guarded);
+        QVERIFY(!rebuiltMeanwhile);
+        QCOMPARE(w->ProjectListBox->rowCount(), 9);
+        QVERIFY(!gDeleteOn);
+    }
+
+    void rowWhoseFileIsGoneIsRemovedSilently()
+    {
+        TempHome home;
+        WindowsClosedAtEnd closed;
+        home.makeProgramFolders();
+        const QStringList files = tenProjects();
+        managerWindow *w = shownManager();
+        QFile::remove(files.at(3));
+        select(w->ProjectListBox, {3});
+        ScriptedDialogs dialogs;
+        dialogs.confirm("delete the selected project", true);
+        clickDelete(w);
+        QVERIFY2(dialogs.ok(), dialogs.failures());
+        QCOMPARE(dialogs.seen().size(), 1);
+        QCOMPARE(w->ProjectListBox->rowCount(), 9);
+    }
+
+    void fileThatCannotBeRemovedKeepsItsRow()
+    {
+        TempHome home;
+        WindowsClosedAtEnd closed;
+        home.makeProgramFolders();
+        const QStringList files = tenProjects();
+        managerWindow *w = shownManager();
+        // In place of the file, a folder that holds something: removing it
+        // as a file fails, whoever runs the test.
+        QFile::remove(files.at(6));
+        Fixture::write(files.at(6) + "/inside", "x");
+        select(w->ProjectListBox, {4, 6});
+        ScriptedDialogs dialogs;
+        dialogs.confirm("delete the selected project", true).message("could not be deleted");
+        clickDelete(w);
+        QVERIFY2(dialogs.ok(), dialogs.failures());
+        QVERIFY(dialogs.seen().at(1).explanation.contains("|P6|"));
+        QCOMPARE(column(w->ProjectListBox, ProjectList::Project),
+                 QStringList({"P0", "P1", "P2", "P3", "P5", "P6", "P7", "P8", "P9"}));
+        QVERIFY(!QFile::exists(files.at(4)));
+        QVERIFY(QFile::exists(files.at(6) + "/inside"));
+        QVERIFY(!gDeleteOn);
+        QVERIFY(!w->deleteButtonPressed);
+    }
+
+    void openWindowOfADeletedProjectClosesWithoutSaving()
+    {
+        TempHome home;
+        WindowsClosedAtEnd closed;
+        home.makeProgramFolders();
+        const QStringList files = tenProjects();
+        managerWindow *w = shownManager();
+        w->ProjectListBox->setListIndex(5);
+        w->ProjectListBox_DoubleClick();
+        QPointer<SessionWindow> open = gFrontWindow.data();
+        QVERIFY(open);
+        QCOMPARE(open->myFile, files.at(5));
+        // Another project's window stays open.
+        w->ProjectListBox->setListIndex(2);
+        w->ProjectListBox_DoubleClick();
+        QPointer<SessionWindow> other = gFrontWindow.data();
+        QVERIFY(other && other != open);
+
+        select(w->ProjectListBox, {5});
+        ScriptedDialogs dialogs;
+        dialogs.confirm("delete the selected project", true);
+        clickDelete(w);
+        QVERIFY2(dialogs.ok(), dialogs.failures());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(open.isNull());
+        QVERIFY(!QFile::exists(files.at(5)));
+        QVERIFY(other);
+        other->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!QFile::exists(files.at(5)));
+    }
+};
+
+HL_TEST(ManagerDeleteTest)
+#include "tst_manager_delete.moc"

@@ -1,0 +1,362 @@
+// The project list: rows from the program folder, amounts, totals, sorting.
+#include "manager_fixture.h"
+
+#include "app/list_box.h"
+#include "app/pictures.h"
+#include "ledger/project_file.h"
+#include "manager/picture_button.h"
+#include "manager/project_list.h"
+#include "support/scripted_dialogs.h"
+#include "support/test_main.h"
+
+#include <QFile>
+#include <QHeaderView>
+#include <QLabel>
+#include <QTest>
+#include <QTimer>
+#include <unistd.h>
+
+using namespace ManagerFixture;
+
+class ManagerListTest : public QObject {
+    Q_OBJECT
+
+    // Four projects with distinct keys in every column.
+    void fourProjects()
+    {
+        addProject("4", "2024-02-10", "Beta Corp", "Logo", "100003", "$99.00");
+        addProject("0", "2023-11-05", "acme", "Website", "100001", "$1,234.56");
+        addProject("2", "2024-06-30", "Zeta", "Brochure", "100002", "$5.00");
+        addProject("1", "2022-01-15", "Acme Ltd", "Audit", "100000", "$320.10");
+    }
+
+    QStringList projects(managerWindow *w) { return column(w->ProjectListBox, ProjectList::Project); }
+
+    void clickHeading(managerWindow *w, int column)
+    {
+        QHeaderView *h = w->ProjectListBox->horizontalHeader();
+        const int x = h->sectionViewportPosition(column) + h->sectionSize(column) / 2;
+        QTest::mouseClick(h->viewport(), Qt::LeftButton, {}, QPoint(x, h->height() / 2));
+    }
+
+private slots:
+    void cleanup() { closeManager(); }
+
+    void rowsComeFromVisibleFilesOnly()
+    {
+        TempHome home;
+        WindowsClosedAtEnd closed;
+        home.makeProgramFolders();
+        const QString acme = Fixture::write(gHRLFolder + "/2|2024-03-01|Acme Ltd|Website|100000",
+                                            projectContent("2", "100000", "$1,250.00"));
+        Fixture::write(gHRLFolder + "/.hidden", projectContent("0", "1", "$5.00"));
+        Fixture::write(gHRLFolder + "/Data/Clients", "Acme Ltd@#@@#@@#@@#@@#@@#@@#@\n");
+        QDir().mkpath(gHRLFolder + "/Other folder");
+        Fixture::write(gHRLFolder + "/Other folder/0|2024-01-01|X|Y|1", projectContent("0", "1", "$5.00"));
+        Fixture::write(gHRLFolder + "/Just a name", projectContent("3", "7", "$10.00"));
+        Fixture::write(gHRLFolder + "/0|2024-05-05|Newco|Fresh|100001", "");
+        // A link to a project file counts as that file; a link whose target is gone gives nothing.
+        QFile::link(acme, gHRLFolder + "/1|2024-04-04|Linked|Copy|100002");
+        QFile::link(gHRLFolder + "/nowhere", gHRLFolder + "/0|2024-04-04|Broken|Link|100003");
+        gSortCol = 1;
+
+        managerWindow *w = manager();
+        QCOMPARE(w->ProjectListBox->rowCount(), 0);   // empty until first activated
+        w->Event_Activate();
+        ListBox *list = w->ProjectListBox;
+        QCOMPARE(list->rowCount(), 4);
+
+        // Sorted by date: "Just a name" (no date) first.
+        QCOMPARE(list->rowCells(0), QStringList({"", "", "", "", "", "$10.00", "Just a name", list->cell(0, 7), "",
+                                                 "$10.00"}));
+        QVERIFY(list->rowPicture(0) == nullptr);
+        QCOMPARE(list->rowCells(1), QStringList({"", "2024-03-01", "100000", "Acme Ltd", "Website", "$1,250.00", "2",
+                                                 list->cell(1, 7), "", "$1,250.00"}));
+        QCOMPARE(list->rowPicture(1), Pictures::sentIcon());
+        QCOMPARE(list->rowCells(2).mid(0, 7),
+                 QStringList({"", "2024-04-04", "100002", "Linked", "Copy", "$1,250.00", "1"}));
+        QCOMPARE(list->rowPicture(2), Pictures::holdIcon());
+        // A project just created: zero lines, an empty amount worth nothing.
+        QCOMPARE(list->rowCells(3).mid(0, 7), QStringList({"", "2024-05-05", "100001", "Newco", "Fresh", "", "0"}));
+        QCOMPARE(list->cell(3, 9), QString());
+        QCOMPARE(list->rowPicture(3), Pictures::clockIcon());
+
+        // Positions are the order of reading: 0..3 in some order.
+        QStringList positions = column(list, 7);
+        positions.sort();
+        QCOMPARE(positions, QStringList({"0", "1", "2", "3"}));
+        QCOMPARE(w->projectTotalLabel->text(), QString("$2,510.00"));
+    }
+
+    void unreadableFileGivesEmptyAmount()
+    {
+        TempHome home;
+        WindowsClosedAtEnd closed;
+        home.makeProgramFolders();
+        addProject("0", "2024-01-01", "A", "Readable", "1", "$10.00");
+        const QString locked = addProject("3", "2024-01-02", "B", "Locked", "2", "$20.00");
+        QFile::setPermissions(locked, QFileDevice::Permissions());
+        QFile probe(locked);
+        if (probe.open(QIODevice::ReadOnly))
+            QSKIP("permissions do not stop reading here (running as root)");
+        gSortCol = 4;
+        managerWindow *w = manager();
+        w->Event_Activate();
+        QCOMPARE(projects(w), QStringList({"Locked", "Readable"}));
+        QCOMPARE(w->ProjectListBox->cell(0, 5), QString());
+        QCOMPARE(w->ProjectListBox->cell(0, 9), QString());
+        QCOMPARE(w->ProjectListBox->cell(0, 6), QString("3"));
+        QCOMPARE(w->projectTotalLabel->text(), QString("$10.00"));
+    }
+
+    void amountReaderStopsWhereTheFileSays_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QString>("amount");
+        QTest::newRow("saved project") << projectContent("2", "100000", "$1,250.00") << "$1,250.00";
+        QTest::newRow("empty file") << QByteArray() << "";
+        QTest::newRow("no marker") << Fixture::lines({"session@#@a@#@", "session@#@b@#@"}) << "";
+        QTest::newRow("two lines after marker") << Fixture::lines({"#####", "1", "100"}) << "";
+        QTest::newRow("first marker counts") << Fixture::lines({"#####", "0", "1", "$3.00", "#####", "x", "y", "$9"})
+                                             << "$3.00";
+        QTest::newRow("windows line ends") << QByteArray("#####\r\n0\r\n1\r\n$7.50\r\n") << "$7.50";
+        QTest::newRow("last line without end") << QByteArray("#####\n0\n1\n$8.25") << "$8.25";
+    }
+    void amountReaderStopsWhereTheFileSays()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(QString, amount);
+        TempHome home;
+        WindowsClosedAtEnd closed;
+        const QString path = Fixture::write(home.path() + "/p", content);
+        ReadStatus status = ReadStatus::Missing;
+        QCOMPARE(readProjectAmount(path, &status), amount);
+        QCOMPARE(int(status), int(ReadStatus::Read));
+        QCOMPARE(readProjectAmount(home.path() + "/missing", &status), QString());
+        QCOMPARE(int(status), int(ReadStatus::Missing));
+    }
+
+    void emptyFolderShowsZeroTotal()
+    {
+        TempHome home;
+        WindowsClosedAtEnd closed;
+        home.makeProgramFolders();
+        managerWindow *w = manager();
+        QCOMPARE(w->projectTotalLabel->text(), QString("$00.00"));
+        w->Event_Activate();
+        QCOMPARE(w->ProjectListBox->rowCount(), 0);
+        QCOMPARE(w->projectTotalLabel->text(), QString("$0.00"));
+    }
+
+    void noProgramFolderLeavesListAlone()
+    {
+        TempHome home;
+        WindowsClosedAtEnd closed;
+        managerWindow *w = manager();
+        w->Event_Activate();
+        QCOMPARE(w->ProjectListBox->rowCount(), 0);
+        QCOMPARE(w->projectTotalLabel->text(), QString("$00.00"));
+    }
+
+    void sortPreference_data()
+    {
+        QTest::addColumn<int>("sortCol");
+        QTest::addColumn<QStringList>("order");   // empty: the order the folder lists
+        QTest::newRow("1 date") << 1 << QStringList({"Audit", "Website", "Logo", "Brochure"});
+        QTest::newRow("2 invoice") << 2 << QStringList({"Audit", "Website", "Brochure", "Logo"});
+        QTest::newRow("3 client") << 3 << QStringList({"Audit", "Logo", "Brochure", "Website"});
+        QTest::newRow("4 project") << 4 << QStringList({"Audit", "Brochure", "Logo", "Website"});
+        QTest::newRow("5 amount") << 5 << QStringList({"Brochure", "Logo", "Audit", "Website"});
+        QTest::newRow("6 status") << 6 << QStringList({"Website", "Audit", "Brochure", "Logo"});
+        QTest::newRow("7 no sort") << 7 << QStringList();
+        QTest::newRow("0 none stored") << 0 << QStringList();
+    }
+    void sortPreference()
+    {
+        QFETCH(int, sortCol);
+        QFETCH(QStringList, order);
+        TempHome home;
+        WindowsClosedAtEnd closed;
+        home.makeProgramFolders();
+        fourProjects();
+        gSortCol = sortCol;
+        if (order.isEmpty()) {
+            for (const QString &name : ProjectList::projectFileNames(gHRLFolder))
+                order << name.section('|', 3, 3);
+        }
+        managerWindow *w = manager();
+        w->Event_Activate();
+        QCOMPARE(projects(w), order);
+        // The texts shown are the money texts, before and after the restore.
+        w->Timer2_Action();
+        QCOMPARE(projects(w), order);
+        QCOMPARE(column(w->ProjectListBox, 5), column(w->ProjectListBox, 9));
+        for (const QString &amount : column(w->ProjectListBox, 5))
+            QVERIFY2(amount.startsWith('$'), qPrintable(amount));
+    }
+
+    void amountSortByValueKeepsTexts()
+    {
+        TempHome home;
+        WindowsClosedAtEnd closed;
+        home.makeProgramFolders();
+        addProject("0", "2024-01-01", "A", "Big", "1", "$1,234.56");
+        addProject("0", "2024-01-02", "B", "Mid", "2", "$99.00");
+        addProject("0", "2024-01-03", "C", "Small", "3", "$5.00");
+        addProject("0", "2024-01-04", "D", "Credit", "4", "$-20.00");
+        addProject("0", "2024-01-05", "E", "Euro", "5", QString::fromUtf8("€7.00"));
+        addProject("0", "2024-01-06", "F", "Fresh", "6", "");
+        gSortCol = 5;
+        managerWindow *w = manager();
+        w->Event_Activate();
+        const QStringList order({"Fresh", "Credit", "Small", "Euro", "Mid", "Big"});
+        const QStringList texts({"", "$-20.00", "$5.00", QString::fromUtf8("€7.00"), "$99.00", "$1,234.56"});
+        QCOMPARE(projects(w), order);
+        QCOMPARE(column(w->ProjectListBox, 5), texts);   // the same texts during the sort
+        QVERIFY(w->Timer2->isActive());
+        QTRY_VERIFY_WITH_TIMEOUT(!w->Timer2->isActive(), 1000);
+        QCOMPARE(column(w->ProjectListBox, 5), texts);
+        QCOMPARE(column(w->ProjectListBox, 9), texts);
+        QCOMPARE(w->projectTotalLabel->text(), QString("$1,325.56"));
+
+        // A heading click reverses it.
+        QVERIFY(!w->ProjectListBox_HeaderPressed(5));
+        w->ProjectListBox->sortByColumnText(5, Qt::DescendingOrder);
+        QStringList reversed = order;
+        std::reverse(reversed.begin(), reversed.end());
+        QCOMPARE(projects(w), reversed);
+    }
+
+    void headingClicks_data()
+    {
+        QTest::addColumn<QList<int>>("clicks");
+        QTest::addColumn<QStringList>("order");
+        // Status: In Progress first, then Paid first, then In Progress first again.
+        QTest::newRow("status once") << QList<int>{0} << QStringList({"Website", "Audit", "Brochure", "Logo"});
+        QTest::newRow("status twice") << QList<int>{0, 0} << QStringList({"Logo", "Brochure", "Audit", "Website"});
+        QTest::newRow("status thrice") << QList<int>{0, 0, 0} << QStringList({"Website", "Audit", "Brochure", "Logo"});
+        QTest::newRow("amount once") << QList<int>{5} << QStringList({"Brochure", "Logo", "Audit", "Website"});
+        QTest::newRow("amount twice") << QList<int>{5, 5} << QStringList({"Website", "Audit", "Logo", "Brochure"});
+        QTest::newRow("date once") << QList<int>{1} << QStringList({"Audit", "Website", "Logo", "Brochure"});
+        QTest::newRow("project then status") << QList<int>{4, 0}
+                                             << QStringList({"Website", "Audit", "Brochure", "Logo"});
+        QTest::newRow("status then client") << QList<int>{0, 3}
+                                            << QStringList({"Audit", "Logo", "Brochure", "Website"});
+        QTest::newRow("client twice") << QList<int>{3, 3} << QStringList({"Website", "Brochure", "Logo", "Audit"});
+    }
+    void headingClicks()
+    {
+        QFETCH(QList<int>, clicks);
+        QFETCH(QStringList, order);
+        TempHome home;
+        WindowsClosedAtEnd closed;
+        home.makeProgramFolders();
+        fourProjects();
+        gSortCol = 2;   // by invoice: Audit, Website, Brochure, Logo
+        managerWindow *w = manager();
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        w->Event_Activate();
+        for (int c : clicks) {
+            clickHeading(w, c);
+            QCOMPARE(w->ClickedColumn, c);
+        }
+        QCOMPARE(projects(w), order);
+        w->Timer2_Action();
+        QCOMPARE(projects(w), order);
+        QCOMPARE(column(w->ProjectListBox, 5), column(w->ProjectListBox, 9));
+    }
+
+    void totalOfSelectionOrOfAll()
+    {
+        TempHome home;
+        WindowsClosedAtEnd closed;
+        home.makeProgramFolders();
+        addProject("0", "2024-01-01", "A", "One", "1", "$1,000.00");
+        addProject("0", "2024-01-02", "B", "Two", "2", "$234.50");
+        addProject("0", "2024-01-03", "C", "Three", "3", "$15.25");
+        gSortCol = 1;
+        managerWindow *w = manager();
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        w->Event_Activate();
+        QCOMPARE(w->projectTotalLabel->text(), QString("$1,249.75"));
+        QVERIFY(w->DeleteProjectCanvas->showsPressed());   // disabled look: nothing selected
+
+        ListBox *list = w->ProjectListBox;
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(0, 1)).center());
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::ControlModifier,
+                          list->visualItemRect(list->item(1, 1)).center());
+        QCOMPARE(list->selCount(), 2);
+        QCOMPARE(w->projectTotalLabel->text(), QString("$1,234.50"));
+        QVERIFY(w->DeleteProjectCanvas->showsNormal());
+        QVERIFY(w->checkForSelection(list));
+
+        list->clearSelection();
+        QCOMPARE(w->projectTotalLabel->text(), QString("$1,249.75"));
+        QVERIFY(w->DeleteProjectCanvas->showsPressed());
+        QVERIFY(!w->checkForSelection(list));
+    }
+
+    void totalUsesTheCurrentCurrency()
+    {
+        TempHome home;
+        WindowsClosedAtEnd closed;
+        home.makeProgramFolders();
+        addProject("0", "2024-01-01", "A", "Old", "1", "$40.00");
+        gCurrency = QString::fromUtf8("€");
+        managerWindow *w = manager();
+        w->Event_Activate();
+        QCOMPARE(w->ProjectListBox->cell(0, 5), QString("$40.00"));
+        QCOMPARE(w->projectTotalLabel->text(), QString::fromUtf8("€40.00"));
+    }
+
+    void rowsAre35HighAndShaded()
+    {
+        TempHome home;
+        WindowsClosedAtEnd closed;
+        home.makeProgramFolders();
+        for (int i = 0; i < 4; ++i)
+            addProject("0", QString("2024-01-0%1").arg(i + 1), "A", QString("P%1").arg(i), QString::number(i), "$1.00");
+        gSortCol = 1;
+        managerWindow *w = manager();
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        w->Event_Activate();
+        ListBox *list = w->ProjectListBox;
+        for (int r = 0; r < list->rowCount(); ++r)
+            QCOMPARE(list->rowHeight(r), 35);
+        const QImage shot = list->viewport()->grab().toImage();
+        // Column 2 ("Inv#") holds short text: sample its right edge.
+        const int x = list->columnViewportPosition(2) + list->columnWidth(2) - 3;
+        QCOMPARE(QColor(shot.pixel(x, list->rowViewportPosition(0) + 3)), QColor(241, 245, 250));
+        QCOMPARE(QColor(shot.pixel(x, list->rowViewportPosition(1) + 3)), QColor(255, 255, 255));
+        QCOMPARE(QColor(shot.pixel(x, list->rowViewportPosition(2) + 3)), QColor(241, 245, 250));
+    }
+
+    void activationRebuildsExceptWhileDeleting()
+    {
+        TempHome home;
+        WindowsClosedAtEnd closed;
+        home.makeProgramFolders();
+        addProject("0", "2024-01-01", "A", "One", "1", "$1.00");
+        gSortCol = 1;
+        managerWindow *w = manager();
+        w->Event_Activate();
+        QCOMPARE(w->ProjectListBox->rowCount(), 1);
+        w->ProjectListBox->setListIndex(0);
+        addProject("0", "2024-01-02", "B", "Two", "2", "$2.00");
+        gDeleteOn = true;
+        w->Event_Activate();
+        QCOMPARE(w->ProjectListBox->rowCount(), 1);
+        QCOMPARE(w->ProjectListBox->selCount(), 1);
+        gDeleteOn = false;
+        w->Event_Activate();
+        QCOMPARE(w->ProjectListBox->rowCount(), 2);
+        QCOMPARE(w->ProjectListBox->selCount(), 0);
+        QVERIFY(w->DeleteProjectCanvas->showsPressed());
+    }
+};
+
+HL_TEST(ManagerListTest)
+#include "tst_manager_list.moc"
