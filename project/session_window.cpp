@@ -554,20 +554,6 @@ void SessionWindow::Toolbar31_Action(QAction *item)
         makeInvoice();
 }
 
-// The invoice is drawn here from the window's labels, lists and client
-// details once the invoice writer exists; until then the button does nothing.
-void SessionWindow::makeInvoice() {}
-
-QString SessionWindow::getSpaces(int count)
-{
-    return QString(qMax(0, count), QLatin1Char(' '));
-}
-
-QString SessionWindow::getSpacesFR(int count)
-{
-    return QString(qMax(0, count), QLatin1Char(' '));
-}
-
 // ---- rate -----------------------------------------------------------------------
 
 void SessionWindow::rateField_TextChange()
