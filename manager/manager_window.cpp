@@ -606,6 +606,9 @@ void managerWindow::getProjectsList()
     list->setUpdatesEnabled(false);
     const int first = list->rowCount();
     list->setRowCount(first + int(names.size()));
+    // The cells of rows just made need not be announced one by one: the
+    // list is drawn anew, whole, when updates come back on.
+    const bool quiet = list->model()->blockSignals(true);
     for (const QString &name : names) {
         ++counter;
         const int row = first + counter;
@@ -616,6 +619,7 @@ void managerWindow::getProjectsList()
         list->setRowPicture(row, Status::picture(Status::codeFromText(cells.at(ProjectList::StatusCode))));
         total += parseMoneyCents(amount);
     }
+    list->model()->blockSignals(quiet);
     showProjectsTotal(total);
 
     if (gSortCol != 7) {
