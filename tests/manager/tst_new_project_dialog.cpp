@@ -360,6 +360,38 @@ private slots:
         QVERIFY(!gNewProject);
     }
 
+    void aProjectWhoseFileCannotBeMadeLeavesNothing_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("removeFolder");
+        QTest::newRow("name too long for the file system") << QString(300, QChar('x')) << false;
+        QTest::newRow("program folder gone") << "Website" << true;
+    }
+    void aProjectWhoseFileCannotBeMadeLeavesNothing()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, removeFolder);
+        TempHome home;
+        home.makeProgramFolders();
+        ScriptedDialogs dialogs;
+        Windows windows;
+        managerWindow *m = single<managerWindow>();
+        const int rowsBefore = m->ProjectListBox->rowCount();
+        ProjectNameWindow *d = openDialog(kClients);
+        if (removeFolder)
+            QVERIFY(QDir(gHRLFolder).removeRecursively());
+        d->projectNameField->setText(name);
+        dialogs.message("could not be created");
+        QTest::mouseClick(d->PushButton1, Qt::LeftButton);
+        dialogGone();
+        QVERIFY2(dialogs.ok(), dialogs.failures());
+        QVERIFY(projectWindows().isEmpty());
+        QCOMPARE(m->ProjectListBox->rowCount(), rowsBefore);
+        QVERIFY(!gNewProject);
+        if (!removeFolder)
+            QVERIFY(programFolderFiles().isEmpty());
+    }
+
     void twoProjectsOfOneClientAndNameOnOneDay()
     {
         TempHome home;
