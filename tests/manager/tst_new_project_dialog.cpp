@@ -102,6 +102,20 @@ private slots:
         QCOMPARE(d->projectNameField->geometry(), QRect(214, 105, 285, 22));
         QCOMPARE(d->newProjNumberField->geometry(), QRect(374, 144, 125, 22));
         QCOMPARE(d->PushButton1->geometry(), QRect(419, 189, 80, 20));
+        // The keyboard starts in the name field and follows the form's order.
+        d->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(d));
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(d->projectNameField));
+        const auto nextByTab = [](QWidget *w) {
+            do
+                w = w->nextInFocusChain();
+            while (!(w->focusPolicy() & Qt::TabFocus));
+            return w;
+        };
+        QCOMPARE(nextByTab(d->projectNameField), static_cast<QWidget *>(d->PushButton1));
+        QCOMPARE(nextByTab(d->PushButton1), static_cast<QWidget *>(d->PopupMenu1));
+        QCOMPARE(nextByTab(d->PopupMenu1), static_cast<QWidget *>(d->newProjNumberField));
+        QCOMPARE(nextByTab(d->newProjNumberField), static_cast<QWidget *>(d->PushButton2));
         // Escape does not dismiss it.
         QTest::keyClick(d, Qt::Key_Escape);
         dialogGone();
