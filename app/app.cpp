@@ -21,6 +21,7 @@
 #include <QDesktopServices>
 #include <QEvent>
 #include <QPointer>
+#include <QThread>
 #include <QTimer>
 #include <QUrl>
 
@@ -224,7 +225,8 @@ bool App::quit()
 
     Event_Close();
     m_quit = true;
-    QCoreApplication::exit(m_exitStatus);
+    if (QThread::currentThread()->loopLevel() > 0)
+        QCoreApplication::exit(m_exitStatus);
     return true;
 }
 

@@ -236,10 +236,11 @@ QHash<QString, QAction *> &items()
     static QHash<QString, QAction *> all;
     if (all.isEmpty()) {
         for (const ItemDef &d : kItems) {
-            auto *a = new QAction(QString::fromLatin1(d.caption), qApp);
+            // A caption of "-" makes a separator line, which shows no text.
+            const bool separator = QLatin1String(d.caption) == QLatin1String("-");
+            auto *a = new QAction(separator ? QString() : QString::fromLatin1(d.caption), qApp);
             a->setObjectName(QString::fromLatin1(d.name));
-            if (QLatin1String(d.caption) == QLatin1String("-"))
-                a->setSeparator(true);
+            a->setSeparator(separator);
             if (d.shortcut)
                 a->setShortcut(QKeySequence(QString::fromLatin1(d.shortcut)));
             a->setMenuRole(d.role);

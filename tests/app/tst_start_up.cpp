@@ -1,0 +1,421 @@
+// Start-up, the application's events and quitting: where the data lives,
+// the preferences that cannot be read, the splash handing over to the
+// manager window, the commands App answers, and the order of quitting.
+#include "app/about_window.h"
+#include "app/app.h"
+#include "app/canvas.h"
+#include "app/data_location.h"
+#include "app/globals.h"
+#include "app/list_file.h"
+#include "app/main_menu_bar.h"
+#include "app/pictures.h"
+#include "app/product.h"
+#include "app/single_window.h"
+#include "app/splash_window.h"
+#include "manager/manager_window.h"
+#include "project/session_window.h"
+#include "support/scripted_dialogs.h"
+#include "support/temp_home.h"
+#include "support/test_main.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+const QString kHint = "A User Guide is available under the Help menu.";
+
+void flushDeletes()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// Closes and deletes every window a test left behind.
+void closeEverything()
+{
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->isWindow() && (w->isVisible() || qobject_cast<managerWindow *>(w)))
+            w->close();
+    flushDeletes();
+    gFrontWindow.clear();
+}
+
+int lineCount(const QString &path)
+{
+    return int(Fixture::read(path).count('\n'));
+}
+
+// A project window with a running session whose user answers the close
+// question with `refuse`.
+struct AskingSession : SessionWindow {
+    bool refuse = true;
+    int asked = 0;
+    void closeEvent(QCloseEvent *e) override
+    {
+        ++asked;
+        if (refuse)
+            e->ignore();
+        else
+            e->accept();
+    }
+};
+
+class UrlRecorder : public QObject {
+    Q_OBJECT
+public:
+    QList<QUrl> opened;
+public slots:
+    void open(const QUrl &url) { opened << url; }
+};
+}
+
+class StartUpTest : public QObject {
+    Q_OBJECT
+private slots:
+    void init() { ListFile::clearProtection(); }
+    void cleanup()
+    {
+        closeEverything();
+        ListFile::clearProtection();
+    }
+
+    void rootFolderChoice_data()
+    {
+        QTest::addColumn<bool>("inAppSupport");
+        QTest::addColumn<bool>("dropbox");
+        QTest::addColumn<bool>("inDropbox");
+        QTest::addColumn<bool>("dropboxWins");
+        QTest::newRow("first run") << false << false << false << false;
+        QTest::newRow("Application Support only") << true << false << false << false;
+        QTest::newRow("Dropbox without Hourloom") << false << true << false << false;
+        QTest::newRow("Dropbox only") << false << true << true << true;
+        QTest::newRow("both: Dropbox wins") << true << true << true << true;
+    }
+    void rootFolderChoice()
+    {
+        QFETCH(bool, inAppSupport);
+        QFETCH(bool, dropbox);
+        QFETCH(bool, inDropbox);
+        QFETCH(bool, dropboxWins);
+        TempHome home;
+        const QString appSupport = home.appSupport();
+        const QString box = home.path() + "/Dropbox";
+        if (inAppSupport)
+            Fixture::write(appSupport + "/Hourloom/0|2024-01-01|A|Local|1", "");
+        if (dropbox)
+            QDir().mkpath(box);
+        if (inDropbox)
+            Fixture::write(box + "/Hourloom/0|2024-01-01|B|Shared|2", "");
+
+        QVERIFY(DataLocation::setUp());
+        const QString root = dropboxWins ? box : appSupport;
+        QCOMPARE(gRootFolder, root);
+        QCOMPARE(gHRLFolder, root + "/Hourloom");
+        QCOMPARE(gDataFolder, root + "/Hourloom/Data");
+        QVERIFY(QFileInfo(gDataFolder).isDir());
+        if (dropbox && !inDropbox)
+            QCOMPARE(QDir(box).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList());
+        if (!dropbox)
+            QVERIFY(!QFileInfo::exists(box));
+        if (dropboxWins && inAppSupport)
+            QVERIFY(!QFileInfo::exists(appSupport + "/Hourloom/Data"));
+    }
+
+    void missingDataFolderIsCreated()
+    {
+        TempHome home;
+        Fixture::write(home.appSupport() + "/Hourloom/0|2024-01-01|A|P|1", "x\n");
+        QVERIFY(DataLocation::setUp());
+        QVERIFY(QFileInfo(home.appSupport() + "/Hourloom/Data").isDir());
+        QCOMPARE(Fixture::read(home.appSupport() + "/Hourloom/0|2024-01-01|A|P|1"), QByteArray("x\n"));
+    }
+
+    void firstRunOpensSplashThenManager()
+    {
+        TempHome home;
+        ScriptedDialogs dialogs;
+        App app;
+        QVERIFY(app.Event_Open());
+        QCOMPARE(gDataFolder, home.appSupport() + "/Hourloom/Data");
+        QVERIFY(QFileInfo(gDataFolder).isDir());
+        QCOMPARE(gCurrency, QString("$"));
+
+        QVERIFY(exists<managerWindow>());
+        managerWindow *manager = existing<managerWindow>();
+        QVERIFY(!manager->isVisible());
+        QVERIFY(gManagerOpen);
+        QVERIFY(exists<SplashWindow>());
+        SplashWindow *splash = existing<SplashWindow>();
+        QVERIFY(splash->isVisible());
+        QVERIFY(gSplashOpen);
+        QCOMPARE(splash->windowTitle(), QString("About Hourloom"));
+        QVERIFY(splash->Timer1->isActive());
+        QCOMPARE(splash->Timer1->interval(), 1500);
+        QVERIFY(splash->Timer1->isSingleShot());
+
+        // Becoming active while the splash is up changes nothing.
+        app.Event_Activate();
+        QVERIFY(!manager->isVisible());
+
+        splash->Timer1_Action();
+        QVERIFY(!gSplashOpen);
+        QVERIFY(manager->isVisible());
+        QVERIFY(manager->Timer1->isActive());
+        QVERIFY(manager->Timer1->isSingleShot());
+        QCOMPARE(manager->Timer1->interval(), 250);
+        flushDeletes();
+        QVERIFY(!exists<SplashWindow>());
+
+        dialogs.message(kHint);
+        manager->Timer1->stop();
+        manager->Timer1_Action();
+        QVERIFY2(dialogs.ok(), dialogs.failures());
+    }
+
+    void splashClosedEarlyStillHandsOver()
+    {
+        TempHome home;
+        ScriptedDialogs dialogs;
+        App app;
+        QVERIFY(app.Event_Open());
+        existing<SplashWindow>()->close();
+        QVERIFY(!gSplashOpen);
+        QVERIFY(existing<managerWindow>()->isVisible());
+        QVERIFY(existing<managerWindow>()->Timer1->isActive());
+        existing<managerWindow>()->Timer1->stop();
+    }
+
+    // The file is there but cannot be read (a folder stands in its place):
+    // no window, nothing written, the reason on stderr and in a message box,
+    // and the program ends with status 1.
+    void unreadablePreferencesEndTheRun()
+    {
+        TempHome home;
+        const QString data = home.appSupport() + "/Hourloom/Data";
+        QVERIFY(QDir().mkpath(data + "/Preferences"));
+        const QString clients = Fixture::write(data + "/Clients", "Acme@#@Ann@#@\n");
+        ScriptedDialogs dialogs;
+        dialogs.message("cannot read its preferences file");
+        QTest::ignoreMessage(QtCriticalMsg,
+                             QRegularExpression("cannot read the preferences file .*/Hourloom/Data/Preferences: .+"));
+        App app;
+        QVERIFY(!app.Event_Open());
+        QCOMPARE(app.exitStatus(), 1);
+        QVERIFY(gQuiting);
+        QVERIFY2(dialogs.ok(), dialogs.failures());
+        QVERIFY(dialogs.seen().at(0).explanation.contains(data + "/Preferences"));
+        QVERIFY(!exists<managerWindow>());
+        QVERIFY(!exists<SplashWindow>());
+        QVERIFY(!gManagerOpen);
+        app.Event_Close();
+        QVERIFY(QFileInfo(data + "/Preferences").isDir());
+        QCOMPARE(Fixture::read(clients), QByteArray("Acme@#@Ann@#@\n"));
+        QCOMPARE(QDir(data).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList({"Clients", "Preferences"}));
+    }
+
+    void programFolderThatCannotBeMadeEndsTheRun()
+    {
+        TempHome home;
+        Fixture::write(home.appSupport() + "/Hourloom", "not a folder");
+        ScriptedDialogs dialogs;
+        dialogs.message("cannot create its data folder");
+        QTest::ignoreMessage(QtCriticalMsg, QRegularExpression("cannot create the data folder"));
+        App app;
+        QVERIFY(!app.Event_Open());
+        QCOMPARE(app.exitStatus(), 1);
+        QVERIFY(!exists<managerWindow>());
+        QVERIFY2(dialogs.ok(), dialogs.failures());
+    }
+
+    void activationBringsBackTheManagerWhenNoProjectIsCurrent()
+    {
+        TempHome home;
+        ScriptedDialogs dialogs;
+        App app;
+        QVERIFY(app.Event_Open());
+        existing<SplashWindow>()->Timer1_Action();
+        existing<managerWindow>()->Timer1->stop();
+        flushDeletes();
+
+        // The user closed the manager window; it comes back anew.
+        QPointer<managerWindow> first = existing<managerWindow>();
+        first->close();
+        flushDeletes();
+        QVERIFY(first.isNull());
+        QVERIFY(!gManagerOpen);
+        app.Event_Activate();
+        QVERIFY(exists<managerWindow>());
+        QVERIFY(existing<managerWindow>()->isVisible());
+        QVERIFY(gManagerOpen);
+
+        // A current project window keeps it where it is.
+        existing<managerWindow>()->hide();
+        auto *project = new SessionWindow;
+        project->show();
+        gFrontWindow = project;
+        app.Event_Activate();
+        QVERIFY(!existing<managerWindow>()->isVisible());
+        gFrontWindow.clear();   // a project window closed
+        app.Event_Activate();
+        QVERIFY(existing<managerWindow>()->isVisible());
+    }
+
+    void appCommandsWorkFromEveryWindow()
+    {
+        TempHome home;
+        home.makeProgramFolders();
+        ScriptedDialogs dialogs;
+        App app;
+        UrlRecorder urls;
+        QDesktopServices::setUrlHandler("https", &urls, "open");
+
+        auto *project = new SessionWindow;
+        MainMenuBar::create(project);
+        project->show();
+        project->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(project));
+
+        QVERIFY(MainMenuBar::dispatch("About"));
+        AboutWindow *about = existing<AboutWindow>();
+        QVERIFY(about && about->isVisible());
+        QVERIFY(MainMenuBar::dispatch("About"));
+        QCOMPARE(existing<AboutWindow>(), about);
+        int aboutWindows = 0;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            aboutWindows += qobject_cast<AboutWindow *>(w) ? 1 : 0;
+        QCOMPARE(aboutWindows, 1);
+
+        QVERIFY(!exists<managerWindow>());
+        QVERIFY(MainMenuBar::dispatch("WindowManagerWindow"));
+        QVERIFY(exists<managerWindow>());
+        QVERIFY(existing<managerWindow>()->isVisible());
+
+        MainMenuBar::item("UserGuide")->trigger();
+        QDesktopServices::unsetUrlHandler("https");
+        QCOMPARE(urls.opened, QList<QUrl>({QUrl(Product::kUserGuideAddress)}));
+        QVERIFY2(dialogs.ok(), dialogs.failures());
+    }
+
+    void aboutWindowForm()
+    {
+        AboutWindow *about = single<AboutWindow>();
+        QCOMPARE(about->windowTitle(), QString());
+        QCOMPARE(about->size(), QSize(428, 168));
+        QCOMPARE(about->Canvas1->geometry(), QRect(27, 16, 132, 132));
+        QCOMPARE(about->Canvas1->backdrop(), Pictures::HourloomIconNoComputer22());
+        QCOMPARE(about->AppNameLabel->text(), QString("Hourloom"));
+        QCOMPARE(about->AppNameLabel->geometry(), QRect(163, 33, 245, 56));
+        QCOMPARE(about->AppNameLabel->font().pixelSize(), 32);
+        QCOMPARE(about->Label2->text(), QString("v2.6.6"));
+        QCOMPARE(about->Label2->geometry(), QRect(183, 112, 200, 20));
+        QCOMPARE(about->Label2->palette().color(QPalette::WindowText), QColor(76, 76, 76));
+        QVERIFY(!(about->windowFlags() & Qt::WindowMinMaxButtonsHint));
+        about->close();
+    }
+
+    void splashWindowForm()
+    {
+        TempHome home;
+        home.makeProgramFolders();
+        SplashWindow *splash = single<SplashWindow>();
+        QCOMPARE(splash->size(), QSize(610, 425));
+        QCOMPARE(splash->StaticText2->text(), QString("v2.6.6"));
+        QCOMPARE(splash->StaticText2->geometry(), QRect(209, 345, 197, 20));
+        QCOMPARE(splash->StaticText2->alignment() & Qt::AlignHCenter, Qt::AlignHCenter);
+        QCOMPARE(splash->Canvas2->geometry(), QRect(156, 20, 304, 292));
+        QCOMPARE(splash->Canvas1->geometry(), QRect(61, 232, 495, 113));
+        QCOMPARE(splash->Canvas2->backdrop(), Pictures::HourloomIconNoComputer2());
+        QCOMPARE(splash->Canvas1->backdrop(), Pictures::HourloomWords2());
+        // back to front: the words lie in front of the picture
+        const QObjectList kids = splash->children();
+        QVERIFY(kids.indexOf(splash->Canvas1) > kids.indexOf(splash->Canvas2));
+        QVERIFY(kids.indexOf(splash->Canvas2) > kids.indexOf(splash->StaticText2));
+        QVERIFY(splash->Timer1->isActive());
+        splash->Timer1->stop();
+        splash->deleteLater();
+    }
+
+    void ctrlQWritesThePreferencesAndClosesTheManager()
+    {
+        TempHome home;
+        ScriptedDialogs dialogs;
+        App app;
+        QVERIFY(app.Event_Open());
+        existing<SplashWindow>()->Timer1_Action();
+        managerWindow *manager = existing<managerWindow>();
+        manager->Timer1->stop();
+        QVERIFY(QTest::qWaitForWindowActive(manager));
+        gInvoiceNumber = 31;
+        QTest::keyClick(manager, Qt::Key_Q, Qt::ControlModifier);
+        QVERIFY(app.hasQuit());
+        QCOMPARE(app.exitStatus(), 0);
+        QVERIFY(!gManagerOpen);
+        const QString prefs = gDataFolder + "/Preferences";
+        QCOMPARE(lineCount(prefs), 23);
+        QVERIFY(Fixture::read(prefs).startsWith("31\nfalse\n"));
+    }
+
+    void aProjectWindowCanStopTheQuit()
+    {
+        TempHome home;
+        ScriptedDialogs dialogs;
+        App app;
+        QVERIFY(app.Event_Open());
+        existing<SplashWindow>()->Timer1_Action();
+        existing<managerWindow>()->Timer1->stop();
+        flushDeletes();
+        auto *running = new AskingSession;
+        running->show();
+        const QString prefs = gDataFolder + "/Preferences";
+
+        QVERIFY(!app.quit());
+        QCOMPARE(running->asked, 1);
+        QVERIFY(running->isVisible());
+        QVERIFY(!app.hasQuit());
+        QVERIFY(gManagerOpen);
+        QVERIFY(existing<managerWindow>()->isVisible());
+        QVERIFY(!QFile::exists(prefs));
+
+        running->refuse = false;
+        MainMenuBar::dispatch("FileQuit");
+        QVERIFY(app.hasQuit());
+        QCOMPARE(running->asked, 2);
+        QVERIFY(!gManagerOpen);
+        QCOMPARE(lineCount(prefs), 23);
+    }
+
+    void closingTheLastWindowQuits()
+    {
+        TempHome home;
+        ScriptedDialogs dialogs;
+        App app;
+        app.quitWhenLastWindowCloses();
+        QVERIFY(app.Event_Open());
+        existing<SplashWindow>()->Timer1_Action();   // the splash closes: the manager is up
+        existing<managerWindow>()->Timer1->stop();
+        QTest::qWait(5);
+        QVERIFY(!app.hasQuit());
+
+        auto *project = new SessionWindow;
+        project->show();
+        existing<managerWindow>()->close();
+        QTest::qWait(5);
+        QVERIFY(!app.hasQuit());
+        const QString prefs = gDataFolder + "/Preferences";
+        QVERIFY(!QFile::exists(prefs));
+
+        project->close();
+        QTest::qWait(5);
+        QVERIFY(app.hasQuit());
+        QCOMPARE(lineCount(prefs), 23);
+    }
+};
+
+HL_TEST(StartUpTest)
+#include "tst_start_up.moc"
