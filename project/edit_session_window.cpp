@@ -41,15 +41,14 @@ EditSessionWindow1::EditSessionWindow1() : QDialog(nullptr)
     Form::setDesignSize(this, {640, 115});
     setFixedSize(640, 115);
 
-    DateControl1 = Form::place(new DateControl(this), "DateControl1", {30, 38, 115, 45}, Form::LT);
+    // The control's box on the form is 115 x 45; its field is as high as the
+    // text fields beside it and stands on their line.
+    DateControl1 = Form::place(new DateControl(this), "DateControl1", {30, 39, 115, 22}, Form::LT);
     DateControl1->setDateFormat(0);
     DateControl1->setEmptyDates(false);
     DateControl1->setHasBorder(true);
     DateControl1->setDropDownMode(true);
     DateControl1->setDesignerDate(2021, 5, 16);
-    // The field is as high as a text field; the rest of the control's box is
-    // room for the calendar's button.
-    DateControl1->setGeometry(30, 39, 115, 22);
 
     timeField = plainField(this, "timeField", {149, 39, 80, 22}, "0:00", Qt::AlignHCenter);
     rateField = plainField(this, "rateField", {234, 39, 80, 22}, "0.00", Qt::AlignRight);

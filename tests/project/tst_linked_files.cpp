@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QDropEvent>
 #include <QMimeData>
+#include <QSet>
 #include <QTest>
 #include <QUrl>
 
@@ -121,6 +122,18 @@ private slots:
         QCOMPARE(LinkedFiles::pixmapOf(Picture::Image), Pictures::ImageIcon());
         QCOMPARE(LinkedFiles::pixmapOf(Picture::PlainFile), Pictures::PlainFileIcon());
         QCOMPARE(LinkedFiles::pixmapOf(Picture::App), Pictures::AppIcon());
+        QCOMPARE(LinkedFiles::pixmapOf(Picture::Web), Pictures::WebIcon());
+        QCOMPARE(LinkedFiles::pixmapOf(Picture::RTF), Pictures::RTFIcon());
+        QCOMPARE(LinkedFiles::pixmapOf(Picture::Music), Pictures::MusicIcon());
+        QCOMPARE(LinkedFiles::pixmapOf(Picture::Email), Pictures::EmailIcon());
+        // nine different pictures, so a wrong choice shows
+        QSet<const QPixmap *> all;
+        for (Picture p : {Picture::Folder, Picture::Web, Picture::RTF, Picture::PDF, Picture::Music, Picture::App,
+                          Picture::Email, Picture::Image, Picture::PlainFile}) {
+            QVERIFY(LinkedFiles::pixmapOf(p) != nullptr);
+            all.insert(LinkedFiles::pixmapOf(p));
+        }
+        QCOMPARE(all.size(), 9);
     }
 
     void droppedFolderFileAndOddExtension_data()

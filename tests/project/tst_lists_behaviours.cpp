@@ -189,6 +189,38 @@ private slots:
         QCOMPARE(s.column(4), QStringList({"a", "b", "c"}));
     }
 
+    void projectListSortsByAmountOnItsOwnTimer()
+    {
+        // The manager's project list: amounts in column 5, copies in column 9,
+        // its own restoring timer, no name recorded; sorted ascending by the
+        // caller once the steps have run.
+        TempHome home;
+        gCurrency = "$";
+        gBox = "flatrate";
+        QWidget window;
+        auto *list = new ListBox(&window, 10);
+        for (const QString &amount : QStringList{"$1,234.56", "$99.00", "$5.00", "$-12.00"})
+            list->addRow({"", "2024-03-01", "100000", "Acme", "Website", amount, "0", "", "", amount});
+        QTimer timer;
+        prepareAmountSort(list, kProjectListAmounts, &timer);
+        QVERIFY(timer.isActive());
+        QCOMPARE(gBox, QString("flatrate"));
+        list->sortByColumnText(5, Qt::AscendingOrder);
+        QStringList shown;
+        for (int r = 0; r < list->rowCount(); ++r)
+            shown << list->cell(r, 5);
+        QCOMPARE(shown, QStringList({"$-12.00", "$5.00", "$99.00", "$1,234.56"}));
+        restoreAmounts(list, kProjectListAmounts);
+        for (int r = 0; r < list->rowCount(); ++r) {
+            QCOMPARE(list->cell(r, 5), shown.at(r));
+            QCOMPARE(list->cell(r, 9), shown.at(r));
+        }
+        // a row whose copy is empty keeps its amount
+        list->setCell(0, 9, QString());
+        restoreAmounts(list, kProjectListAmounts);
+        QCOMPARE(list->cell(0, 5), QString("$-12.00"));
+    }
+
     void amountValues_data()
     {
         QTest::addColumn<QString>("text");

@@ -1,0 +1,255 @@
+// The Edit Session dialog, driven as the user drives it.
+#include "app/globals.h"
+#include "app/list_box.h"
+#include "app/single_window.h"
+#include "project/date_control.h"
+#include "project/edit_session_window.h"
+#include "project/session_window.h"
+#include "support/scripted_dialogs.h"
+#include "support/temp_home.h"
+#include "support/test_main.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+namespace {
+
+SessionWindow *projectWindow(const QString &title, const QList<QStringList> &rows, int selected)
+{
+    auto *w = new SessionWindow();
+    w->setTitle(title);
+    for (const QStringList &r : rows)
+        w->sessionBox->addRow(r);
+    w->sessionBox->setListIndex(selected);
+    w->show();
+    return w;
+}
+
+void closeAndForget(SessionWindow *w)
+{
+    w->closeWithoutAsking();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+void retype(QLineEdit *field, const QString &text)
+{
+    field->setFocus();
+    field->selectAll();
+    QTest::keyClick(field, Qt::Key_Backspace);
+    QTest::keyClicks(field, text);
+}
+
+void settle()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+const QStringList kRow{"2024-03-07", "1:30", "50", "$75.00", "Layout", "$75.00"};
+const QStringList kOther{"2024-03-08", "0:45", "40", "$30.00", "Copy", "$30.00"};
+
+}
+
+class EditSessionDialogTest : public QObject {
+    Q_OBJECT
+private slots:
+    void cleanup()
+    {
+        if (EditSessionWindow1 *d = existing<EditSessionWindow1>())
+            d->close();
+        settle();
+    }
+
+    void opensFilledFromTheSelectedRow()
+    {
+        TempHome home;
+        home.makeProgramFolders();
+        SessionWindow *w = projectWindow("Website", {kOther, kRow}, 1);
+        EditSessionWindow1 *d = EditSessionWindow1::openFor(w);
+        QVERIFY(d);
+        QVERIFY(d->isVisible());
+        QCOMPARE(d->windowTitle(), QString("Edit Session"));
+        QCOMPARE(d->size(), QSize(640, 115));
+        QVERIFY(d->isModal());
+        QCOMPARE(d->DateControl1->DateValue(), QDateTime(QDate(2024, 3, 7), QTime(0, 0)));
+        QCOMPARE(d->timeField->text(), QString("1:30"));
+        QCOMPARE(d->rateField->text(), QString("50"));
+        QCOMPARE(d->DescriptionField->text(), QString("Layout"));
+        QCOMPARE(d->SaveButton->text(), QString("Save Session"));
+        QCOMPARE(d->PushButton1->text(), QString("Cancel"));
+        QVERIFY(d->DateControl1->calendarPopup());
+        QVERIFY(d->DateControl1->hasFrame());
+        closeAndForget(w);
+    }
+
+    void savingWritesTheRowAndRecomputesItsAmount()
+    {
+        TempHome home;
+        home.makeProgramFolders();
+        SessionWindow *w = projectWindow("Website", {kOther, kRow}, 1);
+        EditSessionWindow1 *d = EditSessionWindow1::openFor(w);
+        QVERIFY(d);
+        retype(d->timeField, "2:15");
+        retype(d->rateField, "80");
+        retype(d->DescriptionField, "Layout, second round");
+        d->DateControl1->setDateValue(QDateTime(QDate(2024, 4, 1), QTime(15, 20)));
+        QTest::mouseClick(d->SaveButton, Qt::LeftButton);
+        settle();
+        QVERIFY(!exists<EditSessionWindow1>());
+        QCOMPARE(w->sessionBox->rowCells(1),
+                 QStringList({"2024-04-01", "2:15", "80", "$180.00", "Layout, second round", "$180.00"}));
+        QCOMPARE(w->sessionBox->rowCells(0), kOther);
+        QCOMPARE(w->sessionBox->ListIndex(), 1);
+        closeAndForget(w);
+    }
+
+    void savingUnchangedRecomputesTheAmount()
+    {
+        TempHome home;
+        home.makeProgramFolders();
+        QStringList stale = kRow;
+        stale[3] = "$1.00";
+        stale[5] = "";
+        SessionWindow *w = projectWindow("Website", {stale}, 0);
+        EditSessionWindow1 *d = EditSessionWindow1::openFor(w);
+        QTest::mouseClick(d->SaveButton, Qt::LeftButton);
+        settle();
+        QCOMPARE(w->sessionBox->rowCells(0), kRow);
+        closeAndForget(w);
+    }
+
+    void cancelChangesNothingAndTheNextEditStartsAfresh()
+    {
+        TempHome home;
+        home.makeProgramFolders();
+        SessionWindow *w = projectWindow("Website", {kRow, kOther}, 0);
+        EditSessionWindow1 *d = EditSessionWindow1::openFor(w);
+        retype(d->timeField, "9:00");
+        retype(d->rateField, "1");
+        retype(d->DescriptionField, "typed");
+        d->DateControl1->setDateValue(QDateTime(QDate(2020, 1, 1), QTime(0, 0)));
+        QTest::mouseClick(d->PushButton1, Qt::LeftButton);
+        settle();
+        QVERIFY(!exists<EditSessionWindow1>());
+        QCOMPARE(w->sessionBox->rowCells(0), kRow);
+
+        w->sessionBox->setListIndex(1);
+        d = EditSessionWindow1::openFor(w);
+        QCOMPARE(d->timeField->text(), QString("0:45"));
+        QCOMPARE(d->DescriptionField->text(), QString("Copy"));
+        QCOMPARE(d->DateControl1->DateValue().date(), QDate(2024, 3, 8));
+        closeAndForget(w);
+    }
+
+    void returnAndEscapePressNeitherButton()
+    {
+        TempHome home;
+        home.makeProgramFolders();
+        SessionWindow *w = projectWindow("Website", {kRow}, 0);
+        EditSessionWindow1 *d = EditSessionWindow1::openFor(w);
+        retype(d->DescriptionField, "changed");
+        QTest::keyClick(d->DescriptionField, Qt::Key_Return);
+        QTest::keyClick(d->DescriptionField, Qt::Key_Escape);
+        settle();
+        QVERIFY(exists<EditSessionWindow1>());
+        QVERIFY(d->isVisible());
+        QCOMPARE(w->sessionBox->cell(0, 4), QString("Layout"));
+        closeAndForget(w);
+    }
+
+    void nothingOpensWithoutASelectedRow()
+    {
+        TempHome home;
+        home.makeProgramFolders();
+        SessionWindow *w = projectWindow("Website", {kRow}, -1);
+        QVERIFY(!EditSessionWindow1::openFor(w));
+        QVERIFY(!exists<EditSessionWindow1>());
+        QVERIFY(!EditSessionWindow1::openFor(nullptr));
+        closeAndForget(w);
+    }
+
+    void actsOnItsOwnWindowWhateverIsInFront()
+    {
+        TempHome home;
+        home.makeProgramFolders();
+        SessionWindow *a = projectWindow("Website", {kRow}, 0);
+        SessionWindow *b = projectWindow("Brochure", {kRow}, 0);
+        EditSessionWindow1 *d = EditSessionWindow1::openFor(a);
+        gFrontWindow = b;
+        retype(d->DescriptionField, "for A");
+        QTest::mouseClick(d->SaveButton, Qt::LeftButton);
+        settle();
+        QCOMPARE(a->sessionBox->cell(0, 4), QString("for A"));
+        QCOMPARE(b->sessionBox->rowCells(0), kRow);
+        closeAndForget(a);
+        closeAndForget(b);
+    }
+
+    void itsWindowClosingClosesTheDialog()
+    {
+        TempHome home;
+        home.makeProgramFolders();
+        SessionWindow *a = projectWindow("Website", {kRow}, 0);
+        SessionWindow *b = projectWindow("Brochure", {kRow}, 0);
+        EditSessionWindow1::openFor(a);
+        gFrontWindow = b;
+        closeAndForget(a);
+        settle();
+        QVERIFY(!exists<EditSessionWindow1>());
+        QCOMPARE(b->sessionBox->rowCells(0), kRow);
+        closeAndForget(b);
+    }
+
+    void saveAfterItsWindowClosedChangesNothing()
+    {
+        TempHome home;
+        home.makeProgramFolders();
+        SessionWindow *a = projectWindow("Website", {kRow}, 0);
+        SessionWindow *b = projectWindow("Brochure", {kRow}, 0);
+        QPointer<EditSessionWindow1> d = EditSessionWindow1::openFor(a);
+        retype(d->DescriptionField, "too late");
+        a->closeWithoutAsking();   // closed, not yet gone
+        gFrontWindow = b;
+        QTest::mouseClick(d->SaveButton, Qt::LeftButton);
+        settle();
+        QVERIFY(!d);
+        QCOMPARE(b->sessionBox->rowCells(0), kRow);
+        closeAndForget(b);
+    }
+
+    void aDateThatIsNoSqlDateIsKeptUnlessChanged()
+    {
+        TempHome home;
+        home.makeProgramFolders();
+        QStringList odd = kRow;
+        odd[0] = "7 March";
+        SessionWindow *w = projectWindow("Website", {odd, odd}, 0);
+        EditSessionWindow1 *d = EditSessionWindow1::openFor(w);
+        QTest::mouseClick(d->SaveButton, Qt::LeftButton);
+        settle();
+        QCOMPARE(w->sessionBox->cell(0, 0), QString("7 March"));
+
+        w->sessionBox->setListIndex(1);
+        d = EditSessionWindow1::openFor(w);
+        d->DateControl1->setDateValue(QDateTime(QDate(2024, 3, 7), QTime(0, 0)));
+        QTest::mouseClick(d->SaveButton, Qt::LeftButton);
+        settle();
+        QCOMPARE(w->sessionBox->cell(1, 0), QString("2024-03-07"));
+        closeAndForget(w);
+    }
+
+    void dateControlKeepsTheTimeOfItsValue()
+    {
+        DateControl c;
+        c.setDateValue(QDateTime(QDate(2024, 3, 7), QTime(9, 30)));
+        QCOMPARE(c.DateValue(), QDateTime(QDate(2024, 3, 7), QTime(9, 30)));
+        c.setDate(QDate(2024, 3, 9));
+        QCOMPARE(c.DateValue(), QDateTime(QDate(2024, 3, 9), QTime(9, 30)));
+        c.setDateValue(QDateTime());   // never empty
+        QCOMPARE(c.DateValue().date(), QDate(2024, 3, 9));
+        QVERIFY(c.displayFormat().contains("yyyy"));
+    }
+};
+
+HL_TEST(EditSessionDialogTest)
+#include "tst_edit_session_dialog.moc"

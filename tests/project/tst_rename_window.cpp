@@ -1,0 +1,211 @@
+// The Rename Project window, driven as the user drives it.
+#include "app/globals.h"
+#include "app/single_window.h"
+#include "project/rename_window.h"
+#include "project/session_window.h"
+#include "support/scripted_dialogs.h"
+#include "support/temp_home.h"
+#include "support/test_main.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+namespace {
+
+SessionWindow *projectWindow(const QString &title)
+{
+    auto *w = new SessionWindow();
+    w->setTitle(title);
+    w->show();
+    return w;
+}
+
+void settle()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+void closeAndForget(SessionWindow *w)
+{
+    w->closeWithoutAsking();
+    settle();
+}
+
+}
+
+class RenameWindowTest : public QObject {
+    Q_OBJECT
+private slots:
+    void cleanup()
+    {
+        if (RenameWindow *r = existing<RenameWindow>())
+            r->close();
+        settle();
+    }
+
+    void form()
+    {
+        TempHome home;
+        home.makeProgramFolders();
+        SessionWindow *w = projectWindow("Website");
+        RenameWindow *r = RenameWindow::openFor(w);
+        QVERIFY(r);
+        QCOMPARE(r->windowTitle(), QString("Rename Project"));
+        QCOMPARE(r->centralWidget()->size(), QSize(446, 130));
+        QCOMPARE(r->TextField1->geometry(), QRect(123, 31, 287, 22));
+        QCOMPARE(r->Label1->text(), QString("Project Name:"));
+        QCOMPARE(r->PushButton1->text(), QString("Rename"));
+        QCOMPARE(r->PushButton1->geometry(), QRect(330, 73, 80, 20));
+        QCOMPARE(r->PushButton2->text(), QString("Cancel"));
+        QCOMPARE(r->PushButton2->geometry(), QRect(238, 73, 80, 20));
+        QVERIFY(r->TextField1->text().isEmpty());
+        QVERIFY(!r->isModal());
+        closeAndForget(w);
+    }
+
+    void renameGivesTheWindowItsNewTitle()
+    {
+        TempHome home;
+        home.makeProgramFolders();
+        SessionWindow *w = projectWindow("Website");
+        RenameWindow *r = RenameWindow::openFor(w);
+        QTest::keyClicks(r->TextField1, "  Website relaunch ");
+        QTest::mouseClick(r->PushButton1, Qt::LeftButton);
+        settle();
+        QVERIFY(!exists<RenameWindow>());
+        QCOMPARE(w->Title(), QString("  Website relaunch "));   // exactly as typed
+        closeAndForget(w);
+    }
+
+    void cancelAndReturnChangeNothing()
+    {
+        TempHome home;
+        home.makeProgramFolders();
+        SessionWindow *w = projectWindow("Website");
+        RenameWindow *r = RenameWindow::openFor(w);
+        QTest::keyClicks(r->TextField1, "Other");
+        QTest::keyClick(r->TextField1, Qt::Key_Return);
+        QTest::keyClick(r->TextField1, Qt::Key_Escape);
+        settle();
+        QVERIFY(exists<RenameWindow>());
+        QCOMPARE(w->Title(), QString("Website"));
+        QTest::mouseClick(r->PushButton2, Qt::LeftButton);
+        settle();
+        QVERIFY(!exists<RenameWindow>());
+        QCOMPARE(w->Title(), QString("Website"));
+        closeAndForget(w);
+    }
+
+    void refusedNames_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("empty") << "" << "Please type a name";
+        QTest::newRow("blanks") << "   " << "Please type a name";
+        QTest::newRow("bar") << "Web|site" << "cannot contain";
+        QTest::newRow("slash") << "Web/site" << "cannot contain";
+        QTest::newRow("tab") << "Web\tsite" << "cannot contain";
+        QTest::newRow("line end") << "Web\nsite" << "cannot contain";
+    }
+    void refusedNames()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, message);
+        TempHome home;
+        home.makeProgramFolders();
+        SessionWindow *w = projectWindow("Website");
+        RenameWindow *r = RenameWindow::openFor(w);
+        r->TextField1->setText(name);   // as pasted
+        ScriptedDialogs dialogs;
+        dialogs.message(message);
+        QTest::mouseClick(r->PushButton1, Qt::LeftButton);
+        settle();
+        QVERIFY2(dialogs.ok(), dialogs.failures());
+        QVERIFY(exists<RenameWindow>());
+        QVERIFY(r->isVisible());
+        QCOMPARE(r->TextField1->text(), name);
+        QCOMPARE(w->Title(), QString("Website"));
+        // corrected, the name is taken
+        r->TextField1->setText("Website 2");
+        QTest::mouseClick(r->PushButton1, Qt::LeftButton);
+        settle();
+        QCOMPARE(w->Title(), QString("Website 2"));
+        closeAndForget(w);
+    }
+
+    void renamesTheWindowItWasOpenedFor()
+    {
+        TempHome home;
+        home.makeProgramFolders();
+        SessionWindow *a = projectWindow("Website");
+        SessionWindow *b = projectWindow("Brochure");
+        RenameWindow *r = RenameWindow::openFor(a);
+        gFrontWindow = b;
+        QTest::keyClicks(r->TextField1, "Web shop");
+        QTest::mouseClick(r->PushButton1, Qt::LeftButton);
+        settle();
+        QCOMPARE(a->Title(), QString("Web shop"));
+        QCOMPARE(b->Title(), QString("Brochure"));
+        closeAndForget(a);
+        closeAndForget(b);
+    }
+
+    void askedAgainItKeepsTheTextForTheNewWindow()
+    {
+        TempHome home;
+        home.makeProgramFolders();
+        SessionWindow *a = projectWindow("Website");
+        SessionWindow *b = projectWindow("Brochure");
+        RenameWindow *r = RenameWindow::openFor(a);
+        QTest::keyClicks(r->TextField1, "Flyer");
+        QCOMPARE(RenameWindow::openFor(b), r);
+        QCOMPARE(r->TextField1->text(), QString("Flyer"));
+        QCOMPARE(r->projectWindow(), b);
+        QTest::mouseClick(r->PushButton1, Qt::LeftButton);
+        settle();
+        QCOMPARE(a->Title(), QString("Website"));
+        QCOMPARE(b->Title(), QString("Flyer"));
+        closeAndForget(a);
+        closeAndForget(b);
+    }
+
+    void itsWindowClosingClosesIt()
+    {
+        TempHome home;
+        home.makeProgramFolders();
+        SessionWindow *a = projectWindow("Website");
+        SessionWindow *b = projectWindow("Brochure");
+        RenameWindow *r = RenameWindow::openFor(a);
+        QTest::keyClicks(r->TextField1, "Gone");
+        gFrontWindow = b;
+        closeAndForget(a);
+        settle();
+        QVERIFY(!exists<RenameWindow>());
+        QCOMPARE(b->Title(), QString("Brochure"));
+        closeAndForget(b);
+    }
+
+    void renameAfterItsWindowClosedChangesNothing()
+    {
+        TempHome home;
+        home.makeProgramFolders();
+        SessionWindow *a = projectWindow("Website");
+        SessionWindow *b = projectWindow("Brochure");
+        QPointer<RenameWindow> r = RenameWindow::openFor(a);
+        QTest::keyClicks(r->TextField1, "Late");
+        a->closeWithoutAsking();   // closed, not yet gone
+        gFrontWindow = b;
+        ScriptedDialogs dialogs;
+        QTest::mouseClick(r->PushButton1, Qt::LeftButton);
+        settle();
+        QVERIFY(!r);
+        QVERIFY2(dialogs.ok(), dialogs.failures());
+        QCOMPARE(b->Title(), QString("Brochure"));
+        closeAndForget(b);
+    }
+};
+
+HL_TEST(RenameWindowTest)
+#include "tst_rename_window.moc"
