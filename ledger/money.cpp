@@ -140,8 +140,23 @@ qint64 parseMoneyCents(const QString &text, bool *ok)
     }
     const int signAt = leadingPoint ? first - 2 : first - 1;
     const bool negative = (signAt >= 0 && isMinus(text.at(signAt))) || (n > 0 && isMinus(text.at(0)));
+
+    // "1.234,50" as typed in much of Europe: full stops between the groups
+    // and a comma before the cents.
+    int end = first;
+    while (end < n && (isDigit(text.at(end)) || text.at(end) == QLatin1Char(',') || text.at(end) == QLatin1Char('.')))
+        ++end;
+    QString number = text.mid(first, end - first);
+    const qsizetype lastComma = number.lastIndexOf(QLatin1Char(','));
+    const qsizetype lastPoint = number.lastIndexOf(QLatin1Char('.'));
+    if (lastPoint >= 0 && lastComma > lastPoint) {
+        number.remove(QLatin1Char('.'));
+        number.replace(QLatin1Char(','), QLatin1Char('.'));
+    } else {
+        number = text.mid(first);
+    }
     qint64 cents = 0;
-    if (!readNumber(text, first, leadingPoint, &cents))
+    if (!readNumber(number, 0, leadingPoint, &cents))
         return 0;
     if (ok)
         *ok = true;

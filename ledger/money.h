@@ -29,7 +29,8 @@ QString formatMoney(double amount);
 // negative ("$-3.00", "-$3.00"). Grouping commas are skipped; more than two
 // decimals are rounded to the cent, halves away from zero. A comma followed
 // by only one or two digits at the end of a number without a full stop is
-// taken as the decimal mark ("12,5" reads 12.50).
+// taken as the decimal mark ("12,5" reads 12.50), and so is a comma after
+// full stops ("1.234,50" reads 1234.50).
 //
 // A text without a readable number (empty, "abc", just a symbol) reads 0;
 // `ok`, when given, tells such a text from a real zero.

@@ -59,6 +59,7 @@ private slots:
         QTest::newRow("form's initial text") << "$" << "00.00" << qint64(0) << true;
         QTest::newRow("more decimals round") << "$" << "$2.345" << qint64(235) << true;
         QTest::newRow("decimal comma") << "$" << "12,5" << qint64(1250) << true;
+        QTest::newRow("full stops between groups") << "$" << "1.234,50" << qint64(123450) << true;
         QTest::newRow("grouping comma") << "$" << "1,234" << qint64(123400) << true;
         QTest::newRow("text after") << "$" << "$12.50 paid" << qint64(1250) << true;
         QTest::newRow("empty") << "$" << "" << qint64(0) << false;

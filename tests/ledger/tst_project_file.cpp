@@ -368,6 +368,26 @@ private slots:
         QVERIFY(r.warning.isEmpty());
     }
 
+    void previousFileThatCannotBeRemovedIsToldAndKept()
+    {
+        TempHome home;
+        home.makeProgramFolders();
+        // The previous file lives in a folder that cannot be changed (the
+        // data location moved meanwhile, say).
+        const QString locked = home.path() + "/locked";
+        const QString previous = Fixture::write(locked + "/0|2024-01-01|Acme|Site|1", "old\n");
+        QFile::setPermissions(locked, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+        const SaveResult r = saveProjectFile(gHRLFolder, "1|2024-01-01|Acme|Site|1", "new\n", previous);
+        const bool removed = !QFileInfo::exists(previous);
+        QFile::setPermissions(locked, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        QVERIFY2(r.ok(), qPrintable(r.error));
+        QCOMPARE(Fixture::read(r.path), QByteArray("new\n"));
+        if (removed)
+            QSKIP("permissions do not stop this user from removing files");
+        QVERIFY(!r.warning.isEmpty());
+        QCOMPARE(Fixture::read(previous), QByteArray("old\n"));
+    }
+
     void nameTakenByAnotherProjectIsNotWrittenOver()
     {
         TempHome home;
