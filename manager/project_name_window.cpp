@@ -109,16 +109,18 @@ void ProjectNameWindow::PushButton1_Action()
         return;
     }
     if (const QString problem = fileNameFieldProblem(name); !problem.isEmpty()) {
-        Dialogs::warning(this, "The project name cannot be used.", problem);
+        Dialogs::warning(this, "This project name cannot be used.", problem);
         return;
     }
     if (const QString problem = fileNameFieldProblem(client); !problem.isEmpty()) {
-        Dialogs::warning(this, "The client's company cannot be used in a project name.",
-                         problem + " Change the company on the Clients tab.");
+        Dialogs::warning(this, QStringLiteral("The client \u201C%1\u201D cannot be used for a project.").arg(client),
+                         problem + " Change the company on the Clients tab first.");
         return;
     }
-    if (const QString problem = fileNameFieldProblem(number); !problem.isEmpty()) {
-        Dialogs::warning(this, "The invoice number cannot be used.", problem);
+    // An empty number is allowed; the number may not break the name either.
+    if (!number.isEmpty() && !fileNameFieldProblem(number).isEmpty()) {
+        Dialogs::warning(this, "This invoice number cannot be used.",
+                         "The invoice number cannot contain \"|\", \"/\", line breaks or tabs.");
         return;
     }
     if (gHRLFolder.isEmpty() || !QFileInfo(gHRLFolder).isDir()) {
