@@ -31,6 +31,9 @@
 #include <QLocale>
 #include <QMenuBar>
 #include <QPainter>
+#include <QProxyStyle>
+#include <QStyleOptionViewItem>
+#include <QTableWidgetItem>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
@@ -41,6 +44,24 @@ namespace {
 
 const QSize kDesignSize(850, 546);
 const QColor kHeaderText(0, 83, 146);
+
+// The project list's status pictures sit in the middle of their column.
+class CentredPictureStyle : public QProxyStyle {
+public:
+    using QProxyStyle::QProxyStyle;
+    QRect subElementRect(SubElement element, const QStyleOption *option, const QWidget *widget) const override
+    {
+        const QRect r = QProxyStyle::subElementRect(element, option, widget);
+        if (element != SE_ItemViewItemDecoration)
+            return r;
+        const auto *item = qstyleoption_cast<const QStyleOptionViewItem *>(option);
+        if (!item || item->index.column() != 0 || !item->text.isEmpty())
+            return r;
+        QRect centred = r;
+        centred.moveCenter(item->rect.center());
+        return centred;
+    }
+};
 
 // A filled rectangle whose 1-point border has the fill's colour; corner is
 // the corners' width and height.
@@ -153,6 +174,14 @@ void managerWindow::buildForm()
     clientListbox = Form::place(new ListBox(central, 7), "clientListbox", {20, 145, 830, 361}, Form::LTRB);
     clientListbox->setHeadings({"Company", "First Name", "Last Name", "Email", "Phone", "Address", ""});
     clientListbox->setColumnWidthsPercent({20, 20, 30, 10, 10, 10, 0});
+    // Headings at the left, as the cells. Those under the details panel are
+    // not drawn, so that no scrap of them shows above the panel.
+    for (int c = 0; c < 7; ++c)
+        if (QTableWidgetItem *h = clientListbox->horizontalHeaderItem(c)) {
+            h->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+            if (c >= 3)
+                h->setForeground(QColor(Qt::transparent));
+        }
     clientListbox->setSelectionMode(QAbstractItemView::SingleSelection);
     clientListbox->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     clientListbox->setFrameShape(QFrame::NoFrame);
@@ -206,11 +235,18 @@ void managerWindow::buildForm()
     ProjectListBox = Form::place(new ListBox(central, 10), "ProjectListBox", {0, 145, 850, 341}, Form::LTRB);
     ProjectListBox->setHeadings({"Status", "Date", "Inv#", "Client", "Project", "Amount", "", "", "", ""});
     ProjectListBox->setColumnWidthsPercent({7, 14, 7, 27, 30, 15, 0, 0, 0, 0});
+    for (int c = 0; c < 6; ++c)
+        if (QTableWidgetItem *h = ProjectListBox->horizontalHeaderItem(c))
+            h->setTextAlignment((c == 0 ? Qt::AlignHCenter : c == 5 ? Qt::AlignRight : Qt::AlignLeft)
+                                | Qt::AlignVCenter);
     ProjectListBox->setSelectionMode(QAbstractItemView::ExtendedSelection);
     ProjectListBox->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     ProjectListBox->setFrameShape(QFrame::NoFrame);
     ProjectListBox->setAttribute(Qt::WA_MacShowFocusRect, false);
     ProjectListBox->setIconSize(QSize(28, 28));
+    auto *pictureStyle = new CentredPictureStyle();
+    pictureStyle->setParent(ProjectListBox);
+    ProjectListBox->setStyle(pictureStyle);
 
     // Not part of the user interface: above the content area, never seen.
     Deletebutton = Form::pushButton(central, "Deletebutton", {20, -100, 80, 20}, Form::LT, "Delete");
@@ -606,6 +642,9 @@ void managerWindow::getProjectsList()
     list->setUpdatesEnabled(false);
     const int first = list->rowCount();
     list->setRowCount(first + int(names.size()));
+    // The cells of rows just made need not be announced one by one: the
+    // list is drawn anew, whole, when updates come back on.
+    const bool quiet = list->model()->blockSignals(true);
     for (const QString &name : names) {
         ++counter;
         const int row = first + counter;
@@ -616,6 +655,7 @@ void managerWindow::getProjectsList()
         list->setRowPicture(row, Status::picture(Status::codeFromText(cells.at(ProjectList::StatusCode))));
         total += parseMoneyCents(amount);
     }
+    list->model()->blockSignals(quiet);
     showProjectsTotal(total);
 
     if (gSortCol != 7) {

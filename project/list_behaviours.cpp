@@ -12,14 +12,55 @@ namespace {
 
 // An amount cell: compares with another cell by the amounts' values, so the
 // list's own sort orders the rows by value while every text stays as it is.
+// The value is worked out once per text (and currency), not at every
+// comparison: a sort of ten thousand rows compares some hundred thousand times.
 class AmountCell : public QTableWidgetItem {
 public:
     explicit AmountCell(const QTableWidgetItem &from) : QTableWidgetItem(from) {}
     QTableWidgetItem *clone() const override { return new AmountCell(*this); }
+    void setData(int role, const QVariant &value) override
+    {
+        QTableWidgetItem::setData(role, value);
+        m_keyed = false;
+    }
     bool operator<(const QTableWidgetItem &other) const override
     {
-        return AmountSortKey::lessThan(text(), other.text(), gCurrency);
+        const auto *o = dynamic_cast<const AmountCell *>(&other);
+        if (!o)
+            return AmountSortKey::lessThan(text(), other.text(), gCurrency);
+        const Key &a = key(), &b = o->key();
+        if (a.rank != b.rank)
+            return a.rank < b.rank;
+        if (a.rank == 1)
+            return a.value < b.value;
+        if (a.rank == 2)
+            return a.text < b.text;
+        return false;
     }
+
+private:
+    // The same order as AmountSortKey::lessThan: empty texts, then texts
+    // with a value by value, then the others by text.
+    struct Key {
+        int rank = 0;
+        double value = 0;
+        QString text;
+    };
+    const Key &key() const
+    {
+        if (!m_keyed || m_currency != gCurrency) {
+            m_key.text = text();
+            const std::optional<double> v = AmountSortKey::value(m_key.text, gCurrency);
+            m_key.rank = m_key.text.trimmed().isEmpty() ? 0 : (v ? 1 : 2);
+            m_key.value = v.value_or(0);
+            m_currency = gCurrency;
+            m_keyed = true;
+        }
+        return m_key;
+    }
+    mutable Key m_key;
+    mutable QString m_currency;
+    mutable bool m_keyed = false;
 };
 
 bool isAmountCell(const QTableWidgetItem *item)

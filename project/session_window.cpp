@@ -10,8 +10,10 @@
 #include "app/ticks.h"
 #include "ledger/money.h"
 #include "manager/manager_window.h"
+#include "project/edit_session_window.h"
 #include "project/linked_files.h"
 #include "project/list_behaviours.h"
+#include "project/rename_window.h"
 #include "project/shapes.h"
 #include "project/status.h"
 #include "project/stopwatch.h"
@@ -221,7 +223,7 @@ void SessionWindow::buildForm()
     minutesField = digitField(RoundRectangle1, panel, "minutesField", {699, 38, 26, 22}, QStringLiteral("00"));
 
     // The rest of the band.
-    invbtncanvas = placeAt(new PictureCanvas(Rectangle3), "invbtncanvas", {433, 20, 64, 66}, band, Form::TR);
+    invbtncanvas = placeAt(new PictureButtonCanvas(Rectangle3), "invbtncanvas", {433, 20, 64, 66}, band, Form::TR);
     invbtncanvas->setBackdrop(Pictures::invoiceIconSM());
     invbtncanvas->setCursor(Qt::PointingHandCursor);
     invbtncanvas->setToolTip(QStringLiteral("Create Invoice"));
@@ -334,7 +336,7 @@ void SessionWindow::buildForm()
     resourceListbox->setFrameShape(QFrame::StyledPanel);
     removeButton = buttonAt(resourcesPage, page, "removeButton", {724, 514, 80, 20}, Form::RB, QStringLiteral("Remove"));
     removeButton->setEnabled(false);
-    Canvas1 = placeAt(new PictureCanvas(resourcesPage), "Canvas1", {20, 174, 319, 303}, page, Form::LT);
+    Canvas1 = placeAt(new Canvas(resourcesPage), "Canvas1", {20, 174, 319, 303}, page, Form::LT);
     Canvas1->setBackdrop(Pictures::HourloomIconNoComputer2());
     sessionBox = makeList(sessionsPage, page, "sessionBox", {0, 167, 835, 334}, Form::LTRB, 6);
     paymentsListbox = makeList(paymentsPage, page, "paymentsListbox", {0, 167, 835, 334}, Form::LTRB, 4);
@@ -379,9 +381,9 @@ void SessionWindow::buildForm()
 
 void SessionWindow::connectHandlers()
 {
-    invbtncanvas->mouseDown = [this] { invbtncanvas_MouseDown(); };
-    invbtncanvas->mouseUp = [this] { invbtncanvas_MouseUp(); };
-    invbtncanvas->mouseExit = [this] { invbtncanvas_MouseExit(); };
+    connect(invbtncanvas, &Canvas::mouseDown, this, [this] { invbtncanvas_MouseDown(); });
+    connect(invbtncanvas, &Canvas::mouseUp, this, [this] { invbtncanvas_MouseUp(); });
+    connect(invbtncanvas, &Canvas::mouseExit, this, [this] { invbtncanvas_MouseExit(); });
     connect(StatusPopup, &QComboBox::currentIndexChanged, this, [this] { StatusPopup_Change(); });
     connect(rateField, &QLineEdit::textChanged, this, [this] { rateField_TextChange(); });
     connect(startButton, &QPushButton::clicked, this, [this] { startButton_Action(); });
@@ -552,20 +554,6 @@ void SessionWindow::Toolbar31_Action(QAction *item)
         makeInvoice();
 }
 
-// The invoice is drawn here from the window's labels, lists and client
-// details once the invoice writer exists; until then the button does nothing.
-void SessionWindow::makeInvoice() {}
-
-QString SessionWindow::getSpaces(int count)
-{
-    return QString(qMax(0, count), QLatin1Char(' '));
-}
-
-QString SessionWindow::getSpacesFR(int count)
-{
-    return QString(qMax(0, count), QLatin1Char(' '));
-}
-
 // ---- rate -----------------------------------------------------------------------
 
 void SessionWindow::rateField_TextChange()
@@ -678,7 +666,7 @@ void SessionWindow::PushButton9_Action()
         setContentSizeLimits({0, 0}, kMaximumSize);
         setContentSize(kCompactSize);
         PushButton9->setText(QStringLiteral("< >"));
-        setContentSizeLimits(contentSize(), contentSize());
+        setContentSizeLimits(kCompactSize, kCompactSize);
     } else {
         for (QWidget *w : folding)
             w->show();
@@ -811,7 +799,10 @@ bool SessionWindow::sessionBox_HeaderPressed(int column)
     return true;
 }
 
-void SessionWindow::EditButton_Action() {}
+void SessionWindow::EditButton_Action()
+{
+    EditSessionWindow1::openFor(this);
+}
 
 void SessionWindow::DeleteButton_Action()
 {
@@ -928,6 +919,7 @@ void SessionWindow::Event_EnableMenuItems()
 
 bool SessionWindow::_RenameProject_Action()
 {
+    RenameWindow::openFor(this);
     return true;
 }
 
@@ -943,10 +935,18 @@ bool SessionWindow::Event_CancelClose(bool)
 
 void SessionWindow::Event_Close()
 {
-    if (QAction *a = MainMenuBar::item(QStringLiteral("RenameProject")))
-        a->setEnabled(false);
+    QAction *rename = MainMenuBar::item(QStringLiteral("RenameProject"));
+    if (rename)
+        rename->setEnabled(false);
+    m_saveFailed = false;
+    if (!saveProject()) {
+        // The user has been told why; the window stays open with its data.
+        m_saveFailed = true;
+        if (rename)
+            rename->setEnabled(true);
+        return;
+    }
     Timer1->stop();
-    saveProject();
     gFrontWindow = nullptr;
 }
 
@@ -967,8 +967,12 @@ void SessionWindow::closeEvent(QCloseEvent *event)
         event->ignore();
         return;
     }
-    m_closed = true;
     Event_Close();
+    if (m_saveFailed) {
+        event->ignore();
+        return;
+    }
+    m_closed = true;
     event->accept();
 }
 

@@ -16,7 +16,7 @@
 #include <QString>
 
 class ListBox;
-class PictureCanvas;
+class Canvas;
 class RectangleShape;
 class QAction;
 class QComboBox;
@@ -40,7 +40,7 @@ public:
 
     // ---- header band ---------------------------------------------------------
     RectangleShape *Rectangle3 = nullptr;
-    PictureCanvas *invbtncanvas = nullptr;
+    Canvas *invbtncanvas = nullptr;
     QLabel *Label11 = nullptr;            // "Create Invoice"
     QLabel *Label9 = nullptr;             // "Invoice Number:"
     QLabel *projectNumberLabel = nullptr;
@@ -96,7 +96,7 @@ public:
     QLabel *Label13 = nullptr;            // "Project Notes"
     QTextEdit *notesField = nullptr;
     // "Resources"
-    PictureCanvas *Canvas1 = nullptr;
+    Canvas *Canvas1 = nullptr;
     QLabel *Label15 = nullptr;
     ListBox *resourceListbox = nullptr;
     QPushButton *removeButton = nullptr;
@@ -257,5 +257,6 @@ private:
     void setContentSizeLimits(QSize minimum, QSize maximum);
     QString m_managerRowName;   // the manager row's name after our last status write
     bool m_closed = false;
+    bool m_saveFailed = false;
     bool m_skipQuestion = false;
 };

@@ -36,65 +36,42 @@ void RectangleShape::paintEvent(QPaintEvent *)
         p.drawRect(r);
 }
 
-PictureCanvas::PictureCanvas(QWidget *parent) : QWidget(parent)
+void PictureButtonCanvas::mousePressEvent(QMouseEvent *event)
 {
-    setFocusPolicy(Qt::NoFocus);
-    setAttribute(Qt::WA_NoSystemBackground, true);
-    setMouseTracking(false);
+    if (event->button() == Qt::LeftButton) {
+        m_pressed = true;
+        m_inside = true;
+    }
+    Canvas::mousePressEvent(event);
 }
 
-void PictureCanvas::setBackdrop(const QPixmap *picture)
+void PictureButtonCanvas::mouseMoveEvent(QMouseEvent *event)
 {
-    m_backdrop = picture;
-    update();
+    if (m_pressed) {
+        const bool inside = rect().contains(event->position().toPoint());
+        if (m_inside && !inside) {
+            m_exitReported = true;
+            emit mouseExit();
+        }
+        m_inside = inside;
+    }
+    Canvas::mouseMoveEvent(event);
 }
 
-void PictureCanvas::paintEvent(QPaintEvent *)
+void PictureButtonCanvas::mouseReleaseEvent(QMouseEvent *event)
 {
-    if (!m_backdrop || m_backdrop->isNull())
+    if (event->button() == Qt::LeftButton)
+        m_pressed = false;
+    Canvas::mouseReleaseEvent(event);
+}
+
+void PictureButtonCanvas::leaveEvent(QEvent *event)
+{
+    if (m_exitReported && !m_pressed) {
+        // the leaving was told while the button was held
+        m_exitReported = false;
+        QWidget::leaveEvent(event);
         return;
-    QPainter p(this);
-    p.setRenderHint(QPainter::SmoothPixmapTransform, true);
-    QPixmap pm = *m_backdrop;
-    QSizeF drawn = pm.deviceIndependentSize();
-    if (drawn.width() > width() || drawn.height() > height())
-        drawn.scale(QSizeF(size()), Qt::KeepAspectRatio);
-    p.drawPixmap(QRectF(QPointF(0, 0), drawn), pm, QRectF(pm.rect()));
-}
-
-void PictureCanvas::mousePressEvent(QMouseEvent *event)
-{
-    if (event->button() != Qt::LeftButton)
-        return;
-    m_pressed = true;
-    m_inside = true;
-    if (mouseDown)
-        mouseDown();
-}
-
-void PictureCanvas::mouseMoveEvent(QMouseEvent *event)
-{
-    if (!m_pressed)
-        return;
-    const bool inside = rect().contains(event->position().toPoint());
-    if (m_inside && !inside && mouseExit)
-        mouseExit();
-    m_inside = inside;
-}
-
-void PictureCanvas::mouseReleaseEvent(QMouseEvent *event)
-{
-    if (event->button() != Qt::LeftButton || !m_pressed)
-        return;
-    m_pressed = false;
-    if (mouseUp)
-        mouseUp();
-}
-
-void PictureCanvas::leaveEvent(QEvent *)
-{
-    if (m_pressed)
-        return;   // while pressed the move events tell when the pointer left
-    if (mouseExit)
-        mouseExit();
+    }
+    Canvas::leaveEvent(event);
 }

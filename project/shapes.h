@@ -1,13 +1,11 @@
 #pragma once
-// Two small controls of the project window's form: a filled rectangle with a
+// Small controls of the project window's form: a filled rectangle with a
 // border (optionally with rounded corners), used for the header band, the
-// stopwatch panel and the totals band; and a canvas that shows a backdrop
-// picture and reports mouse-down, mouse-up and mouse-exit.
+// stopwatch panel and the totals band; and the canvas of a picture button.
+#include "app/canvas.h"
+
 #include <QColor>
 #include <QWidget>
-#include <functional>
-
-class QPixmap;
 
 class RectangleShape : public QWidget {
     Q_OBJECT
@@ -29,29 +27,23 @@ private:
     int m_radius = 0;
 };
 
-class PictureCanvas : public QWidget {
+// A canvas acting as a picture button: besides what every canvas reports, it
+// tells when the pointer leaves it while the button is held down (the
+// toolkit keeps the pointer grabbed then and reports the leaving only after
+// the release).
+class PictureButtonCanvas : public Canvas {
     Q_OBJECT
 public:
-    explicit PictureCanvas(QWidget *parent);
-
-    // The picture drawn at the canvas's top-left corner; nullptr: none.
-    // Kept by pointer so it can be compared with a named picture.
-    const QPixmap *Backdrop() const { return m_backdrop; }
-    void setBackdrop(const QPixmap *picture);
-
-    std::function<void()> mouseDown;
-    std::function<void()> mouseUp;
-    std::function<void()> mouseExit;
+    using Canvas::Canvas;
 
 protected:
-    void paintEvent(QPaintEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
-    void mouseReleaseEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
     void leaveEvent(QEvent *event) override;
 
 private:
-    const QPixmap *m_backdrop = nullptr;
-    bool m_inside = false;
     bool m_pressed = false;
+    bool m_inside = false;
+    bool m_exitReported = false;
 };

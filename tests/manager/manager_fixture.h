@@ -4,7 +4,11 @@
 #include "app/globals.h"
 #include "app/single_window.h"
 #include "manager/manager_window.h"
+#include "project/session_window.h"
+#include "support/scripted_dialogs.h"
 #include "support/temp_home.h"
+
+#include <QApplication>
 
 #include <QCoreApplication>
 #include <QDir>
@@ -48,6 +52,27 @@ inline void closeManager()
         existing<managerWindow>()->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
+
+// Every open project window, closed without its running-session question.
+inline void closeProjectWindows()
+{
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *s = qobject_cast<SessionWindow *>(w); s && s->isVisible())
+            s->closeWithoutAsking();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// Declared right after the test's TempHome: closes the project windows and
+// the manager while the program folder still exists. A dialog that comes up
+// meanwhile is answered and left alone.
+struct WindowsClosedAtEnd {
+    ~WindowsClosedAtEnd()
+    {
+        ScriptedDialogs stray;
+        closeProjectWindows();
+        closeManager();
+    }
+};
 
 // Column `column` of every row, top to bottom.
 inline QStringList column(ListBox *list, int column);

@@ -145,6 +145,7 @@ private slots:
     void managerButtonsShareTheirFlags()
     {
         TempHome home;
+        WindowsClosedAtEnd closed;
         home.makeProgramFolders();
         managerWindow *w = manager();
         w->show();
@@ -182,6 +183,7 @@ private slots:
     void deleteButtonWithoutSelectionAsksNothing()
     {
         TempHome home;
+        WindowsClosedAtEnd closed;
         home.makeProgramFolders();
         addProject("0", "2024-01-01", "A", "One", "1", "$1.00");
         managerWindow *w = manager();
@@ -201,6 +203,7 @@ private slots:
     void deleteButtonDraggedOffDeletesNothing()
     {
         TempHome home;
+        WindowsClosedAtEnd closed;
         home.makeProgramFolders();
         const QString file = addProject("0", "2024-01-01", "A", "One", "1", "$1.00");
         managerWindow *w = manager();

@@ -60,6 +60,7 @@ private slots:
     void confirmedDeletionRemovesRowsAndFiles()
     {
         TempHome home;
+        WindowsClosedAtEnd closed;
         home.makeProgramFolders();
         const QStringList files = tenProjects();
         managerWindow *w = shownManager();
@@ -89,6 +90,7 @@ private slots:
     void cancelledDeletionKeepsEverything()
     {
         TempHome home;
+        WindowsClosedAtEnd closed;
         home.makeProgramFolders();
         const QStringList files = tenProjects();
         managerWindow *w = shownManager();
@@ -114,6 +116,7 @@ private slots:
     void listIsNotRebuiltWhileTheQuestionIsUp()
     {
         TempHome home;
+        WindowsClosedAtEnd closed;
         home.makeProgramFolders();
         tenProjects();
         managerWindow *w = shownManager();
@@ -140,6 +143,7 @@ private slots:
     void rowWhoseFileIsGoneIsRemovedSilently()
     {
         TempHome home;
+        WindowsClosedAtEnd closed;
         home.makeProgramFolders();
         const QStringList files = tenProjects();
         managerWindow *w = shownManager();
@@ -156,6 +160,7 @@ private slots:
     void fileThatCannotBeRemovedKeepsItsRow()
     {
         TempHome home;
+        WindowsClosedAtEnd closed;
         home.makeProgramFolders();
         const QStringList files = tenProjects();
         managerWindow *w = shownManager();
@@ -180,6 +185,7 @@ private slots:
     void openWindowOfADeletedProjectClosesWithoutSaving()
     {
         TempHome home;
+        WindowsClosedAtEnd closed;
         home.makeProgramFolders();
         const QStringList files = tenProjects();
         managerWindow *w = shownManager();

@@ -45,6 +45,7 @@ private slots:
     void rowsComeFromVisibleFilesOnly()
     {
         TempHome home;
+        WindowsClosedAtEnd closed;
         home.makeProgramFolders();
         const QString acme = Fixture::write(gHRLFolder + "/2|2024-03-01|Acme Ltd|Website|100000",
                                             projectContent("2", "100000", "$1,250.00"));
@@ -90,6 +91,7 @@ private slots:
     void unreadableFileGivesEmptyAmount()
     {
         TempHome home;
+        WindowsClosedAtEnd closed;
         home.makeProgramFolders();
         addProject("0", "2024-01-01", "A", "Readable", "1", "$10.00");
         const QString locked = addProject("3", "2024-01-02", "B", "Locked", "2", "$20.00");
@@ -125,6 +127,7 @@ private slots:
         QFETCH(QByteArray, content);
         QFETCH(QString, amount);
         TempHome home;
+        WindowsClosedAtEnd closed;
         const QString path = Fixture::write(home.path() + "/p", content);
         ReadStatus status = ReadStatus::Missing;
         QCOMPARE(readProjectAmount(path, &status), amount);
@@ -136,6 +139,7 @@ private slots:
     void emptyFolderShowsZeroTotal()
     {
         TempHome home;
+        WindowsClosedAtEnd closed;
         home.makeProgramFolders();
         managerWindow *w = manager();
         QCOMPARE(w->projectTotalLabel->text(), QString("$00.00"));
@@ -147,6 +151,7 @@ private slots:
     void noProgramFolderLeavesListAlone()
     {
         TempHome home;
+        WindowsClosedAtEnd closed;
         managerWindow *w = manager();
         w->Event_Activate();
         QCOMPARE(w->ProjectListBox->rowCount(), 0);
@@ -171,6 +176,7 @@ private slots:
         QFETCH(int, sortCol);
         QFETCH(QStringList, order);
         TempHome home;
+        WindowsClosedAtEnd closed;
         home.makeProgramFolders();
         fourProjects();
         gSortCol = sortCol;
@@ -189,20 +195,36 @@ private slots:
             QVERIFY2(amount.startsWith('$'), qPrintable(amount));
     }
 
-    void amountSortPadsThenRestores()
+    void amountSortByValueKeepsTexts()
     {
         TempHome home;
+        WindowsClosedAtEnd closed;
         home.makeProgramFolders();
         addProject("0", "2024-01-01", "A", "Big", "1", "$1,234.56");
         addProject("0", "2024-01-02", "B", "Mid", "2", "$99.00");
         addProject("0", "2024-01-03", "C", "Small", "3", "$5.00");
+        addProject("0", "2024-01-04", "D", "Credit", "4", "$-20.00");
+        addProject("0", "2024-01-05", "E", "Euro", "5", QString::fromUtf8("€7.00"));
+        addProject("0", "2024-01-06", "F", "Fresh", "6", "");
         gSortCol = 5;
         managerWindow *w = manager();
         w->Event_Activate();
-        QCOMPARE(projects(w), QStringList({"Small", "Mid", "Big"}));
+        const QStringList order({"Fresh", "Credit", "Small", "Euro", "Mid", "Big"});
+        const QStringList texts({"", "$-20.00", "$5.00", QString::fromUtf8("€7.00"), "$99.00", "$1,234.56"});
+        QCOMPARE(projects(w), order);
+        QCOMPARE(column(w->ProjectListBox, 5), texts);   // the same texts during the sort
         QVERIFY(w->Timer2->isActive());
         QTRY_VERIFY_WITH_TIMEOUT(!w->Timer2->isActive(), 1000);
-        QCOMPARE(column(w->ProjectListBox, 5), QStringList({"$5.00", "$99.00", "$1,234.56"}));
+        QCOMPARE(column(w->ProjectListBox, 5), texts);
+        QCOMPARE(column(w->ProjectListBox, 9), texts);
+        QCOMPARE(w->projectTotalLabel->text(), QString("$1,325.56"));
+
+        // A heading click reverses it.
+        QVERIFY(!w->ProjectListBox_HeaderPressed(5));
+        w->ProjectListBox->sortByColumnText(5, Qt::DescendingOrder);
+        QStringList reversed = order;
+        std::reverse(reversed.begin(), reversed.end());
+        QCOMPARE(projects(w), reversed);
     }
 
     void headingClicks_data()
@@ -227,6 +249,7 @@ private slots:
         QFETCH(QList<int>, clicks);
         QFETCH(QStringList, order);
         TempHome home;
+        WindowsClosedAtEnd closed;
         home.makeProgramFolders();
         fourProjects();
         gSortCol = 2;   // by invoice: Audit, Website, Brochure, Logo
@@ -247,6 +270,7 @@ private slots:
     void totalOfSelectionOrOfAll()
     {
         TempHome home;
+        WindowsClosedAtEnd closed;
         home.makeProgramFolders();
         addProject("0", "2024-01-01", "A", "One", "1", "$1,000.00");
         addProject("0", "2024-01-02", "B", "Two", "2", "$234.50");
@@ -277,6 +301,7 @@ private slots:
     void totalUsesTheCurrentCurrency()
     {
         TempHome home;
+        WindowsClosedAtEnd closed;
         home.makeProgramFolders();
         addProject("0", "2024-01-01", "A", "Old", "1", "$40.00");
         gCurrency = QString::fromUtf8("€");
@@ -289,6 +314,7 @@ private slots:
     void rowsAre35HighAndShaded()
     {
         TempHome home;
+        WindowsClosedAtEnd closed;
         home.makeProgramFolders();
         for (int i = 0; i < 4; ++i)
             addProject("0", QString("2024-01-0%1").arg(i + 1), "A", QString("P%1").arg(i), QString::number(i), "$1.00");
@@ -311,6 +337,7 @@ private slots:
     void activationRebuildsExceptWhileDeleting()
     {
         TempHome home;
+        WindowsClosedAtEnd closed;
         home.makeProgramFolders();
         addProject("0", "2024-01-01", "A", "One", "1", "$1.00");
         gSortCol = 1;

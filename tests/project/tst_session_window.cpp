@@ -6,6 +6,8 @@
 #include "app/single_window.h"
 #include "app/ticks.h"
 #include "manager/manager_window.h"
+#include "app/main_menu_bar.h"
+#include "project/rename_window.h"
 #include "project/session_window.h"
 #include "project/shapes.h"
 #include "project/stopwatch.h"
@@ -559,14 +561,14 @@ private slots:
     {
         QTest::mousePress(w->invbtncanvas, Qt::LeftButton, {}, QPoint(30, 30));
         QCOMPARE(w->invoiceButtonPushed, false);
-        QCOMPARE(w->invbtncanvas->Backdrop(), Pictures::invoiceIconSMDark2());
+        QCOMPARE(w->invbtncanvas->backdrop(), Pictures::invoiceIconSMDark2());
         QMouseEvent move(QEvent::MouseMove, QPointF(200, 200), w->invbtncanvas->mapToGlobal(QPointF(200, 200)),
                          Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(w->invbtncanvas, &move);
         QCOMPARE(w->invoiceButtonPushed, true);
-        QCOMPARE(w->invbtncanvas->Backdrop(), Pictures::invoiceIconSM());
+        QCOMPARE(w->invbtncanvas->backdrop(), Pictures::invoiceIconSM());
         QTest::mouseRelease(w->invbtncanvas, Qt::LeftButton, {}, QPoint(200, 200));
-        QCOMPARE(w->invbtncanvas->Backdrop(), Pictures::invoiceIconSM());
+        QCOMPARE(w->invbtncanvas->backdrop(), Pictures::invoiceIconSM());
         QCOMPARE(w->invoiceButtonPushed, true);
     }
 
@@ -625,9 +627,50 @@ private slots:
         QVERIFY(w->Timer1->isActive());
     }
 
-    void renameCommandIsRegisteredForTheWindow()
+    void theRenameCommandOfTheWindowInFrontOpensTheRenameWindow()
     {
-        QVERIFY(w->_RenameProject_Action());
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        QAction *item = MainMenuBar::item("RenameProject");
+        QVERIFY(item);
+        QCOMPARE(item->text(), QString("Remame Project"));
+        item->setEnabled(false);
+        MainMenuBar::updateItems();
+        QVERIFY(item->isEnabled());
+        QVERIFY(MainMenuBar::dispatch("RenameProject"));
+        QVERIFY(exists<RenameWindow>());
+        RenameWindow *r = existing<RenameWindow>();
+        QCOMPARE(r->projectWindow(), w.data());
+        r->TextField1->setText("Web shop");
+        QTest::mouseClick(r->PushButton1, Qt::LeftButton);
+        QCOMPARE(w->windowTitle(), QString("Web shop"));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        // Closing a project window disables the command.
+        closeAndFlush(w);
+        QVERIFY(!item->isEnabled());
+    }
+
+    void cellKeysMoveTheDescriptionEditor()
+    {
+        for (int i = 0; i < 3; ++i)
+            w->sessionBox->addRow({"2024-03-0" + QString::number(i + 1), "01:00", "50", "$50.00", "note " + QString::number(i), "$50.00"});
+        w->sessionBox->editCell(0, 4);
+        QLineEdit *editor = w->sessionBox->activeCellEditor();
+        QVERIFY(editor);
+        QTest::keyClick(editor, Qt::Key_Up);   // first row: stays
+        QCOMPARE(w->sessionBox->editingRow(), 0);
+        QCOMPARE(w->sessionBox->activeCellEditor()->selectedText(), QString("note 0"));
+        QTest::keyClick(w->sessionBox->activeCellEditor(), Qt::Key_Down);
+        QCOMPARE(w->sessionBox->editingRow(), 1);
+        QCOMPARE(w->sessionBox->editingColumn(), 4);
+        QCOMPARE(w->sessionBox->activeCellEditor()->selectedText(), QString("note 1"));
+        QTest::keyClick(w->sessionBox->activeCellEditor(), Qt::Key_Tab);   // Description ends the chain
+        QCOMPARE(w->sessionBox->editingRow(), 1);
+        QCOMPARE(w->sessionBox->editingColumn(), 4);
+        QTest::keyClicks(w->sessionBox->activeCellEditor(), "Call");
+        QTest::keyClick(w->sessionBox->activeCellEditor(), Qt::Key_Return);
+        QCOMPARE(w->sessionBox->cell(1, 4), QString("Call"));
+        QCOMPARE(w->totalLabel->text(), QString("00.00"));   // leaving the cell computes nothing
     }
 };
 

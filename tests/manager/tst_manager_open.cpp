@@ -1,0 +1,224 @@
+// Opening a project from the manager's list.
+#include "manager_fixture.h"
+
+#include "app/list_box.h"
+#include "manager/project_list.h"
+#include "project/session_window.h"
+#include "support/scripted_dialogs.h"
+#include "support/test_main.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QTest>
+#include <QTextEdit>
+
+using namespace ManagerFixture;
+
+namespace {
+QList<SessionWindow *> projectWindows()
+{
+    QList<SessionWindow *> out;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *s = qobject_cast<SessionWindow *>(w); s && s->isVisible())
+            out << s;
+    return out;
+}
+}
+
+class ManagerOpenTest : public QObject {
+    Q_OBJECT
+
+    managerWindow *shownManager()
+    {
+        managerWindow *w = manager();
+        w->show();
+        if (!QTest::qWaitForWindowExposed(w))
+            qWarning("manager not exposed");
+        w->Event_Activate();
+        return w;
+    }
+
+    int rowOf(managerWindow *w, const QString &project)
+    {
+        return column(w->ProjectListBox, ProjectList::Project).indexOf(project);
+    }
+
+    void doubleClick(managerWindow *w, int row)
+    {
+        ListBox *list = w->ProjectListBox;
+        const QPoint at = list->visualItemRect(list->item(row, 1)).center();
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
+    }
+
+    void writeClients(const QStringList &rows)
+    {
+        Fixture::write(gDataFolder + "/Clients", Fixture::lines(rows));
+    }
+
+private slots:
+    void cleanup()
+    {
+        closeProjectWindows();
+        closeManager();
+    }
+
+    void noSelectionOpensNothing()
+    {
+        TempHome home;
+        WindowsClosedAtEnd closed;
+        home.makeProgramFolders();
+        addProject("0", "2024-01-01", "A", "One", "1", "$1.00");
+        managerWindow *w = shownManager();
+        w->ProjectListBox_DoubleClick();
+        QVERIFY(projectWindows().isEmpty());
+        QVERIFY(!gProjectOpening);
+    }
+
+    void opensWithTheRowAndTheClientsDetails()
+    {
+        TempHome home;
+        WindowsClosedAtEnd closed;
+        home.makeProgramFolders();
+        writeClients({"Other@#@Bo@#@Ek@#@bo@ek.se@#@1@#@@#@@#@",
+                      "Acme Ltd@#@Ann@#@Lee@#@ann@acme.test@#@555-0101@#@1 Road#&#Town@#@good payer@#@",
+                      "Acme Ltd@#@Second@#@Row@#@second@acme.test@#@999@#@Elsewhere@#@@#@"});
+        const QString file = addProject("3", "2024-03-01", "Acme Ltd", "Website", "100000", "$75.00");
+        addProject("0", "2024-01-01", "Other", "Else", "100001", "$1.00");
+        managerWindow *w = shownManager();
+        ScriptedDialogs dialogs;
+        doubleClick(w, rowOf(w, "Website"));
+        QVERIFY2(dialogs.ok(), dialogs.failures());
+
+        QCOMPARE(projectWindows().size(), 1);
+        SessionWindow *s = projectWindows().first();
+        QCOMPARE(gFrontWindow.data(), s);
+        QCOMPARE(s->windowTitle(), QString("Website"));
+        QCOMPARE(gProjectName, QString("Website"));
+        QCOMPARE(s->StatusPopup->currentIndex(), 3);
+        QCOMPARE(s->startDateField->text(), QString("2024-03-01"));
+        QCOMPARE(s->clientNameLabel->text(), QString("Acme Ltd"));
+        QCOMPARE(s->projectNumberLabel->text(), QString("100000"));
+        QCOMPARE(s->myFile, file);
+        // The first of the two rows with that company gives the details.
+        QCOMPARE(s->clientName, QString("Ann Lee"));
+        QCOMPARE(s->clientEmail, QString("ann@acme.test"));
+        QCOMPARE(s->clientPhone, QString("555-0101"));
+        QCOMPARE(s->clientAddress, QString("1 Road\nTown"));
+        QCOMPARE(w->clientListbox->ListIndex(), 1);
+        QVERIFY(!gProjectOpening);
+        // Opening adds no status-history row of its own.
+        QCOMPARE(s->statusHistoryBox->rowCount(), 1);
+    }
+
+    void clientWithoutMatchGivesEmptyDetails()
+    {
+        TempHome home;
+        WindowsClosedAtEnd closed;
+        home.makeProgramFolders();
+        writeClients({"Someone@#@A@#@B@#@a@b@#@1@#@x@#@@#@"});
+        addProject("0", "2024-03-01", "Gone Ltd", "Orphan", "7", "$0.00");
+        managerWindow *w = shownManager();
+        doubleClick(w, 0);
+        SessionWindow *s = projectWindows().value(0);
+        QVERIFY(s);
+        QCOMPARE(s->clientName, QString());
+        QCOMPARE(s->clientEmail, QString());
+        QCOMPARE(w->clientListbox->ListIndex(), -1);
+    }
+
+    void alreadyOpenComesToTheFront()
+    {
+        TempHome home;
+        WindowsClosedAtEnd closed;
+        home.makeProgramFolders();
+        addProject("0", "2024-01-01", "A", "One", "1", "$1.00");
+        managerWindow *w = shownManager();
+        doubleClick(w, 0);
+        QCOMPARE(projectWindows().size(), 1);
+        QPointer<SessionWindow> first = projectWindows().first();
+        w->activateWindow();
+        w->Event_Activate();
+        doubleClick(w, 0);
+        QCOMPARE(projectWindows().size(), 1);
+        QVERIFY(first);
+        QVERIFY(!gProjectOpening);
+    }
+
+    void sameNameOfAnotherClientIsAnotherProject()
+    {
+        TempHome home;
+        WindowsClosedAtEnd closed;
+        home.makeProgramFolders();
+        addProject("0", "2024-01-01", "Acme", "Website", "1", "$1.00");
+        addProject("0", "2024-02-01", "Beta", "Website", "2", "$2.00");
+        gSortCol = 1;
+        managerWindow *w = shownManager();
+        doubleClick(w, 0);
+        doubleClick(w, 1);
+        const QList<SessionWindow *> open = projectWindows();
+        QCOMPARE(open.size(), 2);
+        QStringList clients{open.at(0)->clientNameLabel->text(), open.at(1)->clientNameLabel->text()};
+        clients.sort();
+        QCOMPARE(clients, QStringList({"Acme", "Beta"}));
+    }
+
+    void projectNamedLikeAnotherWindowOpens()
+    {
+        TempHome home;
+        WindowsClosedAtEnd closed;
+        home.makeProgramFolders();
+        addProject("0", "2024-01-01", "A", "Hourloom Manager", "1", "$1.00");
+        managerWindow *w = shownManager();
+        doubleClick(w, 0);
+        QCOMPARE(projectWindows().size(), 1);
+        QCOMPARE(projectWindows().first()->windowTitle(), QString("Hourloom Manager"));
+    }
+
+    void missingFileOpensEmptyAndWritesNothing()
+    {
+        TempHome home;
+        WindowsClosedAtEnd closed;
+        home.makeProgramFolders();
+        const QString file = addProject("1", "2024-01-01", "A", "Gone", "42", "$1.00");
+        managerWindow *w = shownManager();
+        QFile::remove(file);
+        doubleClick(w, 0);
+        SessionWindow *s = projectWindows().value(0);
+        QVERIFY(s);
+        QCOMPARE(s->StatusPopup->currentIndex(), 1);
+        QCOMPARE(s->projectNumberLabel->text(), QString("42"));
+        QCOMPARE(s->sessionBox->rowCount(), 0);
+        QVERIFY(!QFile::exists(file));
+        s->closeWithoutAsking();
+        QVERIFY(QFile::exists(file));   // its first save writes it under the same name
+    }
+
+    void unreadableFileOpensNoWindow()
+    {
+        TempHome home;
+        WindowsClosedAtEnd closed;
+        home.makeProgramFolders();
+        managerWindow *w = shownManager();
+        // A row whose name is taken by a folder: the item is there but is no
+        // readable project file.
+        const QString name = "0|2024-01-01|A|Blocked|9";
+        QDir().mkpath(gHRLFolder + "/" + name + "/inside");
+        w->ProjectListBox->addRow(ProjectList::rowCells(name, QString(), 0));
+        w->ProjectListBox->setListIndex(0);
+        ScriptedDialogs dialogs;
+        dialogs.message("");
+        w->ProjectListBox_DoubleClick();
+        QVERIFY2(dialogs.ok(), dialogs.failures());
+        QVERIFY(projectWindows().isEmpty());
+        QVERIFY(!gProjectOpening);
+        QVERIFY(QFileInfo(gHRLFolder + "/" + name).isDir());
+    }
+};
+
+HL_TEST(ManagerOpenTest)
+#include "tst_manager_open.moc"

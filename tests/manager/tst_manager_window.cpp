@@ -1,0 +1,241 @@
+// The manager window itself: its settings, header labels, the clients file
+// at creation, tab changes and closing, the hint after start-up and the menu.
+#include "manager_fixture.h"
+
+#include "app/list_box.h"
+#include "app/list_file.h"
+#include "app/main_menu_bar.h"
+#include "manager/picture_button.h"
+#include "support/scripted_dialogs.h"
+#include "support/test_main.h"
+
+#include <QAction>
+#include <QFileInfo>
+#include <QLabel>
+#include <QTabBar>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTextEdit>
+#include <QTest>
+#include <QTimer>
+
+using namespace ManagerFixture;
+
+class ManagerWindowTest : public QObject {
+    Q_OBJECT
+
+    QString clientsFile() const { return gDataFolder + "/Clients"; }
+
+private slots:
+    void cleanup()
+    {
+        closeManager();
+        ListFile::clearProtection();
+    }
+
+    void createdHiddenWithItsSettings()
+    {
+        TempHome home;
+        WindowsClosedAtEnd closed;
+        home.makeProgramFolders();
+        QVERIFY(!gManagerOpen);
+        managerWindow *w = manager();
+        QVERIFY(!w->isVisible());
+        QVERIFY(gManagerOpen);
+        QCOMPARE(w->windowTitle(), QString("Hourloom Manager"));
+        QWidget *content = w->centralWidget();
+        QCOMPARE(content->size(), QSize(850, 546));
+        QCOMPARE(content->minimumSize(), QSize(760, 400));
+        QCOMPARE(content->maximumSize(), QSize(864, 32000));
+        QCOMPARE(w->TabPanel1->count(), 2);
+        QCOMPARE(w->TabPanel1->tabText(0), QString("Projects"));
+        QCOMPARE(w->TabPanel1->tabText(1), QString("Clients"));
+        QCOMPARE(w->TabPanel1->currentIndex(), 0);
+        QCOMPARE(w->ProjectListBox->objectName(), QString("ProjectListBox"));
+        QCOMPARE(w->ProjectListBox->geometry(), QRect(0, 145, 850, 341));
+        QCOMPARE(w->clientListbox->geometry(), QRect(20, 145, 830, 361));
+        QCOMPARE(w->projectTotalLabel->text(), QString("$00.00"));
+        QCOMPARE(w->Timer1->interval(), 250);
+        QVERIFY(w->Timer1->isSingleShot());
+        QVERIFY(!w->Timer1->isActive());
+        QCOMPARE(w->Timer2->interval(), 50);
+        QVERIFY(w->menuBar() != nullptr);
+        w->close();
+        QVERIFY(!gManagerOpen);
+    }
+
+    void resizingFollowsTheLocks()
+    {
+        TempHome home;
+        WindowsClosedAtEnd closed;
+        home.makeProgramFolders();
+        managerWindow *w = manager();
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        const int extra = w->height() - w->centralWidget()->height();
+        w->resize(864, 700 + extra);
+        QTRY_COMPARE(w->centralWidget()->size(), QSize(864, 700));
+        QCOMPARE(w->ProjectListBox->geometry(), QRect(0, 145, 864, 495));
+        QCOMPARE(w->ReportCanvas->geometry(), QRect(766, 61, 44, 48));
+        QCOMPARE(w->projectTotalLabel->geometry(), QRect(632, 649, 192, 20));
+        QCOMPARE(w->addCanvas->geometry(), QRect(50, 73, 48, 48));
+        QCOMPARE(w->ClientNotes->geometry(), QRect(511, 408, 333, 231));
+        QCOMPARE(w->PushButton3->geometry(), QRect(823, 191, 31, 22));
+    }
+
+    void headerLabels_data()
+    {
+        QTest::addColumn<QString>("company");
+        QTest::addColumn<QString>("projects");
+        QTest::addColumn<QString>("clients");
+        QTest::newRow("no company") << "" << "Projects" << "Clients";
+        QTest::newRow("company") << "Lee Design" << "Lee Design" << "Lee Design";
+    }
+    void headerLabels()
+    {
+        QFETCH(QString, company);
+        QFETCH(QString, projects);
+        QFETCH(QString, clients);
+        TempHome home;
+        WindowsClosedAtEnd closed;
+        home.makeProgramFolders();
+        gCompanyName = company;
+        managerWindow *w = manager();
+        QCOMPARE(w->OwnerNameProjects->text(), projects);
+        QCOMPARE(w->OwnerNameProjects1->text(), clients);
+    }
+
+    void tabsShowTheirOwnControls()
+    {
+        TempHome home;
+        WindowsClosedAtEnd closed;
+        home.makeProgramFolders();
+        managerWindow *w = manager();
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        QVERIFY(w->ProjectListBox->isVisible());
+        QVERIFY(!w->clientListbox->isVisible());
+        QTest::mouseClick(w->TabPanel1->tabBar(), Qt::LeftButton, {},
+                          w->TabPanel1->tabBar()->tabRect(1).center());
+        QCOMPARE(w->TabPanel1->currentIndex(), 1);
+        QVERIFY(!w->ProjectListBox->isVisible());
+        QVERIFY(w->clientListbox->isVisible());
+        QVERIFY(w->ClientNotes->isVisible());
+        QVERIFY(!w->Deletebutton->isVisible());
+        QVERIFY(!w->SelectedRowsBox->isVisible());
+    }
+
+    void clientsFileReadOnCreationWrittenAtTabChangesAndClosing()
+    {
+        TempHome home;
+        WindowsClosedAtEnd closed;
+        home.makeProgramFolders();
+        Fixture::write(clientsFile(), Fixture::lines({"Acme@#@Ann@#@Lee@#@a@acme.test@#@1@#@Road@#@@#@"}));
+        managerWindow *w = manager();
+        QCOMPARE(w->clientListbox->rowCount(), 1);
+        QCOMPARE(w->clientListbox->cell(0, 0), QString("Acme"));
+
+        w->clientListbox->setCell(0, 1, "Anna");
+        QVERIFY(QFile::remove(clientsFile()));
+        w->TabPanel1->setCurrentIndex(1);
+        QCOMPARE(Fixture::read(clientsFile()), QByteArray("Acme@#@Anna@#@Lee@#@a@acme.test@#@1@#@Road@#@@#@\n"));
+        QVERIFY(QFile::remove(clientsFile()));
+        w->TabPanel1->setCurrentIndex(0);   // back again: written again, also unchanged
+        QCOMPARE(Fixture::read(clientsFile()), QByteArray("Acme@#@Anna@#@Lee@#@a@acme.test@#@1@#@Road@#@@#@\n"));
+
+        w->clientListbox->addRow({"Beta", "Bo", "", "", "", "", ""});
+        w->close();
+        QCOMPARE(Fixture::read(clientsFile()),
+                 QByteArray("Acme@#@Anna@#@Lee@#@a@acme.test@#@1@#@Road@#@@#@\nBeta@#@Bo@#@@#@@#@@#@@#@@#@\n"));
+
+        // A new manager window reads the clients as they were saved.
+        managerWindow *again = manager();
+        QVERIFY(again != nullptr);
+        QCOMPARE(again->clientListbox->rowCount(), 2);
+        QCOMPARE(again->TabPanel1->currentIndex(), 0);
+    }
+
+    void unreadableClientsFileIsNeverWrittenOver()
+    {
+        TempHome home;
+        WindowsClosedAtEnd closed;
+        home.makeProgramFolders();
+        // A "Clients" that cannot be read as a file, whoever runs the test.
+        Fixture::write(clientsFile() + "/keep", "x");
+        ScriptedDialogs dialogs;
+        dialogs.message("");   // the user is told, once
+        managerWindow *w = manager();
+        QCOMPARE(w->clientListbox->rowCount(), 0);
+        w->clientListbox->addRow({"New", "", "", "", "", "", ""});
+        w->TabPanel1->setCurrentIndex(1);
+        w->TabPanel1->setCurrentIndex(0);
+        w->close();
+        QVERIFY2(dialogs.ok(), dialogs.failures());
+        QCOMPARE(dialogs.seen().size(), 1);
+        QVERIFY(QFileInfo(clientsFile()).isDir());
+        QCOMPARE(Fixture::read(clientsFile() + "/keep"), QByteArray("x"));
+    }
+
+    void hintAfterStartUpOnlyWithoutProjects_data()
+    {
+        QTest::addColumn<bool>("withProject");
+        QTest::newRow("no projects") << false;
+        QTest::newRow("a project") << true;
+    }
+    void hintAfterStartUpOnlyWithoutProjects()
+    {
+        QFETCH(bool, withProject);
+        TempHome home;
+        WindowsClosedAtEnd closed;
+        home.makeProgramFolders();
+        if (withProject)
+            addProject("0", "2024-01-01", "A", "One", "1", "$1.00");
+        managerWindow *w = manager();
+        w->Event_Activate();
+        ScriptedDialogs dialogs;
+        if (!withProject)
+            dialogs.message("A User Guide is available under the Help menu.");
+        w->Timer1->start();
+        QTRY_VERIFY_WITH_TIMEOUT(!w->Timer1->isActive(), 2000);
+        QVERIFY2(dialogs.ok(), dialogs.failures());
+        QCOMPARE(dialogs.seen().size(), withProject ? 0 : 1);
+    }
+
+    void archiveItemFollowsTheSelection()
+    {
+        TempHome home;
+        WindowsClosedAtEnd closed;
+        home.makeProgramFolders();
+        addProject("0", "2024-01-01", "A", "One", "1", "$1.00");
+        managerWindow *w = manager();
+        QAction *archive = MainMenuBar::item("FileArchiveProjects");
+        QAction *reinstall = MainMenuBar::item("FileReinstallachivedprojects");
+        QVERIFY(archive && reinstall);
+        QVERIFY(!archive->isEnabled());
+        w->Event_Activate();
+        w->Event_EnableMenuItems();
+        QVERIFY(!archive->isEnabled());
+        QVERIFY(reinstall->isEnabled());
+        w->ProjectListBox->setListIndex(0);
+        w->TabPanel1->setCurrentIndex(1);   // also while the Clients tab shows
+        w->Event_EnableMenuItems();
+        QVERIFY(archive->isEnabled());
+        QVERIFY(reinstall->isEnabled());
+    }
+
+    void activationRebuildsTheList()
+    {
+        TempHome home;
+        WindowsClosedAtEnd closed;
+        home.makeProgramFolders();
+        addProject("0", "2024-01-01", "A", "One", "1", "$1.00");
+        managerWindow *w = manager();
+        w->show();
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        QTRY_COMPARE(w->ProjectListBox->rowCount(), 1);
+    }
+};
+
+HL_TEST(ManagerWindowTest)
+#include "tst_manager_window.moc"
