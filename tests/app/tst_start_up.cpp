@@ -206,7 +206,10 @@ private slots:
         App app;
         QVERIFY(app.Event_Open());
         QPointer<managerWindow> manager = existing<managerWindow>();
-        QVERIFY(MainMenuBar::dispatch("FileQuit"));
+        SplashWindow *splash = existing<SplashWindow>();
+        splash->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(splash));
+        QTest::keyClick(splash, Qt::Key_Q, Qt::ControlModifier);
         QVERIFY(app.hasQuit());
         QVERIFY(!gSplashOpen);
         QVERIFY(!gManagerOpen);
