@@ -1,5 +1,6 @@
 #include "support/test_main.h"
 
+#include "app/dialogs.h"
 #include "app/ticks.h"
 
 #include <QApplication>
@@ -41,6 +42,12 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     app.setQuitOnLastWindowClosed(false);
     Ticks::useManualClock(true);
+    // A dialog that no script answers must never block a headless run: it is
+    // answered with cancel and reported, so the test that caused it shows up.
+    Dialogs::setAnswerer([](const Dialogs::Request &r) {
+        qWarning("unscripted dialog answered with cancel: \"%s\"", qPrintable(r.message + r.title));
+        return Dialogs::Answer{};
+    });
 
     // Arguments after the program name: optional test class name first
     // ("tst_app ListFileTest -v2"), the rest go to QTest.
