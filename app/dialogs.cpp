@@ -2,6 +2,8 @@
 
 #include <QColorDialog>
 #include <QFileDialog>
+#include <QGridLayout>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -50,10 +52,21 @@ Answer realDialog(QWidget *parent, const Request &r)
         answer.accepted = !answer.path.isEmpty();
         break;
     }
-    case Kind::ChooseFolder:
-        answer.path = QFileDialog::getExistingDirectory(parent, r.title.isEmpty() ? r.prompt : r.title, r.folder);
+    case Kind::ChooseFolder: {
+        QFileDialog dialog(parent, r.title.isEmpty() ? r.prompt : r.title, r.folder);
+        dialog.setFileMode(QFileDialog::Directory);
+        dialog.setOption(QFileDialog::ShowDirsOnly, true);
+        if (!r.action.isEmpty())
+            dialog.setLabelText(QFileDialog::Accept, r.action);
+        // The prompt, under the folders, where the dialog is the toolkit's own.
+        if (!r.title.isEmpty() && !r.prompt.isEmpty())
+            if (auto *grid = qobject_cast<QGridLayout *>(dialog.layout()))
+                grid->addWidget(new QLabel(r.prompt, &dialog), grid->rowCount(), 0, 1, grid->columnCount());
+        if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
+            answer.path = dialog.selectedFiles().constFirst();
         answer.accepted = !answer.path.isEmpty();
         break;
+    }
     case Kind::Colour: {
         const QColor c = QColorDialog::getColor(r.colour, parent, r.title);
         answer.accepted = c.isValid();
@@ -135,13 +148,14 @@ QString saveFile(QWidget *parent, const QString &title, const QString &prompt,
 }
 
 QString chooseFolder(QWidget *parent, const QString &title, const QString &prompt,
-                     const QString &startFolder)
+                     const QString &startFolder, const QString &actionCaption)
 {
     Request r;
     r.kind = Kind::ChooseFolder;
     r.title = title;
     r.prompt = prompt;
     r.folder = startFolder;
+    r.action = actionCaption;
     const Answer a = ask(parent, r);
     return a.accepted ? a.path : QString();
 }

@@ -52,8 +52,10 @@ QString openFile(QWidget *parent, const QString &title, const QString &prompt,
 QString saveFile(QWidget *parent, const QString &title, const QString &prompt,
                  const QString &startFolder, const QString &suggestedName,
                  const QString &filter = {});
+// `actionCaption` names the button that chooses the folder ("Select");
+// empty for the toolkit's own caption.
 QString chooseFolder(QWidget *parent, const QString &title, const QString &prompt,
-                     const QString &startFolder);
+                     const QString &startFolder, const QString &actionCaption = {});
 std::optional<QColor> chooseColour(QWidget *parent, const QColor &initial,
                                    const QString &title = {});
 

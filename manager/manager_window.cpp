@@ -9,6 +9,7 @@
 #include "app/single_window.h"
 #include "ledger/money.h"
 #include "ledger/project_file.h"
+#include "manager/custom_import_window.h"
 #include "manager/picture_button.h"
 #include "manager/project_name_window.h"
 #include "manager/project_list.h"
@@ -389,8 +390,7 @@ bool managerWindow::ImportCanvas_MouseDown(int, int) { return ImportCanvas->pres
 void managerWindow::ImportCanvas_MouseExit() { ImportCanvas->leaveRule(); }
 void managerWindow::ImportCanvas_MouseUp(int, int)
 {
-    // The client import dialog comes with the import feature.
-    ImportCanvas->plainRelease([] {});
+    ImportCanvas->plainRelease([] { single<CustomImportWindow>()->show(); });
 }
 
 bool managerWindow::ListCanvas_MouseDown(int, int) { return ListCanvas->pressRule(); }
@@ -751,8 +751,6 @@ void managerWindow::Event_EnableMenuItems()
 }
 
 // Archiving and reinstalling come with the archive feature.
-bool managerWindow::_FileArchiveProjects_Action() { return true; }
-bool managerWindow::_FileReinstallachivedprojects_Action() { return true; }
 void managerWindow::ArchiveProjects(const QString &) {}
 
 // The reports come with the documents feature.

@@ -1,0 +1,228 @@
+#include "manager/archive.h"
+
+#include "ledger/project_file.h"
+#include "manager/project_list.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace Archive {
+namespace {
+
+MoveResult failed(const QString &why)
+{
+    return {MoveOutcome::Failed, why};
+}
+
+bool itemExists(const QString &path)
+{
+    const QFileInfo info(path);
+    return info.exists() || info.isSymLink();
+}
+
+QString systemError(int error)
+{
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+// The move between two file systems: a new file is made in the target
+// folder (never in place of an existing item), filled and checked; only
+// then is the source removed. Any failure removes the copy again.
+MoveResult moveByCopy(const QString &source, const QString &target)
+{
+    const QFileInfo info(source);
+    if (info.isSymLink()) {
+        const QByteArray linkTarget = [&] {
+            QByteArray buffer(4096, '\0');
+            const ssize_t n = ::readlink(QFile::encodeName(source).constData(), buffer.data(), buffer.size());
+            return n < 0 ? QByteArray() : buffer.left(int(n));
+        }();
+        if (linkTarget.isEmpty())
+            return failed(QStringLiteral("the link could not be read"));
+        if (::symlink(linkTarget.constData(), QFile::encodeName(target).constData()) != 0) {
+            const int e = errno;
+            if (e == EEXIST)
+                return {MoveOutcome::TargetExists, {}};
+            return failed(systemError(e));
+        }
+        if (!QFile::remove(source)) {
+            QFile::remove(target);
+            return failed(QStringLiteral("the link could not be removed from its folder"));
+        }
+        return {MoveOutcome::Moved, {}};
+    }
+    if (!info.isFile())
+        return failed(QStringLiteral("it is not a file"));
+
+    QFile in(source);
+    if (!in.open(QIODevice::ReadOnly))
+        return failed(in.errorString());
+    QFile out(target);
+    if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+        if (itemExists(target))
+            return {MoveOutcome::TargetExists, {}};
+        return failed(out.errorString());
+    }
+    const auto giveUp = [&](const QString &why) {
+        out.close();
+        QFile::remove(target);
+        return failed(why);
+    };
+
+    qint64 copied = 0;
+    QByteArray block(64 * 1024, Qt::Uninitialized);
+    for (;;) {
+        const qint64 n = in.read(block.data(), block.size());
+        if (n < 0)
+            return giveUp(in.errorString());
+        if (n == 0)
+            break;
+        if (out.write(block.constData(), n) != n)
+            return giveUp(out.errorString());
+        copied += n;
+    }
+    if (!out.flush() || ::fsync(out.handle()) != 0)
+        return giveUp(out.errorString().isEmpty() ? systemError(errno) : out.errorString());
+    out.setFileTime(info.lastModified(), QFileDevice::FileModificationTime);
+    out.close();
+    if (out.error() != QFileDevice::NoError)
+        return giveUp(out.errorString());
+    if (copied != info.size() || QFileInfo(target).size() != copied)
+        return giveUp(QStringLiteral("the copy came out incomplete"));
+    QFile::setPermissions(target, info.permissions());
+    in.close();
+
+    if (!QFile::remove(source)) {
+        QFile::remove(target);
+        return failed(QStringLiteral("it could not be removed from its folder"));
+    }
+    return {MoveOutcome::Moved, {}};
+}
+
+}
+
+MoveResult moveItem(const QString &fromFolder, const QString &name, const QString &toFolder)
+{
+    if (name.isEmpty() || name.contains(QLatin1Char('/')) || name == QLatin1String(".")
+        || name == QLatin1String(".."))
+        return failed(QStringLiteral("it has no proper file name"));
+    const QString source = QDir(fromFolder).filePath(name);
+    const QString target = QDir(toFolder).filePath(name);
+    if (fromFolder.isEmpty() || !itemExists(source))
+        return {MoveOutcome::SourceMissing, {}};
+    if (itemExists(target))
+        return {MoveOutcome::TargetExists, {}};
+    if (toFolder.isEmpty() || !QFileInfo(toFolder).isDir())
+        return failed(QStringLiteral("the folder it should go to is missing"));
+
+    const QByteArray from = QFile::encodeName(source);
+    const QByteArray to = QFile::encodeName(target);
+#if defined(__linux__) && defined(RENAME_NOREPLACE)
+    if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0)
+        return {MoveOutcome::Moved, {}};
+    int error = errno;
+    if (error == EEXIST)
+        return {MoveOutcome::TargetExists, {}};
+    if (error != EXDEV && error != EINVAL && error != ENOSYS)
+        return failed(systemError(error));
+    if (error == EXDEV)
+        return moveByCopy(source, target);
+#endif
+    // A second name for the file, which the system refuses to give when the
+    // name is taken, then the first name removed.
+    if (::link(from.constData(), to.constData()) == 0) {
+        if (::unlink(from.constData()) == 0)
+            return {MoveOutcome::Moved, {}};
+        const int e = errno;
+        ::unlink(to.constData());
+        return failed(systemError(e));
+    }
+    const int e = errno;
+    if (e == EEXIST)
+        return {MoveOutcome::TargetExists, {}};
+    if (e == EXDEV || e == EPERM || e == EOPNOTSUPP || e == EMLINK)
+        return moveByCopy(source, target);
+    return failed(systemError(e));
+}
+
+MoveReport moveItems(const QStringList &names, const QString &fromFolder, const QString &toFolder)
+{
+    MoveReport report;
+    for (const QString &name : names) {
+        const MoveResult r = moveItem(fromFolder, name, toFolder);
+        switch (r.outcome) {
+        case MoveOutcome::Moved: report.moved << name; break;
+        case MoveOutcome::SourceMissing: report.missing << name; break;
+        case MoveOutcome::TargetExists: report.alreadyThere << name; break;
+        case MoveOutcome::Failed:
+            report.failed << name;
+            report.errors << r.error;
+            break;
+        }
+    }
+    return report;
+}
+
+Problem problemOf(const MoveReport &report, const QString &what, const QString &targetDescription)
+{
+    Problem p;
+    const qsizetype count = report.alreadyThere.size() + report.failed.size();
+    if (count == 0)
+        return p;
+    p.message = count == 1 ? QStringLiteral("One project was not %1.").arg(what)
+                           : QStringLiteral("%1 projects were not %2.").arg(count).arg(what);
+    QStringList parts;
+    if (!report.alreadyThere.isEmpty())
+        parts << QStringLiteral("%1 already holds a file of the same name, which was left as it is: %2.")
+                     .arg(targetDescription, report.alreadyThere.join(QStringLiteral(", ")));
+    for (qsizetype i = 0; i < report.failed.size(); ++i)
+        parts << QStringLiteral("%1 could not be moved: %2.").arg(report.failed.at(i), report.errors.value(i));
+    parts << QStringLiteral("These files were not changed and stay where they were.");
+    p.explanation = parts.join(QLatin1Char('\n'));
+    return p;
+}
+
+bool sameFolder(const QString &a, const QString &b)
+{
+    if (a.isEmpty() || b.isEmpty())
+        return false;
+    const QString ca = QFileInfo(a).canonicalFilePath();
+    const QString cb = QFileInfo(b).canonicalFilePath();
+    if (!ca.isEmpty() && !cb.isEmpty())
+        return ca == cb;
+    return QDir::cleanPath(a) == QDir::cleanPath(b);
+}
+
+QStringList rowCells(const QString &fileName, const QString &total)
+{
+    const QStringList fields = fileName.split(QLatin1Char('|'));
+    const auto field = [&fields](int n) { return n <= fields.size() ? fields.at(n - 1) : QString(); };
+    QStringList cells(ColumnCount);
+    cells[Date] = field(2);
+    cells[Invoice] = field(5);
+    cells[Client] = field(3);
+    cells[Project] = field(4);
+    cells[Total] = total;
+    cells[FileName] = fileName;
+    return cells;
+}
+
+QList<QStringList> folderRows(const QString &folder)
+{
+    QList<QStringList> rows;
+    if (folder.isEmpty() || !QFileInfo(folder).isDir())
+        return rows;
+    const QDir dir(folder);
+    for (const QString &name : ProjectList::projectFileNames(folder))
+        rows << rowCells(name, readProjectAmount(dir.filePath(name)));
+    return rows;
+}
+
+}

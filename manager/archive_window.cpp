@@ -1,0 +1,133 @@
+#include "manager/archive_window.h"
+
+#include "app/dialogs.h"
+#include "app/form.h"
+#include "app/globals.h"
+#include "app/list_box.h"
+#include "app/main_menu_bar.h"
+#include "manager/archive.h"
+
+#include <QHeaderView>
+#include <QLabel>
+#include <QLayout>
+#include <QMenuBar>
+#include <QPalette>
+#include <QPushButton>
+
+#include <algorithm>
+
+namespace {
+const QSize kContentSize(600, 356);
+}
+
+ArchiveWindow::ArchiveWindow()
+    : QMainWindow(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                               | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint)
+{
+    setObjectName(QStringLiteral("ArchiveWindow"));
+    setWindowTitle(QStringLiteral("Achived Projects"));
+    setMenuBar(MainMenuBar::create(this));
+
+    auto *content = new QWidget(this);
+    content->setObjectName(QStringLiteral("content"));
+    setCentralWidget(content);
+    Form::setDesignSize(content, kContentSize);
+    content->setFixedSize(kContentSize);
+    // Not resizable: the window is its content and the menu bar.
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
+
+    ArchiveListbox = Form::place(new ListBox(content, Archive::ColumnCount), "ArchiveListbox", {20, 20, 560, 284},
+                                 Form::LT);
+    ArchiveListbox->setHeadings({"Date", "Inv. #", "Client", "Project", "Total", ""});
+    ArchiveListbox->setColumnWidthsPercent({15, 10, 25, 35, 15, 0});
+    ArchiveListbox->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    ArchiveListbox->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    ArchiveListbox->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    ArchiveListbox->setFrameShape(QFrame::StyledPanel);
+    ArchiveListbox->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+
+    PushButton1 = Form::pushButton(content, "PushButton1", {488, 316, 80, 20}, Form::LT, QStringLiteral("Reinstall"));
+    PushButton1->setEnabled(false);
+    PushButton1->setAutoDefault(false);
+    PushButton1->setDefault(false);
+
+    Label1 = Form::label(content, "Label1", {32, 316, 282, 20}, Form::LT,
+                         QStringLiteral("Select projects to reinstall."));
+    Label1->setTextInteractionFlags(Qt::NoTextInteraction);
+    Label1->setWordWrap(false);
+    QPalette black = Label1->palette();
+    black.setColor(QPalette::WindowText, Qt::black);
+    Label1->setPalette(black);
+
+    setTabOrder(ArchiveListbox, PushButton1);
+
+    connect(ArchiveListbox, &ListBox::change, this, &ArchiveWindow::ArchiveListbox_Change);
+    connect(PushButton1, &QPushButton::clicked, this, &ArchiveWindow::PushButton1_Action);
+
+    Event_Open();
+}
+
+void ArchiveWindow::Event_Open()
+{
+    listArchiveFolder();
+}
+
+void ArchiveWindow::listArchiveFolder()
+{
+    ArchiveListbox->deleteAllRows();
+    m_folder = gArchiveFolder;
+    for (const QStringList &cells : Archive::folderRows(m_folder))
+        ArchiveListbox->addRow(cells);
+    ArchiveListbox_Change();
+}
+
+void ArchiveWindow::ArchiveListbox_Change()
+{
+    PushButton1->setEnabled(ArchiveListbox->selCount() > 0);
+}
+
+void ArchiveWindow::PushButton1_Action()
+{
+    if (ArchiveListbox->selCount() == 0)
+        return;
+    if (Archive::sameFolder(m_folder, gHRLFolder)) {
+        Dialogs::message(this, QStringLiteral("These projects are already in the program folder."));
+        return;
+    }
+
+    // From the last row up, so that removing a row moves none still to come.
+    Archive::MoveReport report;
+    for (int r = ArchiveListbox->rowCount() - 1; r >= 0; --r) {
+        if (!ArchiveListbox->isRowSelected(r))
+            continue;
+        const QString name = ArchiveListbox->cell(r, Archive::FileName);
+        const Archive::MoveResult moved = Archive::moveItem(m_folder, name, gHRLFolder);
+        switch (moved.outcome) {
+        case Archive::MoveOutcome::Moved:
+            report.moved << name;
+            ArchiveListbox->removeListRow(r);
+            break;
+        case Archive::MoveOutcome::SourceMissing:
+            // Taken away since the list was made: the row stays as it is.
+            report.missing << name;
+            break;
+        case Archive::MoveOutcome::TargetExists:
+            report.alreadyThere << name;
+            break;
+        case Archive::MoveOutcome::Failed:
+            report.failed << name;
+            report.errors << moved.error;
+            break;
+        }
+    }
+    // Removing rows changed the selection; the toolkit does not always say so.
+    ArchiveListbox_Change();
+
+    std::reverse(report.alreadyThere.begin(), report.alreadyThere.end());
+    std::reverse(report.failed.begin(), report.failed.end());
+    std::reverse(report.errors.begin(), report.errors.end());
+    const Archive::Problem problem =
+        Archive::problemOf(report, QStringLiteral("reinstalled"), QStringLiteral("The program folder"));
+    if (!problem.isEmpty())
+        Dialogs::warning(this, problem.message, problem.explanation);
+}
