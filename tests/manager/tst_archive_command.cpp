@@ -1,0 +1,405 @@
+// The manager's "Archive selected projects..." command: the chosen projects'
+// files move, unchanged, into the folder the user picks, and their rows go.
+#include "archive_fixture.h"
+#include "manager_fixture.h"
+
+#include "app/folders.h"
+#include "app/list_box.h"
+#include "app/main_menu_bar.h"
+#include "manager/project_list.h"
+#include "project/session_window.h"
+#include "support/scripted_dialogs.h"
+#include "support/test_main.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QPointer>
+#include <QTest>
+
+using namespace ManagerFixture;
+
+namespace {
+
+QStringList filesIn(const QString &folder)
+{
+    return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+QString nameOf(const QString &path)
+{
+    return QFileInfo(path).fileName();
+}
+
+}
+
+class ArchiveCommandTest : public QObject {
+    Q_OBJECT
+
+    QString archiveFolder;
+
+    // Ten projects P0..P9 worth 1, 2, ... 10 dollars, listed in that order.
+    QStringList tenProjects()
+    {
+        QStringList files;
+        for (int i = 0; i < 10; ++i)
+            files << addProject("0", QString("2024-01-%1").arg(i + 1, 2, 10, QChar('0')), "Client",
+                                QString("P%1").arg(i), QString::number(100000 + i), QString("$%1.00").arg(i + 1));
+        gSortCol = 1;
+        return files;
+    }
+
+    managerWindow *shownManager()
+    {
+        managerWindow *w = manager();
+        w->show();
+        if (!QTest::qWaitForWindowExposed(w))
+            qWarning("manager not exposed");
+        w->Event_Activate();
+        return w;
+    }
+
+    void select(ListBox *list, const QList<int> &rows)
+    {
+        list->clearSelection();
+        for (int r : rows)
+            list->selectionModel()->select(list->model()->index(r, 1),
+                                           QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    }
+
+private slots:
+    void cleanup() { closeManager(); }
+
+    void twoSelectedProjectsMoveUnchanged()
+    {
+        TempHome home;
+        WindowsClosedAtEnd closed;
+        home.makeProgramFolders();
+        const QStringList files = tenProjects();
+        QMap<QString, QByteArray> before;
+        for (const QString &f : files)
+            before.insert(nameOf(f), Fixture::read(f));
+        const QString archive = home.path() + "/Archive";
+        QDir().mkpath(archive);
+        managerWindow *w = shownManager();
+        select(w->ProjectListBox, {2, 5});
+
+        ScriptedDialogs dialogs;
+        dialogs.chooseFolder(archive);
+        QVERIFY(w->_FileArchiveProjects_Action());
+        QVERIFY2(dialogs.ok(), dialogs.failures());
+
+        const Dialogs::Request &asked = dialogs.seen().at(0);
+        QCOMPARE(asked.title, QString("Archive Projects"));
+        QCOMPARE(asked.prompt, QString("Select or create an folder where the selected projects should be archived."));
+        QCOMPARE(asked.action, QString("Select"));
+        QCOMPARE(asked.folder, Folders::documents());
+
+        QCOMPARE(filesIn(archive), QStringList({nameOf(files.at(2)), nameOf(files.at(5))}));
+        QCOMPARE(Fixture::read(archive + "/" + nameOf(files.at(2))), before.value(nameOf(files.at(2))));
+        QCOMPARE(Fixture::read(archive + "/" + nameOf(files.at(5))), before.value(nameOf(files.at(5))));
+        for (int i = 0; i < 10; ++i)
+            QCOMPARE(QFile::exists(files.at(i)), i != 2 && i != 5);
+        QCOMPARE(column(w->ProjectListBox, ProjectList::Project),
+                 QStringList({"P0", "P1", "P3", "P4", "P6", "P7", "P8", "P9"}));
+        QCOMPARE(w->ProjectListBox->selCount(), 0);
+        QCOMPARE(w->projectTotalLabel->text(), QString("$46.00"));
+        QCOMPARE(w->SelectedRowsBox->rowCount(), 0);
+        QVERIFY(!gArchiveOn);
+
+        // The manager lists what is left in the program folder.
+        w->Event_Activate();
+        QCOMPARE(w->ProjectListBox->rowCount(), 8);
+    }
+
+    void selectionIsTakenBeforeTheFolderDialog()
+    {
+        TempHome home;
+        WindowsClosedAtEnd closed;
+        home.makeProgramFolders();
+        const QStringList files = tenProjects();
+        const QString archive = home.path() + "/Archive";
+        QDir().mkpath(archive);
+        managerWindow *w = shownManager();
+        select(w->ProjectListBox, {1, 8});
+
+        bool flagged = false;
+        QStringList indices;
+        ScriptedDialogs dialogs;
+        dialogs.chooseFolder(archive);
+        Dialogs::Answerer scripted = Dialogs::setAnswerer({});
+        Dialogs::setAnswerer([&](const Dialogs::Request &r) {
+            flagged = gArchiveOn;
+            indices = column(w->SelectedRowsBox, 0);
+            // The window comes back to the front as the dialog closes and
+            // builds its list anew, in another order, with nothing selected.
+            gSortCol = 4;
+            for (int i = 0; i < 10; ++i)
+                QFile::rename(files.at(i), QString(files.at(i)).replace(QString("|P%1|").arg(i),
+                                                                         QString("|Q%1|").arg(9 - i)));
+            w->Event_Activate();
+            return scripted(r);
+        });
+        w->_FileArchiveProjects_Action();
+        Dialogs::setAnswerer(scripted);
+        QVERIFY2(dialogs.ok(), dialogs.failures());
+
+        QVERIFY(flagged);
+        QCOMPARE(indices, QStringList({"1", "8"}));
+        // Renamed meanwhile, the two projects are no longer under the names
+        // they had: nothing is archived and no other project is touched.
+        QCOMPARE(filesIn(archive), QStringList());
+        QCOMPARE(w->ProjectListBox->rowCount(), 10);
+        QVERIFY(!gArchiveOn);
+    }
+
+    void rebuiltListStillLosesExactlyTheChosenRows()
+    {
+        TempHome home;
+        WindowsClosedAtEnd closed;
+        home.makeProgramFolders();
+        const QStringList files = tenProjects();
+        const QString archive = home.path() + "/Archive";
+        QDir().mkpath(archive);
+        managerWindow *w = shownManager();
+        select(w->ProjectListBox, {0, 3});
+
+        ScriptedDialogs dialogs;
+        dialogs.chooseFolder(archive);
+        Dialogs::Answerer scripted = Dialogs::setAnswerer({});
+        Dialogs::setAnswerer([&](const Dialogs::Request &r) {
+            gSortCol = 5;   // the same projects, in other rows
+            w->Event_Activate();
+            w->ProjectListBox->sortByColumnText(ProjectList::Project, Qt::DescendingOrder);
+            return scripted(r);
+        });
+        w->_FileArchiveProjects_Action();
+        Dialogs::setAnswerer(scripted);
+        QVERIFY2(dialogs.ok(), dialogs.failures());
+
+        QCOMPARE(filesIn(archive), QStringList({nameOf(files.at(0)), nameOf(files.at(3))}));
+        QCOMPARE(column(w->ProjectListBox, ProjectList::Project),
+                 QStringList({"P9", "P8", "P7", "P6", "P5", "P4", "P2", "P1"}));
+    }
+
+    void cancellingMovesNothing()
+    {
+        TempHome home;
+        WindowsClosedAtEnd closed;
+        home.makeProgramFolders();
+        const QStringList files = tenProjects();
+        managerWindow *w = shownManager();
+        select(w->ProjectListBox, {4});
+        ScriptedDialogs dialogs;
+        dialogs.chooseFolder(QString());
+        QVERIFY(w->_FileArchiveProjects_Action());
+        QVERIFY2(dialogs.ok(), dialogs.failures());
+        for (const QString &f : files)
+            QVERIFY(QFile::exists(f));
+        QCOMPARE(w->ProjectListBox->rowCount(), 10);
+        QVERIFY(w->ProjectListBox->isRowSelected(4));
+        QVERIFY(!gArchiveOn);
+        QCOMPARE(w->SelectedRowsBox->rowCount(), 0);
+    }
+
+    void folderThatIsGoneMovesNothing()
+    {
+        TempHome home;
+        WindowsClosedAtEnd closed;
+        home.makeProgramFolders();
+        const QStringList files = tenProjects();
+        managerWindow *w = shownManager();
+        select(w->ProjectListBox, {4});
+        ScriptedDialogs dialogs;
+        dialogs.chooseFolder(home.path() + "/removed meanwhile");
+        w->_FileArchiveProjects_Action();
+        QVERIFY2(dialogs.ok(), dialogs.failures());
+        QCOMPARE(dialogs.seen().size(), 1);
+        for (const QString &f : files)
+            QVERIFY(QFile::exists(f));
+        QCOMPARE(w->ProjectListBox->rowCount(), 10);
+        QVERIFY(!QFileInfo::exists(home.path() + "/removed meanwhile"));
+    }
+
+    void programFolderItselfIsRefused()
+    {
+        TempHome home;
+        WindowsClosedAtEnd closed;
+        home.makeProgramFolders();
+        const QStringList files = tenProjects();
+        managerWindow *w = shownManager();
+        select(w->ProjectListBox, {4});
+        ScriptedDialogs dialogs;
+        dialogs.chooseFolder(gHRLFolder + "/").message("cannot be archived into the program folder");
+        w->_FileArchiveProjects_Action();
+        QVERIFY2(dialogs.ok(), dialogs.failures());
+        for (const QString &f : files)
+            QVERIFY(QFile::exists(f));
+        QCOMPARE(w->ProjectListBox->rowCount(), 10);
+    }
+
+    void newFilesGoBesideWhatTheFolderHolds()
+    {
+        TempHome home;
+        WindowsClosedAtEnd closed;
+        home.makeProgramFolders();
+        const QStringList files = tenProjects();
+        const QString archive = home.path() + "/Archive";
+        Fixture::write(archive + "/0|2023-05-05|Old|Earlier|99", "an earlier archived project\n");
+        Fixture::write(archive + "/letter.txt", "the user's own file\n");
+        Fixture::write(archive + "/Photos/cat.png", "png");
+        managerWindow *w = shownManager();
+        select(w->ProjectListBox, {7});
+        ScriptedDialogs dialogs;
+        dialogs.chooseFolder(archive);
+        w->_FileArchiveProjects_Action();
+        QVERIFY2(dialogs.ok(), dialogs.failures());
+        QCOMPARE(filesIn(archive), QStringList({"0|2023-05-05|Old|Earlier|99", nameOf(files.at(7)), "letter.txt"}));
+        QCOMPARE(Fixture::read(archive + "/letter.txt"), QByteArray("the user's own file\n"));
+        QCOMPARE(Fixture::read(archive + "/0|2023-05-05|Old|Earlier|99"), QByteArray("an earlier archived project\n"));
+        QCOMPARE(Fixture::read(archive + "/Photos/cat.png"), QByteArray("png"));
+    }
+
+    void fileOfTheSameNameInTheFolderIsNeverReplaced()
+    {
+        TempHome home;
+        WindowsClosedAtEnd closed;
+        home.makeProgramFolders();
+        const QStringList files = tenProjects();
+        const QByteArray p3 = Fixture::read(files.at(3));
+        const QString archive = home.path() + "/Archive";
+        const QByteArray older = ManagerFixture::projectContent("0", "100003", "$0.50", 0);
+        Fixture::write(archive + "/" + nameOf(files.at(3)), older);
+        managerWindow *w = shownManager();
+        select(w->ProjectListBox, {3, 6});
+
+        ScriptedDialogs dialogs;
+        dialogs.chooseFolder(archive).message("One project was not archived.");
+        w->_FileArchiveProjects_Action();
+        QVERIFY2(dialogs.ok(), dialogs.failures());
+        const Dialogs::Request &told = dialogs.seen().at(1);
+        QVERIFY(told.explanation.contains("already holds a file of the same name"));
+        QVERIFY(told.explanation.contains(nameOf(files.at(3))));
+        QVERIFY(!told.explanation.contains(nameOf(files.at(6))));
+
+        // Both versions of P3 are whole; P6 is archived.
+        QCOMPARE(Fixture::read(archive + "/" + nameOf(files.at(3))), older);
+        QCOMPARE(Fixture::read(files.at(3)), p3);
+        QVERIFY(!QFile::exists(files.at(6)));
+        QVERIFY(QFile::exists(archive + "/" + nameOf(files.at(6))));
+        QCOMPARE(column(w->ProjectListBox, ProjectList::Project),
+                 QStringList({"P0", "P1", "P2", "P3", "P4", "P5", "P7", "P8", "P9"}));
+        QVERIFY(w->ProjectListBox->isRowSelected(3));
+        QCOMPARE(w->projectTotalLabel->text(), QString("$4.00"));
+    }
+
+    void refusedMoveKeepsFileAndRow()
+    {
+        TempHome home;
+        WindowsClosedAtEnd closed;
+        home.makeProgramFolders();
+        const QStringList files = tenProjects();
+        const QByteArray p8 = Fixture::read(files.at(8));
+        const QString archive = home.path() + "/Archive";
+        QDir().mkpath(archive);
+        managerWindow *w = shownManager();
+        select(w->ProjectListBox, {1, 8});
+        ArchiveFixture::Locked lock(files.at(8));
+        if (!lock.locked())
+            QSKIP("files cannot be locked here");
+
+        ScriptedDialogs dialogs;
+        dialogs.chooseFolder(archive).message("One project was not archived.");
+        w->_FileArchiveProjects_Action();
+        QVERIFY2(dialogs.ok(), dialogs.failures());
+        QVERIFY(dialogs.seen().at(1).explanation.contains(nameOf(files.at(8)) + " could not be moved"));
+        QCOMPARE(Fixture::read(files.at(8)), p8);
+        QCOMPARE(filesIn(archive), QStringList{nameOf(files.at(1))});
+        QCOMPARE(column(w->ProjectListBox, ProjectList::Project),
+                 QStringList({"P0", "P2", "P3", "P4", "P5", "P6", "P7", "P8", "P9"}));
+    }
+
+    void rowWhoseFileIsGoneIsRemovedSilently()
+    {
+        TempHome home;
+        WindowsClosedAtEnd closed;
+        home.makeProgramFolders();
+        const QStringList files = tenProjects();
+        const QString archive = home.path() + "/Archive";
+        QDir().mkpath(archive);
+        managerWindow *w = shownManager();
+        QFile::remove(files.at(2));
+        select(w->ProjectListBox, {2, 4});
+        ScriptedDialogs dialogs;
+        dialogs.chooseFolder(archive);
+        w->_FileArchiveProjects_Action();
+        QVERIFY2(dialogs.ok(), dialogs.failures());
+        QCOMPARE(dialogs.seen().size(), 1);
+        QCOMPARE(filesIn(archive), QStringList{nameOf(files.at(4))});
+        QCOMPARE(w->ProjectListBox->rowCount(), 8);
+    }
+
+    void menuCommandArchivesFromTheFrontWindow()
+    {
+        TempHome home;
+        WindowsClosedAtEnd closed;
+        home.makeProgramFolders();
+        const QStringList files = tenProjects();
+        const QString archive = home.path() + "/Archive";
+        QDir().mkpath(archive);
+        managerWindow *w = shownManager();
+        w->activateWindow();
+        if (!QTest::qWaitForWindowActive(w))
+            QSKIP("the window cannot be brought to the front here");
+        MainMenuBar::updateItems();
+        QVERIFY(!MainMenuBar::item("FileArchiveProjects")->isEnabled());
+        QVERIFY(MainMenuBar::item("FileReinstallachivedprojects")->isEnabled());
+        select(w->ProjectListBox, {9});
+        MainMenuBar::updateItems();
+        QVERIFY(MainMenuBar::item("FileArchiveProjects")->isEnabled());
+
+        ScriptedDialogs dialogs;
+        dialogs.chooseFolder(archive);
+        QVERIFY(MainMenuBar::dispatch("FileArchiveProjects"));
+        QVERIFY2(dialogs.ok(), dialogs.failures());
+        QCOMPARE(filesIn(archive), QStringList{nameOf(files.at(9))});
+        MainMenuBar::updateItems();
+        QVERIFY(!MainMenuBar::item("FileArchiveProjects")->isEnabled());
+    }
+
+    void projectOpenInAWindowIsArchivedAndSavedAgainOnClosing()
+    {
+        TempHome home;
+        WindowsClosedAtEnd closed;
+        home.makeProgramFolders();
+        const QStringList files = tenProjects();
+        const QString archive = home.path() + "/Archive";
+        QDir().mkpath(archive);
+        managerWindow *w = shownManager();
+        w->ProjectListBox->setListIndex(5);
+        w->ProjectListBox_DoubleClick();
+        QPointer<SessionWindow> open = gFrontWindow.data();
+        QVERIFY(open);
+        // Opening saved it once more, with its totals worked out.
+        const QByteArray p5 = Fixture::read(files.at(5));
+        w->ProjectListBox->setListIndex(5);
+
+        ScriptedDialogs dialogs;
+        dialogs.chooseFolder(archive);
+        w->_FileArchiveProjects_Action();
+        QVERIFY2(dialogs.ok(), dialogs.failures());
+        QCOMPARE(Fixture::read(archive + "/" + nameOf(files.at(5))), p5);
+        QVERIFY(!QFile::exists(files.at(5)));
+        QVERIFY(open);
+
+        // The window saves its project where it always does; the archived
+        // copy stays as it was archived.
+        open->closeWithoutAsking();
+        QVERIFY(QFile::exists(files.at(5)));
+        QCOMPARE(Fixture::read(archive + "/" + nameOf(files.at(5))), p5);
+    }
+};
+
+HL_TEST(ArchiveCommandTest)
+#include "tst_archive_command.moc"
