@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLayout>
 #include <QMenuBar>
+#include <QPainter>
 #include <QPalette>
 #include <QPushButton>
 
@@ -39,12 +40,24 @@ ArchiveWindow::ArchiveWindow()
     ArchiveListbox = Form::place(new ListBox(content, Archive::ColumnCount), "ArchiveListbox", {20, 20, 560, 284},
                                  Form::LT);
     ArchiveListbox->setHeadings({"Date", "Inv. #", "Client", "Project", "Total", ""});
-    ArchiveListbox->setColumnWidthsPercent({15, 10, 25, 35, 15, 0});
+    // The date gets room for all its ten digits and hyphens in the
+    // system font here.
+    ArchiveListbox->setColumnWidthsPercent({17, 10, 24, 34, 15, 0});
     ArchiveListbox->setSelectionMode(QAbstractItemView::ExtendedSelection);
     ArchiveListbox->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     ArchiveListbox->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     ArchiveListbox->setFrameShape(QFrame::StyledPanel);
     ArchiveListbox->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    // A selected row is one band of the highlight colour, the cell with the
+    // keyboard focus included.
+    ArchiveListbox->cellBackgroundPaint = [this](QPainter &g, int row, int, const QRect &rect) {
+        if (!ArchiveListbox->isRowSelected(row))
+            return false;
+        g.fillRect(rect, ArchiveListbox->palette().brush(ArchiveListbox->hasFocus() ? QPalette::Active
+                                                                                     : QPalette::Inactive,
+                                                         QPalette::Highlight));
+        return true;
+    };
 
     PushButton1 = Form::pushButton(content, "PushButton1", {488, 316, 80, 20}, Form::LT, QStringLiteral("Reinstall"));
     PushButton1->setEnabled(false);

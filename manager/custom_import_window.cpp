@@ -70,7 +70,9 @@ CustomImportWindow::CustomImportWindow()
     StaticText4 = heading(this, "StaticText4", {450, 89, 38, 20}, QStringLiteral("Email"));
     StaticText5 = heading(this, "StaticText5", {510, 89, 44, 20}, QStringLiteral("Phone"));
     StaticText6 = heading(this, "StaticText6", {566, 89, 55, 20}, QStringLiteral("Address"));
-    StaticText7 = boldCaption(this, "StaticText7", {83, 115, 97, 20}, QStringLiteral("Data column #:"));
+    // Right-aligned: it ends where the form has it end, with room to its
+    // left for the bold text in any system font.
+    StaticText7 = boldCaption(this, "StaticText7", {39, 115, 141, 20}, QStringLiteral("Data column #:"));
 
     EditField1 = columnField(this, "EditField1", {205, 113, 24, 22}, QStringLiteral("1"));
     EditField2 = columnField(this, "EditField2", {288, 115, 24, 22}, QStringLiteral("2"));
