@@ -26,6 +26,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHeaderView>
+#include <QPaintEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
@@ -61,6 +62,33 @@ public:
         centred.moveCenter(item->rect.center());
         return centred;
     }
+};
+
+// The project list's shading goes on below its last row, as if the rows
+// went on: the colour depends on the row index alone.
+class StripesBelowRows : public QObject {
+public:
+    StripesBelowRows(ListBox *list) : QObject(list), m_list(list) { list->viewport()->installEventFilter(this); }
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::Paint || watched != m_list->viewport())
+            return false;
+        const int rows = m_list->rowCount();
+        const int height = m_list->verticalHeader()->defaultSectionSize();
+        int top = 0;
+        if (rows > 0)
+            top = m_list->rowViewportPosition(rows - 1) + m_list->rowHeight(rows - 1);
+        QWidget *viewport = m_list->viewport();
+        if (height <= 0 || top >= viewport->height())
+            return false;
+        QPainter p(viewport);
+        for (int row = rows, y = top; y < viewport->height(); ++row, y += height)
+            p.fillRect(QRect(0, y, viewport->width(), height), ListBehaviours::rowColour(row, false, false));
+        return false;
+    }
+
+private:
+    ListBox *m_list;
 };
 
 // A filled rectangle whose 1-point border has the fill's colour; corner is
@@ -244,6 +272,7 @@ void managerWindow::buildForm()
     ProjectListBox->setFrameShape(QFrame::NoFrame);
     ProjectListBox->setAttribute(Qt::WA_MacShowFocusRect, false);
     ProjectListBox->setIconSize(QSize(28, 28));
+    new StripesBelowRows(ProjectListBox);
     auto *pictureStyle = new CentredPictureStyle();
     pictureStyle->setParent(ProjectListBox);
     ProjectListBox->setStyle(pictureStyle);
