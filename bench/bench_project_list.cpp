@@ -246,13 +246,13 @@ int main(int argc, char **argv)
 
     // Memory with 10,000 rows in the window's list.
     managerWindow *w = managerOn(folderOf(10000));
-    const QString before = statusLine("VmRSS:");
     w->ProjectListBox->deleteAllRows();
+    const QString before = statusLine("VmRSS:");
     gSortCol = 1;
     w->getProjectsList();
-    std::printf("\nMemory with %d rows in the list: VmRSS %s (peak VmHWM %s)\n", w->ProjectListBox->rowCount(),
-                qPrintable(statusLine("VmRSS:")), qPrintable(statusLine("VmHWM:")));
-    Q_UNUSED(before);
+    std::printf("\nMemory: VmRSS %s with the list empty, %s with its %d rows; peak of the run VmHWM %s\n",
+                qPrintable(before), qPrintable(statusLine("VmRSS:")), w->ProjectListBox->rowCount(),
+                qPrintable(statusLine("VmHWM:")));
     w->close();
     benchmark::Shutdown();
     return 0;
