@@ -148,15 +148,22 @@ void ProjectNameWindow::PushButton1_Action()
     w->projectNumberLabel->setText(number);
     w->StatusPopup->setCurrentIndex(0);
     w->rateField->setText(gDefaultRate);
-    w->show();
 
     // The first project file has no lines; the window fills it when it first
-    // saves. Never write over a file that exists.
+    // saves. It is made only where no file is, so no other project's file is
+    // ever emptied. When it cannot be made, nothing of the project is kept.
     if (!QFileInfo::exists(w->myFile)) {
         QFile f(w->myFile);
-        if (!f.open(QIODevice::WriteOnly | QIODevice::NewOnly))
-            Dialogs::warning(w, "The project file could not be created.", f.errorString());
+        if (!f.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+            const QString why = f.errorString();
+            delete w;   // never shown, nothing saved
+            gNewProject = false;
+            Dialogs::warning(this, "The project could not be created.",
+                             QStringLiteral("Its file could not be made in the program folder: %1.").arg(why));
+            return;
+        }
     }
+    w->show();
 
     if (gManagerOpen) {
         ListBox *list = single<managerWindow>()->ProjectListBox;

@@ -102,6 +102,20 @@ private slots:
         QCOMPARE(d->projectNameField->geometry(), QRect(214, 105, 285, 22));
         QCOMPARE(d->newProjNumberField->geometry(), QRect(374, 144, 125, 22));
         QCOMPARE(d->PushButton1->geometry(), QRect(419, 189, 80, 20));
+        // The keyboard starts in the name field and follows the form's order.
+        d->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(d));
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(d->projectNameField));
+        const auto nextByTab = [](QWidget *w) {
+            do
+                w = w->nextInFocusChain();
+            while (!(w->focusPolicy() & Qt::TabFocus));
+            return w;
+        };
+        QCOMPARE(nextByTab(d->projectNameField), static_cast<QWidget *>(d->PushButton1));
+        QCOMPARE(nextByTab(d->PushButton1), static_cast<QWidget *>(d->PopupMenu1));
+        QCOMPARE(nextByTab(d->PopupMenu1), static_cast<QWidget *>(d->newProjNumberField));
+        QCOMPARE(nextByTab(d->newProjNumberField), static_cast<QWidget *>(d->PushButton2));
         // Escape does not dismiss it.
         QTest::keyClick(d, Qt::Key_Escape);
         dialogGone();
@@ -358,6 +372,38 @@ private slots:
         QVERIFY(programFolderFiles().isEmpty());
         QVERIFY(projectWindows().isEmpty());
         QVERIFY(!gNewProject);
+    }
+
+    void aProjectWhoseFileCannotBeMadeLeavesNothing_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("removeFolder");
+        QTest::newRow("name too long for the file system") << QString(300, QChar('x')) << false;
+        QTest::newRow("program folder gone") << "Website" << true;
+    }
+    void aProjectWhoseFileCannotBeMadeLeavesNothing()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, removeFolder);
+        TempHome home;
+        home.makeProgramFolders();
+        ScriptedDialogs dialogs;
+        Windows windows;
+        managerWindow *m = single<managerWindow>();
+        const int rowsBefore = m->ProjectListBox->rowCount();
+        ProjectNameWindow *d = openDialog(kClients);
+        if (removeFolder)
+            QVERIFY(QDir(gHRLFolder).removeRecursively());
+        d->projectNameField->setText(name);
+        dialogs.message("could not be created");
+        QTest::mouseClick(d->PushButton1, Qt::LeftButton);
+        dialogGone();
+        QVERIFY2(dialogs.ok(), dialogs.failures());
+        QVERIFY(projectWindows().isEmpty());
+        QCOMPARE(m->ProjectListBox->rowCount(), rowsBefore);
+        QVERIFY(!gNewProject);
+        if (!removeFolder)
+            QVERIFY(programFolderFiles().isEmpty());
     }
 
     void twoProjectsOfOneClientAndNameOnOneDay()
