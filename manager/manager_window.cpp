@@ -681,7 +681,8 @@ void managerWindow::getProjectsList()
         const QString amount = readProjectAmount(folder + name);
         const QStringList cells = ProjectList::rowCells(name, amount, counter);
         for (int c = 0; c < ProjectList::ColumnCount; ++c)
-            list->setCell(row, c, cells.at(c));
+            if (c != ProjectList::Unused)   // always empty: no cell needed to say so
+                list->setCell(row, c, cells.at(c));
         list->setRowPicture(row, Status::picture(Status::codeFromText(cells.at(ProjectList::StatusCode))));
         total += parseMoneyCents(amount);
     }
