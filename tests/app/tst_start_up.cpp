@@ -39,6 +39,14 @@ void flushDeletes()
 // Closes and deletes every window a test left behind.
 void closeEverything()
 {
+    // Project windows save as they close, into a program folder that has
+    // gone with the test's home by now: they are only deleted.
+    QList<QPointer<QWidget>> windows;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        windows << w;
+    for (const QPointer<QWidget> &w : windows)
+        if (w && qobject_cast<SessionWindow *>(w.data()))
+            delete w.data();
     for (QWidget *w : QApplication::topLevelWidgets())
         if (w->isWindow() && (w->isVisible() || qobject_cast<managerWindow *>(w)))
             w->close();
