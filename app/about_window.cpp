@@ -3,6 +3,7 @@
 #include "app/canvas.h"
 #include "app/centred.h"
 #include "app/form.h"
+#include "app/main_menu_bar.h"
 #include "app/pictures.h"
 #include "app/product.h"
 
@@ -34,6 +35,9 @@ AboutWindow::AboutWindow()
     QPalette grey = Label2->palette();
     grey.setColor(QPalette::WindowText, QColor(76, 76, 76));
     Label2->setPalette(grey);
+
+    // No menu bar here, but Quit works from this window too.
+    addAction(MainMenuBar::item(QStringLiteral("FileQuit")));
 
     AppNameLabel_Open();
     Event_Open();

@@ -124,6 +124,12 @@ bool App::Event_Open()
     single<SplashWindow>()->show();
 
     m_opened = true;
+    // Ended some other way (the desktop session closing, say): still close
+    // the windows in order and keep the preferences.
+    connect(qApp, &QCoreApplication::aboutToQuit, this, [this] {
+        if (!m_quit && !s_quitting)
+            quit();
+    });
     connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
         if (state == Qt::ApplicationActive)
             Event_Activate();

@@ -4,6 +4,7 @@
 #include "app/canvas.h"
 #include "app/centred.h"
 #include "app/form.h"
+#include "app/main_menu_bar.h"
 #include "app/globals.h"
 #include "app/pictures.h"
 #include "app/product.h"
@@ -35,6 +36,9 @@ SplashWindow::SplashWindow()
     Canvas2->setBackdrop(Pictures::HourloomIconNoComputer2());
     Canvas1 = Form::place(new Canvas(this), "Canvas1", {61, 232, 495, 113});
     Canvas1->setBackdrop(Pictures::HourloomWords2());
+
+    // No menu bar here, but Quit works from this window too.
+    addAction(MainMenuBar::item(QStringLiteral("FileQuit")));
 
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));

@@ -5,6 +5,7 @@
 #include "app/app.h"
 #include "app/canvas.h"
 #include "app/data_location.h"
+#include "app/dialogs.h"
 #include "app/globals.h"
 #include "app/list_file.h"
 #include "app/main_menu_bar.h"
@@ -36,9 +37,11 @@ void flushDeletes()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
-// Closes and deletes every window a test left behind.
+// Closes and deletes every window a test left behind; any dialog that
+// comes up meanwhile is cancelled.
 void closeEverything()
 {
+    const Dialogs::Answerer previous = Dialogs::setAnswerer([](const Dialogs::Request &) { return Dialogs::Answer{}; });
     // Project windows save as they close, into a program folder that has
     // gone with the test's home by now: they are only deleted.
     QList<QPointer<QWidget>> windows;
@@ -51,6 +54,7 @@ void closeEverything()
         if (w->isWindow() && (w->isVisible() || qobject_cast<managerWindow *>(w)))
             w->close();
     flushDeletes();
+    Dialogs::setAnswerer(previous);
     gFrontWindow.clear();
 }
 
@@ -60,8 +64,9 @@ int lineCount(const QString &path)
 }
 
 // A project window with a running session whose user answers the close
-// question with `refuse`.
+// question with `refuse`; it keeps no project file.
 struct AskingSession : SessionWindow {
+    explicit AskingSession(bool refuseClosing = true) : refuse(refuseClosing) {}
     bool refuse = true;
     int asked = 0;
     void closeEvent(QCloseEvent *e) override
@@ -191,12 +196,34 @@ private slots:
         TempHome home;
         ScriptedDialogs dialogs;
         App app;
+        app.quitWhenLastWindowCloses();
         QVERIFY(app.Event_Open());
         existing<SplashWindow>()->close();
         QVERIFY(!gSplashOpen);
         QVERIFY(existing<managerWindow>()->isVisible());
         QVERIFY(existing<managerWindow>()->Timer1->isActive());
         existing<managerWindow>()->Timer1->stop();
+        QTest::qWait(5);
+        QVERIFY(!app.hasQuit());
+    }
+
+    void quitWhileTheSplashIsUp()
+    {
+        TempHome home;
+        ScriptedDialogs dialogs;
+        App app;
+        QVERIFY(app.Event_Open());
+        QPointer<managerWindow> manager = existing<managerWindow>();
+        SplashWindow *splash = existing<SplashWindow>();
+        splash->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(splash));
+        QTest::keyClick(splash, Qt::Key_Q, Qt::ControlModifier);
+        QVERIFY(app.hasQuit());
+        QVERIFY(!gSplashOpen);
+        QVERIFY(!gManagerOpen);
+        QVERIFY(!manager || !manager->isVisible());
+        QCOMPARE(lineCount(gDataFolder + "/Preferences"), 23);
+        QVERIFY2(dialogs.ok(), dialogs.failures());
     }
 
     // The file is there but cannot be read (a folder stands in its place):
@@ -264,7 +291,7 @@ private slots:
 
         // A current project window keeps it where it is.
         existing<managerWindow>()->hide();
-        auto *project = new SessionWindow;
+        auto *project = new AskingSession(false);
         project->show();
         gFrontWindow = project;
         app.Event_Activate();
@@ -283,7 +310,7 @@ private slots:
         UrlRecorder urls;
         QDesktopServices::setUrlHandler("https", &urls, "open");
 
-        auto *project = new SessionWindow;
+        auto *project = new AskingSession(false);
         MainMenuBar::create(project);
         project->show();
         project->activateWindow();
@@ -410,7 +437,7 @@ private slots:
         QTest::qWait(5);
         QVERIFY(!app.hasQuit());
 
-        auto *project = new SessionWindow;
+        auto *project = new AskingSession(false);
         project->show();
         existing<managerWindow>()->close();
         QTest::qWait(5);
