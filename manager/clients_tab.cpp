@@ -13,13 +13,38 @@
 
 #include <QDir>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QTextEdit>
 
 namespace {
 // Client row columns.
 enum { kCompany = 0, kFirstName, kLastName, kEmail, kPhone, kAddress, kNotes };
+
+// A click on the empty part of the client list, below its rows, leaves no
+// client selected, as in every list of the system.
+class EmptyAreaClick : public QObject {
+public:
+    explicit EmptyAreaClick(ListBox *list) : QObject(list), m_list(list) {}
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::MouseButtonPress) {
+            const auto *me = static_cast<QMouseEvent *>(event);
+            if (!m_list->indexAt(me->position().toPoint()).isValid() && m_list->ListIndex() >= 0) {
+                if (QLineEdit *editor = m_list->activeCellEditor())
+                    editor->clearFocus();   // ends the edit, keeping what was typed
+                m_list->setListIndex(-1);
+                return true;
+            }
+        }
+        return false;
+    }
+
+private:
+    ListBox *m_list;
+};
 
 QString clientsFile()
 {
@@ -54,6 +79,7 @@ void managerWindow::clientListbox_Open()
     // starts editing the cell.
     clientListbox->setEditTriggers(QAbstractItemView::SelectedClicked | QAbstractItemView::DoubleClicked
                                    | QAbstractItemView::EditKeyPressed);
+    clientListbox->viewport()->installEventFilter(new EmptyAreaClick(clientListbox));
 }
 
 void managerWindow::clientListbox_CellGotFocus(int row, int column)
@@ -164,10 +190,17 @@ void managerWindow::deleteUserCanvas_MouseUp(int, int)
         if (!Dialogs::confirm(nullptr, "Are you sure you want to delete the selected client?", QString(),
                               "Delete"))
             return;
-        clientListbox->removeListRow(row);
-        // Removing the selected row leaves none selected; that selection
-        // change writes the clients file and empties the fields.
-        if (clientListbox->ListIndex() < 0 && !clientEmail->isReadOnly())
+        {
+            // The list would move the selection to the next row; the client
+            // list is left with none selected instead.
+            const QSignalBlocker quiet(clientListbox);
+            clientListbox->removeListRow(row);
+        }
+        // No row is selected now: that selection change writes the clients
+        // file without the client and empties the fields.
+        if (clientListbox->selCount() > 0)
+            clientListbox->setListIndex(-1);
+        else
             clientListbox_Change();
         deleteUserCanvas->showPressed();
         deleteButtonPressed = false;

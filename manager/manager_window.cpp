@@ -16,7 +16,6 @@
 #include "project/session_window.h"
 #include "project/shapes.h"
 #include "project/status.h"
-#include "project/session_window.h"
 
 #include <QAction>
 #include <QApplication>
@@ -28,19 +27,67 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
 #include <QMenuBar>
+#include <QPaintEvent>
 #include <QPainter>
+#include <QProxyStyle>
 #include <QPushButton>
+#include <QStyleOptionViewItem>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTableWidgetItem>
 #include <QTextEdit>
 #include <QTimer>
 
 namespace {
 
 const QSize kDesignSize(850, 546);
-const QColor kHeaderText(0, 83, 146);
+const char *kHeaderTextStyle = "color: rgb(0, 83, 146);";
+
+// The project list's status pictures sit in the middle of their column.
+class CentredPictureStyle : public QProxyStyle {
+public:
+    using QProxyStyle::QProxyStyle;
+    QRect subElementRect(SubElement element, const QStyleOption *option, const QWidget *widget) const override
+    {
+        const QRect r = QProxyStyle::subElementRect(element, option, widget);
+        if (element != SE_ItemViewItemDecoration)
+            return r;
+        const auto *item = qstyleoption_cast<const QStyleOptionViewItem *>(option);
+        if (!item || item->index.column() != 0 || !item->text.isEmpty())
+            return r;
+        QRect centred = r;
+        centred.moveCenter(item->rect.center());
+        return centred;
+    }
+};
+
+// The project list's shading goes on below its last row, as if the rows
+// went on: the colour depends on the row index alone.
+class StripesBelowRows : public QObject {
+public:
+    explicit StripesBelowRows(ListBox *list) : QObject(list), m_list(list) { list->viewport()->installEventFilter(this); }
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::Paint || watched != m_list->viewport())
+            return false;
+        const int rows = m_list->rowCount();
+        const int height = m_list->verticalHeader()->defaultSectionSize();
+        int top = 0;
+        if (rows > 0)
+            top = m_list->rowViewportPosition(rows - 1) + m_list->rowHeight(rows - 1);
+        QWidget *viewport = m_list->viewport();
+        if (height <= 0 || top >= viewport->height())
+            return false;
+        QPainter p(viewport);
+        for (int row = rows, y = top; y < viewport->height(); ++row, y += height)
+            p.fillRect(QRect(0, y, viewport->width(), height), ListBehaviours::rowColour(row, false, false));
+        return false;
+    }
+
+private:
+    ListBox *m_list;
+};
 
 // A filled rectangle whose 1-point border has the fill's colour; corner is
 // the corners' width and height.
@@ -128,7 +175,7 @@ void managerWindow::buildForm()
     OwnerNameProjects1 = caption(central, "OwnerNameProjects1", {185, 60, 449, 58}, Form::LTR, {}, 0,
                                  Qt::AlignHCenter);
     OwnerNameProjects1->setFont(pixelFont("Avenir", 24));
-    OwnerNameProjects1->setStyleSheet("color: rgb(0, 83, 146);");
+    OwnerNameProjects1->setStyleSheet(kHeaderTextStyle);
     ImportCanvas = Form::place(new PictureButton(central, Pictures::importClient(), Pictures::importClientD(),
                                                  &projectButtonPushed),
                                "ImportCanvas", {744, 60, 48, 48}, Form::TR);
@@ -143,7 +190,7 @@ void managerWindow::buildForm()
     OwnerNameProjects = caption(central, "OwnerNameProjects", {189, 58, 536, 55}, Form::LTR, {}, 0,
                                 Qt::AlignHCenter);
     OwnerNameProjects->setFont(pixelFont("Avenir", 32));
-    OwnerNameProjects->setStyleSheet("color: rgb(0, 83, 146);");
+    OwnerNameProjects->setStyleSheet(kHeaderTextStyle);
     DeleteProjectCanvas = Form::place(new PictureButton(central, Pictures::FolderIconMinus48(),
                                                         Pictures::FolderIconMinus48D(), &deleteButtonPressed,
                                                         true),
@@ -153,6 +200,14 @@ void managerWindow::buildForm()
     clientListbox = Form::place(new ListBox(central, 7), "clientListbox", {20, 145, 830, 361}, Form::LTRB);
     clientListbox->setHeadings({"Company", "First Name", "Last Name", "Email", "Phone", "Address", ""});
     clientListbox->setColumnWidthsPercent({20, 20, 30, 10, 10, 10, 0});
+    // Headings at the left, as the cells. Those under the details panel are
+    // not drawn, so that no scrap of them shows above the panel.
+    for (int c = 0; c < 7; ++c)
+        if (QTableWidgetItem *h = clientListbox->horizontalHeaderItem(c)) {
+            h->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+            if (c >= 3)
+                h->setForeground(QColor(Qt::transparent));
+        }
     clientListbox->setSelectionMode(QAbstractItemView::SingleSelection);
     clientListbox->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     clientListbox->setFrameShape(QFrame::NoFrame);
@@ -206,16 +261,25 @@ void managerWindow::buildForm()
     ProjectListBox = Form::place(new ListBox(central, 10), "ProjectListBox", {0, 145, 850, 341}, Form::LTRB);
     ProjectListBox->setHeadings({"Status", "Date", "Inv#", "Client", "Project", "Amount", "", "", "", ""});
     ProjectListBox->setColumnWidthsPercent({7, 14, 7, 27, 30, 15, 0, 0, 0, 0});
+    for (int c = 0; c < 6; ++c)
+        if (QTableWidgetItem *h = ProjectListBox->horizontalHeaderItem(c))
+            h->setTextAlignment((c == 0 ? Qt::AlignHCenter : c == 5 ? Qt::AlignRight : Qt::AlignLeft)
+                                | Qt::AlignVCenter);
     ProjectListBox->setSelectionMode(QAbstractItemView::ExtendedSelection);
     ProjectListBox->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     ProjectListBox->setFrameShape(QFrame::NoFrame);
     ProjectListBox->setAttribute(Qt::WA_MacShowFocusRect, false);
     ProjectListBox->setIconSize(QSize(28, 28));
+    new StripesBelowRows(ProjectListBox);
+    auto *pictureStyle = new CentredPictureStyle();
+    pictureStyle->setParent(ProjectListBox);
+    ProjectListBox->setStyle(pictureStyle);
 
     // Not part of the user interface: above the content area, never seen.
     Deletebutton = Form::pushButton(central, "Deletebutton", {20, -100, 80, 20}, Form::LT, "Delete");
     PushButton2 = Form::pushButton(central, "PushButton2", {110, -100, 80, 20}, Form::LT, "Untitled");
-    emailCanvas = Form::place(new PictureButton(central, nullptr, nullptr, &projectButtonPushed),
+    emailCanvas = Form::place(new PictureButton(central, Pictures::invoiceSent(), Pictures::invoiceSentD(),
+                                                &projectButtonPushed),
                               "emailCanvas", {200, -100, 48, 48}, Form::LT);
     PushButton4 = Form::pushButton(central, "PushButton4", {260, -100, 80, 20}, Form::LT, "Untitled");
     for (QWidget *w : {static_cast<QWidget *>(Deletebutton), static_cast<QWidget *>(PushButton2),
@@ -414,11 +478,13 @@ void managerWindow::deleteSelectedProjects()
         DeleteProjectCanvas->showNormal();
     if (!kept.isEmpty()) {
         std::reverse(kept.begin(), kept.end());
-        Dialogs::warning(this,
-                         kept.size() == 1 ? QStringLiteral("The project could not be deleted.")
-                                          : QStringLiteral("Some projects could not be deleted."),
-                         QStringLiteral("Its file could not be removed from the program folder: ")
-                             + kept.join(QStringLiteral(", ")));
+        if (kept.size() == 1)
+            Dialogs::warning(this, QStringLiteral("The project could not be deleted."),
+                             QStringLiteral("Its file could not be removed from the program folder: ") + kept.first());
+        else
+            Dialogs::warning(this, QStringLiteral("Some projects could not be deleted."),
+                             QStringLiteral("Their files could not be removed from the program folder: ")
+                                 + kept.join(QStringLiteral(", ")));
     }
 }
 
@@ -615,7 +681,8 @@ void managerWindow::getProjectsList()
         const QString amount = readProjectAmount(folder + name);
         const QStringList cells = ProjectList::rowCells(name, amount, counter);
         for (int c = 0; c < ProjectList::ColumnCount; ++c)
-            list->setCell(row, c, cells.at(c));
+            if (c != ProjectList::Unused)   // always empty: no cell needed to say so
+                list->setCell(row, c, cells.at(c));
         list->setRowPicture(row, Status::picture(Status::codeFromText(cells.at(ProjectList::StatusCode))));
         total += parseMoneyCents(amount);
     }

@@ -109,16 +109,18 @@ void ProjectNameWindow::PushButton1_Action()
         return;
     }
     if (const QString problem = fileNameFieldProblem(name); !problem.isEmpty()) {
-        Dialogs::warning(this, "The project name cannot be used.", problem);
+        Dialogs::warning(this, "This project name cannot be used.", problem);
         return;
     }
     if (const QString problem = fileNameFieldProblem(client); !problem.isEmpty()) {
-        Dialogs::warning(this, "The client's company cannot be used in a project name.",
-                         problem + " Change the company on the Clients tab.");
+        Dialogs::warning(this, QStringLiteral("The client \u201C%1\u201D cannot be used for a project.").arg(client),
+                         problem + " Change the company on the Clients tab first.");
         return;
     }
-    if (const QString problem = fileNameFieldProblem(number); !problem.isEmpty()) {
-        Dialogs::warning(this, "The invoice number cannot be used.", problem);
+    // An empty number is allowed; the number may not break the name either.
+    if (!number.isEmpty() && !fileNameFieldProblem(number).isEmpty()) {
+        Dialogs::warning(this, "This invoice number cannot be used.",
+                         "The invoice number cannot contain \"|\", \"/\", line breaks or tabs.");
         return;
     }
     if (gHRLFolder.isEmpty() || !QFileInfo(gHRLFolder).isDir()) {
@@ -146,15 +148,22 @@ void ProjectNameWindow::PushButton1_Action()
     w->projectNumberLabel->setText(number);
     w->StatusPopup->setCurrentIndex(0);
     w->rateField->setText(gDefaultRate);
-    w->show();
 
     // The first project file has no lines; the window fills it when it first
-    // saves. Never write over a file that exists.
+    // saves. It is made only where no file is, so no other project's file is
+    // ever emptied. When it cannot be made, nothing of the project is kept.
     if (!QFileInfo::exists(w->myFile)) {
         QFile f(w->myFile);
-        if (!f.open(QIODevice::WriteOnly | QIODevice::NewOnly))
-            Dialogs::warning(w, "The project file could not be created.", f.errorString());
+        if (!f.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+            const QString why = f.errorString();
+            delete w;   // never shown, nothing saved
+            gNewProject = false;
+            Dialogs::warning(this, "The project could not be created.",
+                             QStringLiteral("Its file could not be made in the program folder: %1.").arg(why));
+            return;
+        }
     }
+    w->show();
 
     if (gManagerOpen) {
         ListBox *list = single<managerWindow>()->ProjectListBox;

@@ -1,0 +1,616 @@
+// The Clients tab: the client list, the details panel, adding and deleting
+// clients, the "@" button and every moment the clients file is written.
+#include "app/globals.h"
+#include "app/list_box.h"
+#include "app/list_file.h"
+#include "app/single_window.h"
+#include "manager/client_text.h"
+#include "manager/manager_window.h"
+#include "manager/picture_button.h"
+#include "manager/project_name_window.h"
+#include "support/scripted_dialogs.h"
+#include "support/temp_home.h"
+#include "support/test_main.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QImage>
+#include <QPainter>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTest>
+#include <QTextEdit>
+
+namespace {
+
+const QByteArray kAcme = "Acme@#@Ann@#@Smith@#@ann@acme.com@#@555-1234@#@12 Main St#&#Springfield@#@"
+                         "Pays late#&#Call first@#@\n";
+const QByteArray kBeta = "Beta@#@Bob@#@Jones@#@bob@beta.com@#@555-9999@#@@#@@#@\n";
+const QByteArray kCiao = "Ciao@#@Cid@#@Moro@#@cid@ciao.it@#@@#@Via Roma 1@#@@#@\n";
+
+QString clientsPath() { return gDataFolder + "/Clients"; }
+
+void closeManager()
+{
+    if (exists<managerWindow>())
+        existing<managerWindow>()->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// The manager window over a clients file, shown on its Clients tab.
+managerWindow *openOnClients(const QByteArray &clients)
+{
+    if (!clients.isNull())
+        Fixture::write(clientsPath(), clients);
+    managerWindow *w = single<managerWindow>();
+    w->show();
+    w->activateWindow();
+    if (!QTest::qWaitForWindowExposed(w))
+        qWarning("manager window not exposed");
+    w->TabPanel1->setCurrentIndex(1);
+    return w;
+}
+
+// Clicks the tab "Projects" (0) or "Clients" (1).
+void clickTab(managerWindow *w, int index)
+{
+    QTabBar *bar = w->TabPanel1->tabBar();
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(index).center());
+    QCOMPARE(w->TabPanel1->currentIndex(), index);
+}
+
+QPoint cellCentre(ListBox *list, int row, int column)
+{
+    return list->visualRect(list->model()->index(row, column)).center();
+}
+
+void clickCell(ListBox *list, int row, int column)
+{
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, cellCentre(list, row, column));
+}
+
+// Selects the row with a click, then clicks the cell again, which starts
+// editing it once the double-click time has passed.
+void clickToEdit(ListBox *list, int row, int column)
+{
+    const int interval = QApplication::doubleClickInterval();
+    QApplication::setDoubleClickInterval(10);
+    clickCell(list, row, column);
+    QTest::qWait(20);
+    clickCell(list, row, column);
+    QTest::qWait(30);
+    QApplication::setDoubleClickInterval(interval);
+}
+
+// A click below the last row.
+void clickEmptyArea(ListBox *list)
+{
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, QPoint(20, list->viewport()->height() - 5));
+}
+
+void pressAndRelease(PictureButton *b)
+{
+    QTest::mousePress(b, Qt::LeftButton, {}, QPoint(20, 20));
+    QTest::mouseRelease(b, Qt::LeftButton, {}, QPoint(20, 20));
+}
+
+}
+
+class ClientsTabTest : public QObject {
+    Q_OBJECT
+private slots:
+    void cleanup() { closeManager(); }
+
+    void selectingAClientShowsItsDetails()
+    {
+        TempHome home;
+        home.makeProgramFolders();
+        ScriptedDialogs dialogs;
+        managerWindow *w = openOnClients(kAcme + kBeta);
+        QCOMPARE(w->clientListbox->rowCount(), 2);
+        QVERIFY(w->clientEmail->isReadOnly());
+        QVERIFY(w->deleteUserCanvas->showsPressed());
+
+        clickCell(w->clientListbox, 0, 1);
+        QCOMPARE(w->clientListbox->ListIndex(), 0);
+        QCOMPARE(w->clientEmail->text(), QString("ann@acme.com"));
+        QCOMPARE(w->ClientPhone->text(), QString("555-1234"));
+        QCOMPARE(w->ClientAddress->toPlainText(), QString("12 Main St\nSpringfield"));
+        QCOMPARE(w->ClientNotes->toPlainText(), QString("Pays late\nCall first"));
+        for (QWidget *f : {static_cast<QWidget *>(w->clientEmail), static_cast<QWidget *>(w->ClientPhone)})
+            QVERIFY(!static_cast<QLineEdit *>(f)->isReadOnly());
+        QVERIFY(!w->ClientAddress->isReadOnly());
+        QVERIFY(!w->ClientNotes->isReadOnly());
+        QVERIFY(w->deleteUserCanvas->showsNormal());
+        // Showing the values put them back unchanged.
+        QCOMPARE(w->clientListbox->rowCells(0).join("|"),
+                 QString("Acme|Ann|Smith|ann@acme.com|555-1234|12 Main St#&#Springfield|Pays late#&#Call first"));
+        QVERIFY2(dialogs.ok(), dialogs.failures());
+    }
+
+    void typingAThirdAddressLineStoresItWithTokens()
+    {
+        TempHome home;
+        home.makeProgramFolders();
+        ScriptedDialogs dialogs;
+        managerWindow *w = openOnClients(kAcme);
+        clickCell(w->clientListbox, 0, 0);
+        w->ClientAddress->setFocus();
+        w->ClientAddress->moveCursor(QTextCursor::End);
+        QTest::keyClick(w->ClientAddress, Qt::Key_Return);
+        QTest::keyClicks(w->ClientAddress, "IL 62704");
+        QCOMPARE(w->clientListbox->cell(0, 5), QString("12 Main St#&#Springfield#&#IL 62704"));
+
+        clickTab(w, 0);   // a write moment
+        QCOMPARE(Fixture::read(clientsPath()),
+                 QByteArray("Acme@#@Ann@#@Smith@#@ann@acme.com@#@555-1234@#@12 Main St#&#Springfield#&#IL 62704@#@"
+                            "Pays late#&#Call first@#@\n"));
+        QVERIFY2(dialogs.ok(), dialogs.failures());
+    }
+
+    void detailFieldsWriteThroughToTheSelectedRow()
+    {
+        TempHome home;
+        home.makeProgramFolders();
+        ScriptedDialogs dialogs;
+        managerWindow *w = openOnClients(kAcme + kBeta);
+        clickCell(w->clientListbox, 1, 0);
+        w->clientEmail->selectAll();
+        QTest::keyClicks(w->clientEmail, "robert@beta.com");
+        w->ClientPhone->selectAll();
+        QTest::keyClicks(w->ClientPhone, "555-0000");
+        w->ClientNotes->setFocus();
+        QTest::keyClicks(w->ClientNotes, "first");
+        QTest::keyClick(w->ClientNotes, Qt::Key_Return);
+        QTest::keyClicks(w->ClientNotes, "second");
+        QCOMPARE(w->clientListbox->rowCells(1),
+                 QStringList({"Beta", "Bob", "Jones", "robert@beta.com", "555-0000", "", "first#&#second"}));
+        QCOMPARE(w->clientListbox->cell(0, 3), QString("ann@acme.com"));   // the other row untouched
+        QVERIFY2(dialogs.ok(), dialogs.failures());
+    }
+
+    void pastedLineEndsOfAnyFormStayOutOfTheCell()
+    {
+        TempHome home;
+        home.makeProgramFolders();
+        ScriptedDialogs dialogs;
+        managerWindow *w = openOnClients(kBeta);
+        clickCell(w->clientListbox, 0, 0);
+        w->ClientAddress->insertPlainText("1 Road\r\nTown\rState");
+        QCOMPARE(w->clientListbox->cell(0, 5), QString("1 Road#&#Town#&#State"));
+        QVERIFY2(dialogs.ok(), dialogs.failures());
+    }
+
+    void emptyingTheSelectionWritesFirstThenClearsTheFields()
+    {
+        TempHome home;
+        home.makeProgramFolders();
+        ScriptedDialogs dialogs;
+        managerWindow *w = openOnClients(kAcme + kBeta);
+        clickCell(w->clientListbox, 0, 0);
+        w->clientEmail->selectAll();
+        QTest::keyClicks(w->clientEmail, "ann@acme.org");
+        QFile::remove(clientsPath());
+
+        clickEmptyArea(w->clientListbox);
+        QCOMPARE(w->clientListbox->ListIndex(), -1);
+        QCOMPARE(Fixture::read(clientsPath()),
+                 "Acme@#@Ann@#@Smith@#@ann@acme.org@#@555-1234@#@12 Main St#&#Springfield@#@"
+                 "Pays late#&#Call first@#@\n" + kBeta);
+        for (QLineEdit *f : {w->clientEmail, w->ClientPhone}) {
+            QVERIFY(f->text().isEmpty());
+            QVERIFY(f->isReadOnly());
+        }
+        for (QTextEdit *f : {w->ClientAddress, w->ClientNotes}) {
+            QVERIFY(f->toPlainText().isEmpty());
+            QVERIFY(f->isReadOnly());
+        }
+        QCOMPARE(w->clientListbox->cell(0, 3), QString("ann@acme.org"));   // the cells keep their values
+        QCOMPARE(w->clientListbox->cell(0, 5), QString("12 Main St#&#Springfield"));
+        QVERIFY(w->deleteUserCanvas->showsPressed());
+        QVERIFY2(dialogs.ok(), dialogs.failures());
+    }
+
+    // Which actions write the clients file. The file is removed after the
+    // window has read it; a write puts it back.
+    void clientsFileWritingMoments_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<bool>("written");
+        QTest::newRow("tab to Projects") << "tab to projects" << true;
+        QTest::newRow("tab back to Clients") << "tab there and back" << true;
+        QTest::newRow("selection emptied") << "deselect" << true;
+        QTest::newRow("manager closed") << "close" << true;
+        QTest::newRow("client deleted") << "delete" << true;
+        QTest::newRow("client added") << "add" << false;
+        QTest::newRow("cell edited") << "edit cell" << false;
+        QTest::newRow("detail edited") << "edit detail" << false;
+        QTest::newRow("selection moved") << "move selection" << false;
+        QTest::newRow("delete cancelled") << "delete cancelled" << false;
+    }
+    void clientsFileWritingMoments()
+    {
+        QFETCH(QString, action);
+        QFETCH(bool, written);
+        TempHome home;
+        home.makeProgramFolders();
+        ScriptedDialogs dialogs;
+        managerWindow *w = openOnClients(kAcme + kBeta);
+        clickCell(w->clientListbox, 0, 0);
+        QVERIFY(QFile::remove(clientsPath()));
+
+        if (action == "tab to projects") {
+            clickTab(w, 0);
+        } else if (action == "tab there and back") {
+            clickTab(w, 0);
+            QVERIFY(QFile::remove(clientsPath()));
+            clickTab(w, 1);
+        } else if (action == "deselect") {
+            clickEmptyArea(w->clientListbox);
+        } else if (action == "close") {
+            w->close();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            QVERIFY(!gManagerOpen);
+        } else if (action == "delete" || action == "delete cancelled") {
+            dialogs.confirm("Are you sure you want to delete the selected client?", action == "delete");
+            pressAndRelease(w->deleteUserCanvas);
+        } else if (action == "add") {
+            pressAndRelease(w->addUserCanvas);
+            QCOMPARE(w->clientListbox->rowCount(), 3);
+        } else if (action == "edit cell") {
+            w->clientListbox->editCell(0, 1);
+            QLineEdit *editor = w->clientListbox->activeCellEditor();
+            QVERIFY(editor);
+            editor->selectAll();
+            QTest::keyClicks(editor, "Annie");
+            QTest::keyClick(editor, Qt::Key_Return);
+            QCOMPARE(w->clientListbox->cell(0, 1), QString("Annie"));
+        } else if (action == "edit detail") {
+            QTest::keyClicks(w->ClientPhone, "9");
+        } else if (action == "move selection") {
+            clickCell(w->clientListbox, 1, 0);
+            QCOMPARE(w->clientEmail->text(), QString("bob@beta.com"));
+        }
+        QCOMPARE(QFile::exists(clientsPath()), written);
+        QVERIFY2(dialogs.ok(), dialogs.failures());
+    }
+
+    void switchingTabsWritesTheWholeListEachTime()
+    {
+        TempHome home;
+        home.makeProgramFolders();
+        ScriptedDialogs dialogs;
+        managerWindow *w = openOnClients(kBeta + kAcme);
+        QCOMPARE(Fixture::read(clientsPath()), kBeta + kAcme);
+        Fixture::write(clientsPath(), "stale\n");
+        clickTab(w, 0);
+        QCOMPARE(Fixture::read(clientsPath()), kBeta + kAcme);
+        QVERIFY2(dialogs.ok(), dialogs.failures());
+    }
+
+    void tabLeadsFromCompanyToTheEmailField()
+    {
+        TempHome home;
+        home.makeProgramFolders();
+        ScriptedDialogs dialogs;
+        managerWindow *w = openOnClients(kAcme + kBeta);
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        clickToEdit(w->clientListbox, 1, 0);
+        QLineEdit *editor = w->clientListbox->activeCellEditor();
+        QVERIFY(editor);
+        QCOMPARE(w->clientListbox->editingColumn(), 0);
+
+        QTest::keyClick(editor, Qt::Key_Tab);
+        editor = w->clientListbox->activeCellEditor();
+        QVERIFY(editor);
+        QCOMPARE(w->clientListbox->editingRow(), 1);
+        QCOMPARE(w->clientListbox->editingColumn(), 1);
+        QCOMPARE(editor->selectedText(), QString("Bob"));
+
+        QTest::keyClick(editor, Qt::Key_Tab);
+        editor = w->clientListbox->activeCellEditor();
+        QVERIFY(editor);
+        QCOMPARE(w->clientListbox->editingColumn(), 2);
+        QCOMPARE(editor->selectedText(), QString("Jones"));
+
+        QTest::keyClick(editor, Qt::Key_Tab);
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(w->clientEmail));
+        QCOMPARE(w->clientEmail->text(), QString("bob@beta.com"));
+        QVERIFY2(dialogs.ok(), dialogs.failures());
+    }
+
+    void arrowsMoveBetweenRowsAndStopAtTheEnds()
+    {
+        TempHome home;
+        home.makeProgramFolders();
+        ScriptedDialogs dialogs;
+        managerWindow *w = openOnClients(kAcme + kBeta + kCiao);
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        ListBox *list = w->clientListbox;
+
+        list->editCell(0, 1);
+        QTest::keyClick(list->activeCellEditor(), Qt::Key_Up);
+        QCOMPARE(list->editingRow(), 0);
+        QCOMPARE(list->activeCellEditor()->selectedText(), QString("Ann"));
+
+        QTest::keyClick(list->activeCellEditor(), Qt::Key_Down);
+        QCOMPARE(list->editingRow(), 1);
+        QCOMPARE(list->ListIndex(), 1);
+        QCOMPARE(list->activeCellEditor()->selectedText(), QString("Bob"));
+        QCOMPARE(w->clientEmail->text(), QString("bob@beta.com"));
+
+        QTest::keyClick(list->activeCellEditor(), Qt::Key_Down);
+        QTest::keyClick(list->activeCellEditor(), Qt::Key_Down);
+        QCOMPARE(list->editingRow(), 2);
+        QCOMPARE(list->activeCellEditor()->selectedText(), QString("Cid"));
+
+        QTest::keyClick(list->activeCellEditor(), Qt::Key_Up);
+        QCOMPARE(list->editingRow(), 1);
+        QCOMPARE(list->editingColumn(), 1);
+        QVERIFY2(dialogs.ok(), dialogs.failures());
+    }
+
+    void rowsAreShadedAlternately()
+    {
+        TempHome home;
+        home.makeProgramFolders();
+        ScriptedDialogs dialogs;
+        managerWindow *w = openOnClients(kAcme + kBeta + kCiao);
+        QCOMPARE(w->clientListbox->verticalHeader()->defaultSectionSize(), 25);
+        QImage image(40, 25, QImage::Format_RGB32);
+        for (int row = 0; row < 3; ++row) {
+            image.fill(Qt::black);
+            QPainter p(&image);
+            QVERIFY(!w->clientListbox_CellBackgroundPaint(p, row, 0, QRect(0, 0, 40, 25)));
+            p.end();
+            QCOMPARE(QColor(image.pixel(5, 5)), row % 2 == 0 ? QColor(241, 245, 250) : QColor(255, 255, 255));
+        }
+        QVERIFY2(dialogs.ok(), dialogs.failures());
+    }
+
+    void emailButton_data()
+    {
+        QTest::addColumn<bool>("select");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("opened");   // empty: "Invalid email address"
+        QTest::newRow("plain address") << true << "ann@acme.com" << "mailto:ann@acme.com";
+        QTest::newRow("at anywhere") << true << "@acme" << "mailto:@acme";
+        QTest::newRow("trimmed") << true << "  ann@acme.com  " << "mailto:ann@acme.com";
+        QTest::newRow("cannot add a recipient or subject")
+            << true << "ann@acme.com,eve@x.com?subject=hi" << "mailto:ann@acme.com%2Ceve@x.com%3Fsubject%3Dhi";
+        QTest::newRow("no at") << true << "ann.acme.com" << "";
+        QTest::newRow("empty") << true << "" << "";
+        QTest::newRow("no client selected") << false << "" << "";
+    }
+    void emailButton()
+    {
+        QFETCH(bool, select);
+        QFETCH(QString, typed);
+        QFETCH(QString, opened);
+        TempHome home;
+        home.makeProgramFolders();
+        ScriptedDialogs dialogs;
+        QList<QUrl> urls;
+        ClientText::UrlOpener previous = ClientText::setUrlOpener([&urls](const QUrl &u) {
+            urls << u;
+            return true;
+        });
+        managerWindow *w = openOnClients(kBeta);
+        if (select) {
+            clickCell(w->clientListbox, 0, 0);
+            w->clientEmail->setText(typed);
+        }
+        if (opened.isEmpty())
+            dialogs.message("Invalid email address");
+        QTest::mouseClick(w->PushButton3, Qt::LeftButton);
+        ClientText::setUrlOpener(previous);
+        if (opened.isEmpty()) {
+            QVERIFY(urls.isEmpty());
+        } else {
+            QCOMPARE(urls.size(), 1);
+            QCOMPARE(QString::fromLatin1(urls.first().toEncoded()), opened);
+        }
+        QVERIFY2(dialogs.ok(), dialogs.failures());
+    }
+
+    void addingAClientAppendsARowAndEditsItsCompany()
+    {
+        TempHome home;
+        home.makeProgramFolders();
+        ScriptedDialogs dialogs;
+        managerWindow *w = openOnClients(kAcme + kBeta);
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        QFile::remove(clientsPath());
+        pressAndRelease(w->addUserCanvas);
+        QCOMPARE(w->clientListbox->rowCount(), 3);
+        QCOMPARE(w->clientListbox->rowCells(2), QStringList(7, QString()));
+        QCOMPARE(w->clientListbox->editingRow(), 2);
+        QCOMPARE(w->clientListbox->editingColumn(), 0);
+        QTest::keyClicks(w->clientListbox->activeCellEditor(), "Delta");
+        QTest::keyClick(w->clientListbox->activeCellEditor(), Qt::Key_Return);
+        QCOMPARE(w->clientListbox->cell(2, 0), QString("Delta"));
+        QVERIFY(!QFile::exists(clientsPath()));
+        clickTab(w, 0);
+        QCOMPARE(Fixture::read(clientsPath()), kAcme + kBeta + "Delta@#@@#@@#@@#@@#@@#@@#@\n");
+        QVERIFY2(dialogs.ok(), dialogs.failures());
+    }
+
+    void aPressReleasedAfterLeavingDoesNothing()
+    {
+        TempHome home;
+        home.makeProgramFolders();
+        ScriptedDialogs dialogs;   // no dialog may come
+        managerWindow *w = openOnClients(kAcme + kBeta);
+        clickCell(w->clientListbox, 0, 0);
+        for (PictureButton *b : {w->addUserCanvas, w->deleteUserCanvas}) {
+            QVERIFY(b->mouseDown(20, 20));
+            b->mouseExit();
+            b->mouseUp(20, 20);
+        }
+        QCOMPARE(w->clientListbox->rowCount(), 2);
+        QVERIFY2(dialogs.ok(), dialogs.failures());
+    }
+
+    void deleteWithNoClientSelectedAsksNothing()
+    {
+        TempHome home;
+        home.makeProgramFolders();
+        ScriptedDialogs dialogs;
+        managerWindow *w = openOnClients(kAcme);
+        pressAndRelease(w->deleteUserCanvas);
+        QCOMPARE(w->clientListbox->rowCount(), 1);
+        QVERIFY2(dialogs.ok(), dialogs.failures());
+    }
+
+    void deletingAClient_data()
+    {
+        QTest::addColumn<bool>("confirmed");
+        QTest::newRow("Cancel") << false;
+        QTest::newRow("Delete") << true;
+    }
+    void deletingAClient()
+    {
+        QFETCH(bool, confirmed);
+        TempHome home;
+        home.makeProgramFolders();
+        ScriptedDialogs dialogs;
+        managerWindow *w = openOnClients(kAcme + kBeta + kCiao);
+        clickCell(w->clientListbox, 1, 0);
+        w->deleteButtonPressed = true;
+        dialogs.confirm("Are you sure you want to delete the selected client?", confirmed);
+        pressAndRelease(w->deleteUserCanvas);
+        QVERIFY2(dialogs.ok(), dialogs.failures());
+        const Dialogs::Request &asked = dialogs.seen().first();
+        QCOMPARE(asked.message, QString("Are you sure you want to delete the selected client?"));
+        QVERIFY(asked.explanation.isEmpty());
+        QCOMPARE(asked.action, QString("Delete"));
+        if (!confirmed) {
+            QCOMPARE(w->clientListbox->rowCount(), 3);
+            QCOMPARE(w->clientListbox->ListIndex(), 1);
+            QCOMPARE(Fixture::read(clientsPath()), kAcme + kBeta + kCiao);
+            return;
+        }
+        QCOMPARE(w->clientListbox->rowCount(), 2);
+        QCOMPARE(w->clientListbox->ListIndex(), -1);
+        QCOMPARE(Fixture::read(clientsPath()), kAcme + kCiao);
+        QVERIFY(w->clientEmail->text().isEmpty());
+        QVERIFY(w->clientEmail->isReadOnly());
+        QVERIFY(w->ClientAddress->isReadOnly());
+        QVERIFY(w->deleteUserCanvas->showsPressed());
+        QVERIFY(!w->deleteButtonPressed);
+    }
+
+    void aClientWithoutCompanyIsKeptAcrossARestart()
+    {
+        TempHome home;
+        home.makeProgramFolders();
+        ScriptedDialogs dialogs;
+        managerWindow *w = openOnClients(kAcme + kBeta);
+        w->clientListbox->editCell(0, 0);
+        QLineEdit *editor = w->clientListbox->activeCellEditor();
+        QVERIFY(editor);
+        editor->selectAll();
+        QTest::keyClick(editor, Qt::Key_Delete);
+        QTest::keyClick(editor, Qt::Key_Return);
+        clickTab(w, 0);
+        const QByteArray written = Fixture::read(clientsPath());
+        QVERIFY(written.startsWith("@#@Ann@#@Smith@#@"));
+
+        closeManager();
+        w = openOnClients(QByteArray());
+        QCOMPARE(w->clientListbox->rowCount(), 2);
+        QCOMPARE(w->clientListbox->cell(0, 0), QString());
+        QCOMPARE(w->clientListbox->cell(0, 1), QString("Ann"));
+        QCOMPARE(w->clientListbox->cell(0, 5), QString("12 Main St#&#Springfield"));
+        QVERIFY2(dialogs.ok(), dialogs.failures());
+    }
+
+    void twoClientsWithTheSameCompanyAreBothKept()
+    {
+        TempHome home;
+        home.makeProgramFolders();
+        ScriptedDialogs dialogs;
+        const QByteArray acme2 = "Acme@#@Al@#@Other@#@al@acme.com@#@@#@@#@@#@\n";
+        managerWindow *w = openOnClients(kAcme + acme2);
+        QCOMPARE(w->clientListbox->rowCount(), 2);
+        clickTab(w, 0);
+        QCOMPARE(Fixture::read(clientsPath()), kAcme + acme2);
+        QVERIFY2(dialogs.ok(), dialogs.failures());
+    }
+
+    void anUnreadableClientsFileIsNeverWrittenOver()
+    {
+        TempHome home;
+        home.makeProgramFolders();
+        ListFile::clearProtection();
+        // A folder where the file should be: it exists but cannot be read.
+        QDir().mkpath(clientsPath());
+        Fixture::write(clientsPath() + "/keep", "mine\n");
+        ScriptedDialogs dialogs;
+        dialogs.message("could not be read");   // told once
+        managerWindow *w = openOnClients(QByteArray());
+        QCOMPARE(w->clientListbox->rowCount(), 0);
+        pressAndRelease(w->addUserCanvas);
+        QTest::keyClicks(w->clientListbox->activeCellEditor(), "New");
+        QTest::keyClick(w->clientListbox->activeCellEditor(), Qt::Key_Return);
+        clickTab(w, 0);
+        clickTab(w, 1);
+        w->clientListbox->setListIndex(-1);
+        closeManager();
+        QVERIFY(QFileInfo(clientsPath()).isDir());
+        QCOMPARE(Fixture::read(clientsPath() + "/keep"), QByteArray("mine\n"));
+        QVERIFY2(dialogs.ok(), dialogs.failures());
+    }
+
+    void aClientsFileWithoutReadPermissionIsLeftAlone()
+    {
+        TempHome home;
+        home.makeProgramFolders();
+        ListFile::clearProtection();
+        Fixture::write(clientsPath(), kAcme);
+        QFile::setPermissions(clientsPath(), QFileDevice::WriteOwner);
+        {
+            QFile probe(clientsPath());
+            if (probe.open(QIODevice::ReadOnly)) {
+                QFile::setPermissions(clientsPath(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+                QSKIP("this user reads files without read permission");
+            }
+        }
+        ScriptedDialogs dialogs;
+        dialogs.message("could not be read");
+        managerWindow *w = openOnClients(QByteArray());
+        QCOMPARE(w->clientListbox->rowCount(), 0);
+        clickTab(w, 0);
+        closeManager();
+        QFile::setPermissions(clientsPath(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        QCOMPARE(Fixture::read(clientsPath()), kAcme);
+        QVERIFY2(dialogs.ok(), dialogs.failures());
+    }
+
+    void theNewProjectDialogOffersClientsJustAdded()
+    {
+        TempHome home;
+        home.makeProgramFolders();
+        ScriptedDialogs dialogs;
+        managerWindow *w = openOnClients(kAcme);
+        pressAndRelease(w->addUserCanvas);
+        QTest::keyClicks(w->clientListbox->activeCellEditor(), "Zeta Ltd");
+        QTest::keyClick(w->clientListbox->activeCellEditor(), Qt::Key_Return);
+        clickTab(w, 0);
+        ProjectNameWindow *d = single<ProjectNameWindow>();
+        QCOMPARE(d->PopupMenu1->count(), 2);
+        QCOMPARE(d->PopupMenu1->itemText(1), QString("Zeta Ltd"));
+        d->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY2(dialogs.ok(), dialogs.failures());
+    }
+};
+
+HL_TEST(ClientsTabTest)
+#include "tst_clients_tab.moc"
