@@ -10,8 +10,8 @@
 //               getProjectsList fills it from the same files and sorts it
 //               (by date, the common preference);
 //   RebuildByAmount  the same with the list sorted by amount.
-// At the end it prints each rebuild's time as a multiple of the floor, and
-// the process's memory with the 10,000 rows in the list.
+// First it prints the process's memory with the 10,000 rows in the list; at
+// the end, each rebuild's time as a multiple of the floor.
 #include "app/globals.h"
 #include "app/list_box.h"
 #include "app/single_window.h"
@@ -241,19 +241,23 @@ int main(int argc, char **argv)
     folderOf(1000);
     folderOf(10000);
 
+    // Memory with 10,000 rows in the window's list, measured before the
+    // timed runs so that nothing else has grown the heap yet.
+    {
+        managerWindow *w = managerOn(folderOf(10000));
+        const QString before = statusLine("VmRSS:");
+        gSortCol = 1;
+        w->ProjectListBox->deleteAllRows();
+        w->getProjectsList();
+        std::printf("Memory: VmRSS %s with the manager's list empty, %s with its %d rows (peak VmHWM %s)\n\n",
+                    qPrintable(before), qPrintable(statusLine("VmRSS:")), w->ProjectListBox->rowCount(),
+                    qPrintable(statusLine("VmHWM:")));
+    }
+
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-
-    // Memory with 10,000 rows in the window's list.
-    managerWindow *w = managerOn(folderOf(10000));
-    const QString before = statusLine("VmRSS:");
-    w->ProjectListBox->deleteAllRows();
-    gSortCol = 1;
-    w->getProjectsList();
-    std::printf("\nMemory with %d rows in the list: VmRSS %s (peak VmHWM %s)\n", w->ProjectListBox->rowCount(),
-                qPrintable(statusLine("VmRSS:")), qPrintable(statusLine("VmHWM:")));
-    Q_UNUSED(before);
-    w->close();
+    if (exists<managerWindow>())
+        existing<managerWindow>()->close();
     benchmark::Shutdown();
     return 0;
 }

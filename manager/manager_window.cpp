@@ -17,7 +17,6 @@
 #include "project/session_window.h"
 #include "project/shapes.h"
 #include "project/status.h"
-#include "project/session_window.h"
 
 #include <QAction>
 #include <QApplication>
@@ -29,22 +28,22 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
 #include <QMenuBar>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QProxyStyle>
-#include <QStyleOptionViewItem>
-#include <QTableWidgetItem>
 #include <QPushButton>
+#include <QStyleOptionViewItem>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTableWidgetItem>
 #include <QTextEdit>
 #include <QTimer>
 
 namespace {
 
 const QSize kDesignSize(850, 546);
-const QColor kHeaderText(0, 83, 146);
+const char *kHeaderTextStyle = "color: rgb(0, 83, 146);";
 
 // The project list's status pictures sit in the middle of their column.
 class CentredPictureStyle : public QProxyStyle {
@@ -62,6 +61,33 @@ public:
         centred.moveCenter(item->rect.center());
         return centred;
     }
+};
+
+// The project list's shading goes on below its last row, as if the rows
+// went on: the colour depends on the row index alone.
+class StripesBelowRows : public QObject {
+public:
+    explicit StripesBelowRows(ListBox *list) : QObject(list), m_list(list) { list->viewport()->installEventFilter(this); }
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::Paint || watched != m_list->viewport())
+            return false;
+        const int rows = m_list->rowCount();
+        const int height = m_list->verticalHeader()->defaultSectionSize();
+        int top = 0;
+        if (rows > 0)
+            top = m_list->rowViewportPosition(rows - 1) + m_list->rowHeight(rows - 1);
+        QWidget *viewport = m_list->viewport();
+        if (height <= 0 || top >= viewport->height())
+            return false;
+        QPainter p(viewport);
+        for (int row = rows, y = top; y < viewport->height(); ++row, y += height)
+            p.fillRect(QRect(0, y, viewport->width(), height), ListBehaviours::rowColour(row, false, false));
+        return false;
+    }
+
+private:
+    ListBox *m_list;
 };
 
 // A filled rectangle whose 1-point border has the fill's colour; corner is
@@ -150,7 +176,7 @@ void managerWindow::buildForm()
     OwnerNameProjects1 = caption(central, "OwnerNameProjects1", {185, 60, 449, 58}, Form::LTR, {}, 0,
                                  Qt::AlignHCenter);
     OwnerNameProjects1->setFont(pixelFont("Avenir", 24));
-    OwnerNameProjects1->setStyleSheet("color: rgb(0, 83, 146);");
+    OwnerNameProjects1->setStyleSheet(kHeaderTextStyle);
     ImportCanvas = Form::place(new PictureButton(central, Pictures::importClient(), Pictures::importClientD(),
                                                  &projectButtonPushed),
                                "ImportCanvas", {744, 60, 48, 48}, Form::TR);
@@ -165,7 +191,7 @@ void managerWindow::buildForm()
     OwnerNameProjects = caption(central, "OwnerNameProjects", {189, 58, 536, 55}, Form::LTR, {}, 0,
                                 Qt::AlignHCenter);
     OwnerNameProjects->setFont(pixelFont("Avenir", 32));
-    OwnerNameProjects->setStyleSheet("color: rgb(0, 83, 146);");
+    OwnerNameProjects->setStyleSheet(kHeaderTextStyle);
     DeleteProjectCanvas = Form::place(new PictureButton(central, Pictures::FolderIconMinus48(),
                                                         Pictures::FolderIconMinus48D(), &deleteButtonPressed,
                                                         true),
@@ -245,6 +271,7 @@ void managerWindow::buildForm()
     ProjectListBox->setFrameShape(QFrame::NoFrame);
     ProjectListBox->setAttribute(Qt::WA_MacShowFocusRect, false);
     ProjectListBox->setIconSize(QSize(28, 28));
+    new StripesBelowRows(ProjectListBox);
     auto *pictureStyle = new CentredPictureStyle();
     pictureStyle->setParent(ProjectListBox);
     ProjectListBox->setStyle(pictureStyle);
@@ -252,7 +279,8 @@ void managerWindow::buildForm()
     // Not part of the user interface: above the content area, never seen.
     Deletebutton = Form::pushButton(central, "Deletebutton", {20, -100, 80, 20}, Form::LT, "Delete");
     PushButton2 = Form::pushButton(central, "PushButton2", {110, -100, 80, 20}, Form::LT, "Untitled");
-    emailCanvas = Form::place(new PictureButton(central, nullptr, nullptr, &projectButtonPushed),
+    emailCanvas = Form::place(new PictureButton(central, Pictures::invoiceSent(), Pictures::invoiceSentD(),
+                                                &projectButtonPushed),
                               "emailCanvas", {200, -100, 48, 48}, Form::LT);
     PushButton4 = Form::pushButton(central, "PushButton4", {260, -100, 80, 20}, Form::LT, "Untitled");
     for (QWidget *w : {static_cast<QWidget *>(Deletebutton), static_cast<QWidget *>(PushButton2),
@@ -450,11 +478,13 @@ void managerWindow::deleteSelectedProjects()
         DeleteProjectCanvas->showNormal();
     if (!kept.isEmpty()) {
         std::reverse(kept.begin(), kept.end());
-        Dialogs::warning(this,
-                         kept.size() == 1 ? QStringLiteral("The project could not be deleted.")
-                                          : QStringLiteral("Some projects could not be deleted."),
-                         QStringLiteral("Its file could not be removed from the program folder: ")
-                             + kept.join(QStringLiteral(", ")));
+        if (kept.size() == 1)
+            Dialogs::warning(this, QStringLiteral("The project could not be deleted."),
+                             QStringLiteral("Its file could not be removed from the program folder: ") + kept.first());
+        else
+            Dialogs::warning(this, QStringLiteral("Some projects could not be deleted."),
+                             QStringLiteral("Their files could not be removed from the program folder: ")
+                                 + kept.join(QStringLiteral(", ")));
     }
 }
 
@@ -651,7 +681,8 @@ void managerWindow::getProjectsList()
         const QString amount = readProjectAmount(folder + name);
         const QStringList cells = ProjectList::rowCells(name, amount, counter);
         for (int c = 0; c < ProjectList::ColumnCount; ++c)
-            list->setCell(row, c, cells.at(c));
+            if (c != ProjectList::Unused)   // always empty: no cell needed to say so
+                list->setCell(row, c, cells.at(c));
         list->setRowPicture(row, Status::picture(Status::codeFromText(cells.at(ProjectList::StatusCode))));
         total += parseMoneyCents(amount);
     }

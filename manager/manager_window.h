@@ -25,9 +25,10 @@ class SessionWindow;
 
 class managerWindow;
 
-// Pads the amounts of the manager's project list for a sort by amount and
-// starts its Timer2, which puts the money texts back. Works on the given
-// window, else on the manager window when one exists.
+// Readies the manager's project list for a sort by amount: its amounts then
+// sort by their values, their texts unchanged, and Timer2 is started to
+// bring the hidden copies up to date. Works on the given window, else on the
+// manager window when one exists.
 void gSortProjectAmounts(managerWindow *window = nullptr);
 
 class managerWindow : public QMainWindow {

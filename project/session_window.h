@@ -11,7 +11,8 @@
 //                                linked files, compact mode, window events
 //   ledger/session_ledger.cpp    totals, grand total, project file, and the
 //                                flat-rate and payment lists' handlers
-//   documents/...                the invoice (makeInvoice and its helpers)
+//   project/invoice_placeholder.cpp  the invoice (makeInvoice and its helpers),
+//                                until the invoice writer replaces it
 #include <QMainWindow>
 #include <QString>
 

@@ -18,5 +18,4 @@ if [ ${#missing[@]} -gt 0 ]; then
 fi
 
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-jobs=$(nproc); [ "$jobs" -gt 4 ] && jobs=4
-cmake --build build -j"$jobs"
+cmake --build build -j"$(nproc)"

@@ -42,6 +42,14 @@ void flushDeletes()
 void closeEverything()
 {
     const Dialogs::Answerer previous = Dialogs::setAnswerer([](const Dialogs::Request &) { return Dialogs::Answer{}; });
+    // Project windows save as they close, into a program folder that has
+    // gone with the test's home by now: they are only deleted.
+    QList<QPointer<QWidget>> windows;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        windows << w;
+    for (const QPointer<QWidget> &w : windows)
+        if (w && qobject_cast<SessionWindow *>(w.data()))
+            delete w.data();
     for (QWidget *w : QApplication::topLevelWidgets())
         if (w->isWindow() && (w->isVisible() || qobject_cast<managerWindow *>(w)))
             w->close();

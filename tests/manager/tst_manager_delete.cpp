@@ -85,6 +85,9 @@ private slots:
         QVERIFY(w->DeleteProjectCanvas->showsPressed());
         QVERIFY(!w->deleteButtonPressed);
         QVERIFY(!gDeleteOn);
+        // Selecting a row again gives the button its enabled look.
+        select(w->ProjectListBox, {0});
+        QVERIFY(w->DeleteProjectCanvas->showsNormal());
     }
 
     void cancelledDeletionKeepsEverything()

@@ -332,6 +332,11 @@ private slots:
         QCOMPARE(QColor(shot.pixel(x, list->rowViewportPosition(0) + 3)), QColor(241, 245, 250));
         QCOMPARE(QColor(shot.pixel(x, list->rowViewportPosition(1) + 3)), QColor(255, 255, 255));
         QCOMPARE(QColor(shot.pixel(x, list->rowViewportPosition(2) + 3)), QColor(241, 245, 250));
+        // Below the last row the shading goes on by row index: row 4 shaded, row 5 white.
+        const int below = list->rowViewportPosition(3) + 35;
+        QCOMPARE(QColor(shot.pixel(x, below + 3)), QColor(241, 245, 250));
+        QCOMPARE(QColor(shot.pixel(x, below + 35 + 3)), QColor(255, 255, 255));
+        QCOMPARE(QColor(shot.pixel(x, below + 70 + 3)), QColor(241, 245, 250));
     }
 
     void activationRebuildsExceptWhileDeleting()

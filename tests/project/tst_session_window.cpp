@@ -517,18 +517,26 @@ private slots:
 
     // ---- compact mode ------------------------------------------------------------
 
+    void compactModeShrinksToTheStopwatchAndBack_data()
+    {
+        QTest::addColumn<QSize>("full");
+        QTest::newRow("designer size") << QSize(835, 594);
+        QTest::newRow("1000 x 700") << QSize(1000, 700);
+        QTest::newRow("wide and low") << QSize(1400, 420);
+    }
     void compactModeShrinksToTheStopwatchAndBack()
     {
-        w->setContentSize({1000, 700});
-        QCOMPARE(w->contentSize(), QSize(1000, 700));
+        QFETCH(QSize, full);
+        w->setContentSize(full);
+        QCOMPARE(w->contentSize(), full);
         QTest::mouseClick(w->PushButton9, Qt::LeftButton);
         QCOMPARE(w->PushButton9->text(), QString("< >"));
         QCOMPARE(w->contentSize(), QSize(340, 125));
         QCOMPARE(w->centralWidget()->minimumSize(), QSize(340, 125));
         QCOMPARE(w->centralWidget()->maximumSize(), QSize(340, 125));
         QCOMPARE(w->minimumSize(), w->maximumSize());
-        QCOMPARE(w->swWidth, qint64(1000));
-        QCOMPARE(w->swHeight, qint64(700));
+        QCOMPARE(w->swWidth, qint64(full.width()));
+        QCOMPARE(w->swHeight, qint64(full.height()));
         for (QWidget *c : {(QWidget *)w->startDateField, (QWidget *)w->clientNameLabel, (QWidget *)w->invbtncanvas,
                            (QWidget *)w->StatusPopup, (QWidget *)w->rateField, (QWidget *)w->Rectangle2,
                            (QWidget *)w->Label14})
@@ -546,7 +554,7 @@ private slots:
 
         QTest::mouseClick(w->PushButton9, Qt::LeftButton);
         QCOMPARE(w->PushButton9->text(), QString("> <"));
-        QCOMPARE(w->contentSize(), QSize(1000, 700));
+        QCOMPARE(w->contentSize(), full);
         QCOMPARE(w->centralWidget()->minimumSize(), QSize(800, 400));
         QCOMPARE(w->centralWidget()->maximumSize(), QSize(32000, 32000));
         QVERIFY(w->startDateField->isVisible());
