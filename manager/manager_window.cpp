@@ -756,8 +756,6 @@ bool managerWindow::_FileReinstallachivedprojects_Action() { return true; }
 void managerWindow::ArchiveProjects(const QString &) {}
 
 // The reports come with the documents feature.
-void managerWindow::CreateReport() {}
-void managerWindow::CreateClientList() {}
 
 void managerWindow::changeEvent(QEvent *event)
 {
