@@ -47,7 +47,9 @@ QFont PdfPage::currentFont() const
 
 qreal PdfPage::lineHeight() const
 {
-    return QFontMetricsF(currentFont(), m_writer.get()).height();
+    // The usual leading of 1.2 times the size, whatever face stands in for
+    // the one asked for, so that lines stand where the layout expects them.
+    return m_size * 1.2;
 }
 
 void PdfPage::beginDrawing()
@@ -120,6 +122,28 @@ QStringList PdfPage::wrappedLines(const QString &text, qreal wrapWidth) const
     return out;
 }
 
+qreal PdfPage::textWidth(const QString &text) const
+{
+    return QFontMetricsF(currentFont(), m_writer.get()).horizontalAdvance(text);
+}
+
+QString PdfPage::fitted(const QString &text, qreal width, const QString &mark) const
+{
+    const QFontMetricsF fm(currentFont(), m_writer.get());
+    if (fm.horizontalAdvance(text) <= width)
+        return text;
+    qsizetype n = text.size();
+    while (n > 0) {
+        --n;
+        if (n > 0 && text.at(n).isLowSurrogate())
+            --n;
+        const QString head = text.left(n) + mark;
+        if (fm.horizontalAdvance(head) <= width)
+            return head;
+    }
+    return {};
+}
+
 int PdfPage::lineCount(const QString &text, qreal wrapWidth) const
 {
     return int(wrappedLines(text, wrapWidth).size());
@@ -141,7 +165,7 @@ void PdfPage::drawText(const QString &text, qreal x, qreal y, qreal wrapWidth)
     const QFont f = currentFont();
     m_painter.setFont(f);
     applyPen();
-    const qreal step = QFontMetricsF(f, m_writer.get()).height();
+    const qreal step = lineHeight();
     qreal baseline = y;
     for (const QString &line : wrappedLines(text, wrapWidth)) {
         if (!line.isEmpty())

@@ -83,6 +83,11 @@ public:
 
     // The height of one text line in the current font.
     qreal lineHeight() const;
+    // The width of a one-line text in the current font.
+    qreal textWidth(const QString &text) const;
+    // The text when it is no wider than `width`; otherwise its longest head
+    // that, followed by `mark`, is.
+    QString fitted(const QString &text, qreal width, const QString &mark = {}) const;
     // How many lines a text takes when drawn with this wrap width (0: none).
     int lineCount(const QString &text, qreal wrapWidth = 0) const;
 

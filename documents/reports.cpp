@@ -16,6 +16,19 @@ QString cellOf(const QStringList &cells, int i)
     return i >= 0 && i < cells.size() ? cells.at(i) : QString();
 }
 
+// Room kept between a text and the next column.
+const qreal kGap = 4;
+
+// A cell cut to its count of characters (with "..." when cut), and further
+// when it would still run into the next column.
+QString shortenedToFit(const PdfPage &page, const QString &text, int n, qreal width)
+{
+    const QString s = DocumentText::shortened(text, n);
+    if (page.textWidth(s) <= width)
+        return s;
+    return page.fitted(s.endsWith(QStringLiteral("...")) ? s.chopped(3) : s, width, QStringLiteral("..."));
+}
+
 }
 
 namespace ReportText {
@@ -75,9 +88,10 @@ void drawProjectsReport(PdfPage &page, const ProjectsReportData &r)
         page.drawText(cellOf(row, 6), 50, y);
         page.drawText(cellOf(row, 1), 100, y);
         page.drawText(cellOf(row, 2), 175, y);
-        page.drawText(DocumentText::shortened(cellOf(row, 3), 14), 230, y);
-        page.drawText(DocumentText::shortened(cellOf(row, 4), 30), 330, y);
-        page.drawText(amount, ReportText::amountX(page.width(), page.size(), amount), y);
+        const int amountX = ReportText::amountX(page.width(), page.size(), amount);
+        page.drawText(shortenedToFit(page, cellOf(row, 3), 14, 330 - 230 - kGap), 230, y);
+        page.drawText(shortenedToFit(page, cellOf(row, 4), 30, amountX - 330 - kGap), 330, y);
+        page.drawText(amount, amountX, y);
         total += parseMoneyCents(amount);
         y += 12;
         if (y >= bottom) {
@@ -122,7 +136,8 @@ void drawClientList(PdfPage &page, const ClientListData &l)
     qreal y = 195;
     for (const QStringList &row : l.rows) {
         for (int c = 0; c < 5; ++c)
-            page.drawText(DocumentText::leftChars(cellOf(row, c), widths[c]), x[c], y);
+            page.drawText(page.fitted(DocumentText::leftChars(cellOf(row, c), widths[c]), x[c + 1] - x[c] - kGap),
+                          x[c], y);
         page.drawText(ReportText::clientAddress(cellOf(row, 5)), x[5], y);
         y += 12;
         if (y >= bottom) {
