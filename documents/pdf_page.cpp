@@ -96,22 +96,27 @@ QStringList PdfPage::wrappedLines(const QString &text, qreal wrapWidth) const
                 ++j;
             while (j < line.size() && line.at(j) != QLatin1Char(' '))
                 ++j;
-            const QString piece = line.mid(i, j - i);
-            if (current.isEmpty() || fm.horizontalAdvance(current + piece) <= wrapWidth) {
-                current += piece;
+            const QString word = line.mid(i, j - i);
+            if (current.isEmpty() || fm.horizontalAdvance(current + word) <= wrapWidth) {
+                current += word;
             } else {
                 out.append(current);
-                current = piece;
+                current = word;
                 while (!current.isEmpty() && current.at(0) == QLatin1Char(' '))
                     current.remove(0, 1);   // a wrapped line starts with its word
             }
             // a single word wider than the width is broken where it must be
-            while (fm.horizontalAdvance(current) > wrapWidth && current.size() > 1) {
+            auto oneCharacter = [&current] {
+                return current.size() == 1 || (current.size() == 2 && current.at(0).isHighSurrogate());
+            };
+            while (!oneCharacter() && fm.horizontalAdvance(current) > wrapWidth) {
                 qsizetype fit = current.size() - 1;
                 while (fit > 1 && fm.horizontalAdvance(current.left(fit)) > wrapWidth)
                     --fit;
-                if (fit < current.size() && current.at(fit).isLowSurrogate())
-                    --fit;
+                if (current.at(fit).isLowSurrogate())
+                    --fit;   // keep a two-unit character together
+                if (fit < 1)
+                    fit = current.at(0).isHighSurrogate() ? 2 : 1;
                 out.append(current.left(fit));
                 current.remove(0, fit);
             }

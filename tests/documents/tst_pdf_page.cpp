@@ -86,6 +86,13 @@ private slots:
         QVERIFY(page.lineCount(wide, 510) >= 2);
         QCOMPARE(page.lineCount(wide), 1);
         page.drawText(wide, 50, 300, 510);
+        // a word wider than the width is broken, characters kept whole
+        const QString address = "https://example.com/" + QString("pay").repeated(60);
+        QVERIFY(page.lineCount(address, 510) >= 2);
+        const QString emoji = QString::fromUtf8("\U0001F600").repeated(80);
+        QVERIFY(page.lineCount(emoji, 20) >= 2);
+        page.drawText(emoji, 50, 400, 20);
+        QCOMPARE(page.lineCount(emoji.left(2), 1), 1);
         const QString path = home.path() + "/lines.pdf";
         QVERIFY(page.save(path));
         const QStringList lines = PdfTools::text(path).split('\n', Qt::SkipEmptyParts);
