@@ -1,5 +1,6 @@
 #include "documents/pdf_page.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QFontMetricsF>
 #include <QPageLayout>
@@ -250,13 +251,13 @@ bool PdfPage::save(const QString &path, QString *error)
     const QByteArray bytes = pdf();
     auto fail = [&](const QString &why) {
         if (error)
-            *error = why;
+            *error = QStringLiteral("Cannot write \"%1\": %2").arg(QDir::toNativeSeparators(path), why);
         return false;
     };
     if (bytes.isEmpty())
-        return fail(QStringLiteral("The document could not be drawn."));
+        return fail(QStringLiteral("the document could not be drawn."));
     if (QFileInfo(path).isDir())
-        return fail(QStringLiteral("\"%1\" is a folder.").arg(path));
+        return fail(QStringLiteral("it is a folder."));
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return fail(file.errorString());

@@ -229,7 +229,9 @@ private slots:
         dialogs.message("An exception was caught: ");
         click(w->invbtncanvas);
         QVERIFY2(dialogs.ok(), dialogs.failures());
-        QVERIFY(dialogs.seen().at(1).message.size() > QString("An exception was caught: ").size());
+        QVERIFY2(dialogs.seen().at(1).message.startsWith("An exception was caught: Cannot write \"" + home.path()
+                                                          + "/No Such Folder/Acme - Website.pdf\": "),
+                 qPrintable(dialogs.seen().at(1).message));
         QVERIFY(opened.paths.isEmpty());
         QVERIFY(!QFileInfo::exists(home.path() + "/No Such Folder"));
         closeNow(w);
@@ -297,6 +299,25 @@ private slots:
             QVERIFY2(all.contains(c), qPrintable(c));
         QVERIFY(all.contains("Total: $1,036.00"));
         QCOMPARE(opened.paths.size(), 2);
+    }
+
+    void aReportThatCannotBeWrittenIsReportedAndNotOpened()
+    {
+        TempHome home;
+        WindowsClosedAtEnd closed;
+        home.makeProgramFolders();
+        managerWindow *w = manager();
+        OpenedFiles opened;
+        ScriptedDialogs dialogs;
+        dialogs.saveFile(home.path() + "/No Such Folder/Projects Report.pdf");
+        dialogs.message("An exception was caught: ");
+        dialogs.saveFile(home.path() + "/No Such Folder/Client List.pdf");
+        dialogs.message("An exception was caught: ");
+        w->CreateReport();
+        w->CreateClientList();
+        QVERIFY2(dialogs.ok(), dialogs.failures());
+        QVERIFY(opened.paths.isEmpty());
+        QVERIFY(!QFileInfo::exists(home.path() + "/No Such Folder"));
     }
 
     void reportPressLeftBeforeReleaseMakesNothing()
