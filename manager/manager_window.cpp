@@ -785,8 +785,6 @@ void managerWindow::Event_EnableMenuItems()
 void managerWindow::ArchiveProjects(const QString &) {}
 
 // The reports come with the documents feature.
-void managerWindow::CreateReport() {}
-void managerWindow::CreateClientList() {}
 
 void managerWindow::changeEvent(QEvent *event)
 {

@@ -1,0 +1,77 @@
+#include "documents/document_settings.h"
+
+#include "app/globals.h"
+
+namespace {
+bool isBlack(const QColor &c)
+{
+    return !c.isValid() || (c.red() == 0 && c.green() == 0 && c.blue() == 0);
+}
+}
+
+DocumentSettings DocumentSettings::fromGlobals()
+{
+    DocumentSettings s;
+    s.headerImage = gInvoiceImage;
+    s.colour = gInvoiceColour;
+    s.name = gName;
+    s.streetAddress = gStreetAddress;
+    s.cityCode = gCity_Code;
+    s.phone = gPhone;
+    s.email = gEmail;
+    s.companyName = gCompanyName;
+    s.headerFont = gHeaderfont;
+    s.headerSize = gFSize;
+    s.footerText = gFooterText;
+    s.currency = gCurrency;
+    return s;
+}
+
+QColor DocumentSettings::highlightColour() const
+{
+    return isBlack(colour) ? QColor(72, 146, 151) : QColor(colour.red(), colour.green(), colour.blue());
+}
+
+QColor DocumentSettings::bandColour() const
+{
+    return isBlack(colour) ? QColor(100, 100, 100) : QColor(colour.red(), colour.green(), colour.blue());
+}
+
+QString DocumentSettings::titleFont() const
+{
+    return headerFont.isEmpty() ? QStringLiteral("Helvetica") : headerFont;
+}
+
+qreal DocumentSettings::titleSize() const
+{
+    return headerSize == 0 ? 24 : qreal(headerSize);
+}
+
+namespace DocumentText {
+
+QString leftChars(const QString &text, int n)
+{
+    if (n <= 0)
+        return {};
+    qsizetype units = 0;
+    for (int count = 0; count < n && units < text.size(); ++count)
+        units += (text.at(units).isHighSurrogate() && units + 1 < text.size()) ? 2 : 1;
+    return text.left(units);
+}
+
+QString shortened(const QString &text, int n)
+{
+    const QString head = leftChars(text, n);
+    return head.size() < text.size() ? head + QStringLiteral("...") : text;
+}
+
+QString fileNameSafe(const QString &name)
+{
+    QString s = name;
+    s.replace(QLatin1Char('/'), QLatin1Char('-'));
+    s.replace(QLatin1Char('\\'), QLatin1Char('-'));
+    s.remove(QChar(0));
+    return s;
+}
+
+}

@@ -1,0 +1,37 @@
+#pragma once
+// The settings an invoice or report is drawn with, read from Globals at the
+// moment the document is made, and the rules every document shares.
+#include <QColor>
+#include <QImage>
+#include <QString>
+
+struct DocumentSettings {
+    QImage headerImage;          // null: the coloured header band
+    QColor colour;               // the chosen header colour; black: none chosen
+    QString name, streetAddress, cityCode, phone, email;
+    QString companyName;
+    QString headerFont;          // empty: Helvetica
+    qint64 headerSize = 0;       // 0: 24
+    QString footerText;
+    QString currency = QStringLiteral("$");
+
+    static DocumentSettings fromGlobals();
+
+    // Texts, headings and rules of every document: the chosen colour, or a
+    // blue-green when none was chosen (black).
+    QColor highlightColour() const;
+    // The invoice's own header band: the chosen colour, or grey.
+    QColor bandColour() const;
+    QString titleFont() const;
+    qreal titleSize() const;
+};
+
+namespace DocumentText {
+// The first n characters of a text, never splitting a character that takes
+// two code units.
+QString leftChars(const QString &text, int n);
+// The first n characters followed by "..." when the text is longer than n.
+QString shortened(const QString &text, int n);
+// A name usable as one file name: path separators become "-".
+QString fileNameSafe(const QString &name);
+}

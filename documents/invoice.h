@@ -1,0 +1,52 @@
+#pragma once
+// The invoice of a project, drawn from what its project window shows: the
+// header (the user's header picture, or a coloured band with the company
+// name and the sender's details), the client block, the tables of sessions,
+// flat-rate items and payments with their totals, the amount due, the
+// footer and a "PAID" or "*OVERDUE*" stamp.
+//
+// Amounts are printed as the window shows them; nothing is summed here.
+#include "documents/document_settings.h"
+
+#include <QList>
+#include <QStringList>
+
+class PdfPage;
+
+struct InvoiceTable {
+    QStringList headings;           // the list's own column headings
+    QList<QStringList> rows;        // cells in list order
+    QString total;                  // the total label's money text
+};
+
+struct InvoiceData {
+    QString client;                 // the client (company) label
+    QString project;                // the window title
+    QString number;                 // the invoice number label
+    QString date;                   // today, in the system's short form
+    QString clientName, clientEmail, clientPhone, clientAddress;
+    QString amountDue;              // the grand total label
+    int status = 0;                 // 3 overdue, 4 paid
+    InvoiceTable sessions;          // date, time, rate, amount, description
+    InvoiceTable flatRates;         // date, amount, description
+    InvoiceTable payments;          // date, amount, description
+    DocumentSettings settings;
+};
+
+// Draws the whole invoice on a new portrait document.
+void drawInvoice(PdfPage &page, const InvoiceData &invoice);
+
+// The name the save dialog suggests: "<client> - <project>.pdf".
+QString invoiceFileName(const QString &client, const QString &project);
+
+namespace InvoiceText {
+// Blanks in front of a session amount of n characters (22 - n from 7 on,
+// 29 - 2n below), and in front of a flat-rate or payment amount (8 - n from
+// 7 on, 15 - 2n below); never fewer than none.
+QString spaces(int n);
+QString spacesFR(int n);
+// One printed line of a session row (date, time, rate, amount, description)
+// and of a flat-rate or payment row (date, amount, description).
+QString sessionLine(const QStringList &cells);
+QString itemLine(const QStringList &cells);
+}

@@ -1,0 +1,122 @@
+#pragma once
+// A PDF document drawn page by page, in points from the top-left corner of
+// a US Letter page (612 x 792, or 792 x 612 in landscape), y growing
+// downwards. The drawing state (font name, size, bold, colour) stays in
+// force until changed; a text is placed by the left end of its baseline,
+// rectangles and pictures by their top-left corner and size, lines by their
+// two end points.
+//
+// The document is built in memory and reaches a file only through save(),
+// which writes it whole or not at all, so a cancelled or failed save never
+// leaves part of a file behind.
+//
+// Every drawing operation is also kept in ops(), so that what a document
+// holds can be checked without reading the PDF back.
+#include <QByteArray>
+#include <QBuffer>
+#include <QColor>
+#include <QImage>
+#include <QList>
+#include <QPainter>
+#include <QString>
+#include <memory>
+
+class QPdfWriter;
+
+class PdfPage {
+public:
+    enum class Orientation { Portrait, Landscape };
+
+    struct Op {
+        enum Kind { Text, Line, Rect, Picture };
+        Kind kind = Text;
+        int page = 0;               // counted from 0
+        qreal x = 0, y = 0;         // text: baseline start; rect, picture: top left; line: first end
+        qreal x2 = 0, y2 = 0;       // line: second end; rect, picture: width and height
+        QString text;               // text: as given, line breaks included
+        qreal wrapWidth = 0;        // text: 0 for none
+        QString font;
+        qreal size = 0;
+        bool bold = false;
+        QColor colour;
+    };
+
+    explicit PdfPage(Orientation orientation = Orientation::Portrait);
+    ~PdfPage();
+    PdfPage(const PdfPage &) = delete;
+    PdfPage &operator=(const PdfPage &) = delete;
+
+    qreal width() const { return m_width; }
+    qreal height() const { return m_height; }
+
+    // ---- drawing state -----------------------------------------------------------
+    void setFont(const QString &family);      // a family the system lacks is replaced
+    void setSize(qreal points);               // fractional sizes allowed
+    void setBold(bool bold);
+    void setColour(const QColor &colour);
+    QString font() const { return m_font; }
+    qreal size() const { return m_size; }
+    bool bold() const { return m_bold; }
+    QColor colour() const { return m_colour; }
+
+    // ---- drawing -----------------------------------------------------------
+    // A text that holds line breaks is drawn line under line, one text height
+    // of the current font apart. With a wrap width each line is broken into
+    // lines no wider than that. An empty text draws nothing.
+    void drawText(const QString &text, qreal x, qreal y, qreal wrapWidth = 0);
+    void fillRect(qreal x, qreal y, qreal width, qreal height);
+    void drawLine(qreal x1, qreal y1, qreal x2, qreal y2);
+    // The picture scaled to the given size; what lies beyond the page is cut off.
+    void drawPicture(const QImage &picture, qreal x, qreal y, qreal width, qreal height);
+
+    // Starts a new page. The page is only added once something is drawn on
+    // it, so a document never ends with an empty page.
+    void nextPage();
+    bool pageBreakPending() const { return m_breakPending; }
+    // Forgets a page break that nothing has been drawn after: what is drawn
+    // next goes on the current page.
+    void cancelPageBreak() { m_breakPending = false; }
+    // Pages holding something, or the first page of an empty document.
+    int pageCount() const { return m_page + 1; }
+    // The page that is drawn on now, counted from 0.
+    int currentPage() const { return m_page; }
+
+    // The height of one text line in the current font.
+    qreal lineHeight() const;
+    // The width of a one-line text in the current font.
+    qreal textWidth(const QString &text) const;
+    // The text when it is no wider than `width`; otherwise its longest head
+    // that, followed by `mark`, is.
+    QString fitted(const QString &text, qreal width, const QString &mark = {}) const;
+    // How many lines a text takes when drawn with this wrap width (0: none).
+    int lineCount(const QString &text, qreal wrapWidth = 0) const;
+
+    const QList<Op> &ops() const { return m_ops; }
+
+    // Writes the document to the file, replacing one of that name; the file
+    // is written whole or left as it was. False with the reason in `error`.
+    bool save(const QString &path, QString *error = nullptr);
+    // The finished document's bytes. Nothing can be drawn afterwards.
+    QByteArray pdf();
+
+private:
+    void beginDrawing();
+    QFont currentFont() const;
+    void applyPen();
+    QStringList wrappedLines(const QString &text, qreal wrapWidth) const;
+    void record(Op op);
+
+    QBuffer m_buffer;
+    std::unique_ptr<QPdfWriter> m_writer;
+    QPainter m_painter;
+    qreal m_width = 612;
+    qreal m_height = 792;
+    QString m_font = QStringLiteral("Helvetica");
+    qreal m_size = 12;
+    bool m_bold = false;
+    QColor m_colour = Qt::black;
+    int m_page = 0;
+    bool m_breakPending = false;
+    bool m_finished = false;
+    QList<Op> m_ops;
+};

@@ -1,0 +1,392 @@
+// Making the documents from the windows: the invoice from a project window,
+// the projects report and the client list from the manager window; where
+// the save dialog starts, what it suggests, what is written and opened.
+#include "../manager/manager_fixture.h"
+
+#include "app/folders.h"
+#include "app/list_box.h"
+#include "app/pictures.h"
+#include "documents/save_document.h"
+#include "manager/picture_button.h"
+#include "pdf_tools.h"
+#include "project/session_window.h"
+#include "app/canvas.h"
+#include "support/scripted_dialogs.h"
+#include "support/temp_home.h"
+#include "support/test_main.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTabWidget>
+#include <QTest>
+#include <QToolBar>
+
+using namespace ManagerFixture;
+
+namespace {
+
+// Records what would have been opened with the system.
+struct OpenedFiles {
+    QStringList paths;
+    Documents::FileOpener previous;
+    OpenedFiles()
+    {
+        previous = Documents::setFileOpener([this](const QString &p) { paths << p; });
+    }
+    ~OpenedFiles() { Documents::setFileOpener(previous); }
+};
+
+QByteArray projectWithItems()
+{
+    return Fixture::lines({
+        "session@#@2024-03-05@#@1:30@#@50@#@$75.00@#@Landing page@#@$75.00@#@",
+        "session@#@2024-03-06@#@10:00@#@125.50@#@$1,255.00@#@Checkout flow@#@$1,255.00@#@",
+        "flatrate@#@2024-03-07@#@$20.00@#@Hosting@#@$20.00@#@",
+        "payment@#@2024-03-08@#@$100.00@#@Deposit@#@$100.00@#@",
+        "#####", "4", "100042", "$1,250.00", "2024-03-05@#@In Progress@#@",
+        "#####", "", "#####", "50",
+    });
+}
+
+// A project window opened the way the manager opens one.
+SessionWindow *openProject(const QString &file)
+{
+    auto *w = new SessionWindow;
+    w->setTitle("Website");
+    w->StatusPopup->setCurrentIndex(4);
+    w->startDateField->setText("2024-03-05");
+    w->clientNameLabel->setText("Acme");
+    w->clientName = "John Smith";
+    w->clientEmail = "john@acme.com";
+    w->clientPhone = "555-0100";
+    w->clientAddress = "1 Main St\nPortland";
+    w->myFile = file;
+    gProjectOpening = true;
+    w->loadProject(file);
+    gProjectOpening = false;
+    w->show();
+    return w;
+}
+
+// Closed while the program folder is still there.
+void closeNow(SessionWindow *w)
+{
+    w->closeWithoutAsking();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+void click(QWidget *button)
+{
+    QTest::mousePress(button, Qt::LeftButton, {}, QPoint(10, 10));
+    QTest::mouseRelease(button, Qt::LeftButton, {}, QPoint(10, 10));
+}
+
+QStringList filesIn(const QString &folder)
+{
+    return QDir(folder).entryList(QDir::Files | QDir::NoDotAndDotDot);
+}
+
+// The project list's rows whose client is one of `clients` selected.
+void selectClients(ListBox *list, const QStringList &clients)
+{
+    list->clearSelection();
+    for (int r = 0; r < list->rowCount(); ++r)
+        if (clients.contains(list->cell(r, 3)))
+            list->setRangeSelected(QTableWidgetSelectionRange(r, 0, r, list->columnCount() - 1), true);
+}
+
+}
+
+class DocumentWindowsTest : public QObject {
+    Q_OBJECT
+private slots:
+    void cleanup()
+    {
+        closeProjectWindows();
+        closeManager();
+    }
+
+    // ---- the invoice -----------------------------------------------------------
+
+    void invoiceIsSavedWhereChosenAndOpened()
+    {
+        REQUIRE_PDF_TOOLS();
+        TempHome home;
+        home.makeProgramFolders();
+        const QString file = Fixture::write(gHRLFolder + "/4|2024-03-05|Acme|Website|100042", projectWithItems());
+        const QStringList before = filesIn(gHRLFolder);
+        gInvoiceFolder = home.path() + "/Invoices";
+        QDir().mkpath(gInvoiceFolder);
+        gOpenInvoice = true;
+        gCompanyName = "Doe Design";
+        gFooterText = "Payment within 30 days";
+        SessionWindow *w = openProject(file);
+        const QString chosen = gInvoiceFolder + "/Acme - Website.pdf";
+        OpenedFiles opened;
+        ScriptedDialogs dialogs;
+        dialogs.saveFile(chosen);
+        click(w->invbtncanvas);
+        QVERIFY2(dialogs.ok(), dialogs.failures());
+
+        const Dialogs::Request asked = dialogs.seen().at(0);
+        QCOMPARE(asked.kind, Dialogs::Kind::SaveFile);
+        QCOMPARE(asked.title, QString("Save Invoice"));
+        QCOMPARE(asked.folder, gInvoiceFolder);
+        QCOMPARE(asked.suggestedName, QString("Acme - Website.pdf"));
+        QCOMPARE(asked.prompt, QString());
+        QCOMPARE(asked.filter, QString());
+        QCOMPARE(opened.paths, QStringList({chosen}));
+
+        const QString text = PdfTools::text(chosen);
+        for (const QString &t : QStringList{"Doe Design", "Acme - Website", "Invoice Number: 100042", "John Smith",
+                                            "john@acme.com", "555-0100", "Portland", "Landing page", "01:30", "10:00",
+                                            "$1,255.00", "Hosting", "Deposit", "Amount Due: $1,250.00",
+                                            "Payment within 30 days", "PAID", "Thank You!"})
+            QVERIFY2(text.contains(t), qPrintable(t + " not in:\n" + text));
+
+        // the project and its folder are as they were
+        QCOMPARE(Fixture::read(file), projectWithItems());
+        QCOMPARE(filesIn(gHRLFolder), before);
+        QCOMPARE(w->sessionBox->rowCount(), 2);
+        QCOMPARE(w->StatusPopup->currentIndex(), 4);
+        closeNow(w);
+    }
+
+    void invoiceWithoutFolderStartsOnTheDesktopAndOpensOnlyWhenAsked()
+    {
+        REQUIRE_PDF_TOOLS();
+        TempHome home;
+        home.makeProgramFolders();
+        gOpenInvoice = false;
+        gInvoiceFolder.clear();
+        SessionWindow *w = openProject(Fixture::write(gHRLFolder + "/0|2024-03-05|Acme|Website|1", ""));
+        OpenedFiles opened;
+        ScriptedDialogs dialogs;
+        const QString chosen = home.path() + "/Out.pdf";
+        dialogs.saveFile(chosen);
+        w->Toolbar31_Action(w->InvButton);   // the hidden tool button makes it too
+        QVERIFY2(dialogs.ok(), dialogs.failures());
+        QCOMPARE(dialogs.seen().at(0).folder, Folders::desktop());
+        QVERIFY(opened.paths.isEmpty());
+        QCOMPARE(PdfTools::pages(chosen), 1);
+        QVERIFY(PdfTools::text(chosen).contains("Amount Due: $0.00"));
+
+        // an invoice folder that is gone: the desktop again
+        gInvoiceFolder = home.path() + "/Gone";
+        dialogs.saveFile("");
+        w->makeInvoice();
+        QCOMPARE(dialogs.seen().at(1).folder, Folders::desktop());
+        closeNow(w);
+    }
+
+    void cancellingWritesNothing()
+    {
+        TempHome home;
+        home.makeProgramFolders();
+        gOpenInvoice = true;
+        gInvoiceFolder = home.path() + "/Invoices";
+        QDir().mkpath(gInvoiceFolder);
+        SessionWindow *w = openProject(Fixture::write(gHRLFolder + "/0|2024-03-05|Acme|Website|1", projectWithItems()));
+        OpenedFiles opened;
+        ScriptedDialogs dialogs;
+        dialogs.saveFile("");
+        click(w->invbtncanvas);
+        QVERIFY2(dialogs.ok(), dialogs.failures());
+        QCOMPARE(dialogs.seen().size(), 1);
+        QVERIFY(filesIn(gInvoiceFolder).isEmpty());
+        QVERIFY(opened.paths.isEmpty());
+        closeNow(w);
+    }
+
+    void aPressThatLeavesTheButtonMakesNoInvoice()
+    {
+        TempHome home;
+        home.makeProgramFolders();
+        SessionWindow *w = openProject(Fixture::write(gHRLFolder + "/0|2024-03-05|Acme|Website|1", ""));
+        ScriptedDialogs dialogs;
+        QTest::mousePress(w->invbtncanvas, Qt::LeftButton, {}, QPoint(10, 10));
+        QMouseEvent move(QEvent::MouseMove, QPointF(200, 200), w->invbtncanvas->mapToGlobal(QPointF(200, 200)),
+                         Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(w->invbtncanvas, &move);
+        QTest::mouseRelease(w->invbtncanvas, Qt::LeftButton, {}, QPoint(10, 10));
+        QVERIFY(dialogs.seen().isEmpty());
+        QCOMPARE(w->invbtncanvas->backdrop(), Pictures::invoiceIconSM());
+        closeNow(w);
+    }
+
+    void aFileThatCannotBeWrittenIsReported()
+    {
+        TempHome home;
+        home.makeProgramFolders();
+        gOpenInvoice = true;
+        SessionWindow *w = openProject(Fixture::write(gHRLFolder + "/0|2024-03-05|Acme|Website|1", ""));
+        OpenedFiles opened;
+        ScriptedDialogs dialogs;
+        dialogs.saveFile(home.path() + "/No Such Folder/Acme - Website.pdf");
+        dialogs.message("An exception was caught: ");
+        click(w->invbtncanvas);
+        QVERIFY2(dialogs.ok(), dialogs.failures());
+        QVERIFY2(dialogs.seen().at(1).message.startsWith("An exception was caught: Cannot write \"" + home.path()
+                                                          + "/No Such Folder/Acme - Website.pdf\": "),
+                 qPrintable(dialogs.seen().at(1).message));
+        QVERIFY(opened.paths.isEmpty());
+        QVERIFY(!QFileInfo::exists(home.path() + "/No Such Folder"));
+        closeNow(w);
+    }
+
+    // ---- the projects report --------------------------------------------------------
+
+    void reportOfTheSelectedProjects()
+    {
+        REQUIRE_PDF_TOOLS();
+        TempHome home;
+        WindowsClosedAtEnd closed;
+        home.makeProgramFolders();
+        addProject("0", "2024-01-01", "Acme", "One", "101", "$10.50");
+        addProject("1", "2024-01-02", "Bolt", "Two", "102", "$1,000.00");
+        addProject("2", "2024-01-03", "Core", "Three", "103", "$10.50");
+        addProject("3", "2024-01-04", "Dune", "Four", "104", "$7.00");
+        addProject("4", "2024-01-05", "Echo", "Five", "105", "$8.00");
+        gOpenInvoice = false;   // a report opens whatever this says
+        gInvoiceFolder.clear();
+        managerWindow *w = manager();
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        w->Event_Activate();
+        QCOMPARE(w->ProjectListBox->rowCount(), 5);
+        selectClients(w->ProjectListBox, {"Acme", "Core"});
+        const QList<QStringList> rowsBefore = [&] {
+            QList<QStringList> rows;
+            for (int r = 0; r < 5; ++r)
+                rows << w->ProjectListBox->rowCells(r);
+            return rows;
+        }();
+
+        OpenedFiles opened;
+        ScriptedDialogs dialogs;
+        const QString chosen = home.path() + "/Projects Report.pdf";
+        dialogs.saveFile(chosen);
+        click(w->ReportCanvas);
+        QVERIFY2(dialogs.ok(), dialogs.failures());
+        const Dialogs::Request asked = dialogs.seen().at(0);
+        QCOMPARE(asked.title, QString("Save Report"));
+        QCOMPARE(asked.suggestedName, QString("Projects Report.pdf"));
+        QCOMPARE(asked.folder, Folders::desktop());
+        QCOMPARE(asked.filter, QString());
+        QCOMPARE(opened.paths, QStringList({chosen}));
+        QVERIFY(w->ReportCanvas->showsNormal());
+
+        const QString text = PdfTools::text(chosen);
+        QVERIFY2(text.contains("Acme") && text.contains("Core"), qPrintable(text));
+        QVERIFY(!text.contains("Bolt") && !text.contains("Dune") && !text.contains("Echo"));
+        QVERIFY(text.contains("Total: $21.00"));
+        QVERIFY(text.contains("Projects"));   // no company name
+        for (int r = 0; r < 5; ++r)
+            QCOMPARE(w->ProjectListBox->rowCells(r), rowsBefore[r]);
+        QCOMPARE(w->ProjectListBox->selCount(), 2);
+
+        // nothing selected: every project
+        w->ProjectListBox->clearSelection();
+        gInvoiceFolder = home.path();
+        dialogs.saveFile(chosen);
+        click(w->ReportCanvas);
+        QCOMPARE(dialogs.seen().at(1).folder, home.path());
+        const QString all = PdfTools::text(chosen);
+        for (const QString &c : QStringList{"Acme", "Bolt", "Core", "Dune", "Echo"})
+            QVERIFY2(all.contains(c), qPrintable(c));
+        QVERIFY(all.contains("Total: $1,036.00"));
+        QCOMPARE(opened.paths.size(), 2);
+    }
+
+    void aReportThatCannotBeWrittenIsReportedAndNotOpened()
+    {
+        TempHome home;
+        WindowsClosedAtEnd closed;
+        home.makeProgramFolders();
+        managerWindow *w = manager();
+        OpenedFiles opened;
+        ScriptedDialogs dialogs;
+        dialogs.saveFile(home.path() + "/No Such Folder/Projects Report.pdf");
+        dialogs.message("An exception was caught: ");
+        dialogs.saveFile(home.path() + "/No Such Folder/Client List.pdf");
+        dialogs.message("An exception was caught: ");
+        w->CreateReport();
+        w->CreateClientList();
+        QVERIFY2(dialogs.ok(), dialogs.failures());
+        QVERIFY(opened.paths.isEmpty());
+        QVERIFY(!QFileInfo::exists(home.path() + "/No Such Folder"));
+    }
+
+    void reportPressLeftBeforeReleaseMakesNothing()
+    {
+        TempHome home;
+        WindowsClosedAtEnd closed;
+        home.makeProgramFolders();
+        managerWindow *w = manager();
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        ScriptedDialogs dialogs;
+        QTest::mousePress(w->ReportCanvas, Qt::LeftButton, {}, QPoint(10, 10));
+        QTest::mouseMove(w->ReportCanvas, QPoint(w->ReportCanvas->width() + 15, 10));
+        QTest::mouseMove(w->ReportCanvas, QPoint(10, 10));
+        QTest::mouseRelease(w->ReportCanvas, Qt::LeftButton, {}, QPoint(10, 10));
+        QVERIFY(dialogs.seen().isEmpty());
+        QVERIFY(w->ReportCanvas->showsNormal());
+    }
+
+    // ---- the client list -------------------------------------------------------------
+
+    void clientListOfEveryClient()
+    {
+        REQUIRE_PDF_TOOLS();
+        TempHome home;
+        WindowsClosedAtEnd closed;
+        home.makeProgramFolders();
+        gCompanyName = "Doe Design";
+        managerWindow *w = manager();
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        w->TabPanel1->setCurrentIndex(1);
+        for (int i = 0; i < 30; ++i)
+            w->clientListbox->addRow({QString("Client %1").arg(i, 2, 10, QChar('0')), "John", "Smith",
+                                      "john@acme.com", "555-0100", "1 Main St#&#Portland", "Secret note"});
+        const QStringList row0 = w->clientListbox->rowCells(0);
+
+        OpenedFiles opened;
+        ScriptedDialogs dialogs;
+        const QString chosen = home.path() + "/Client List.pdf";
+        dialogs.saveFile(chosen);
+        click(w->ListCanvas);
+        QVERIFY2(dialogs.ok(), dialogs.failures());
+        const Dialogs::Request asked = dialogs.seen().at(0);
+        QCOMPARE(asked.title, QString("Save Report"));
+        QCOMPARE(asked.suggestedName, QString("Client List.pdf"));
+        QCOMPARE(asked.folder, Folders::desktop());
+        QCOMPARE(opened.paths, QStringList({chosen}));
+        QVERIFY(w->ListCanvas->showsNormal());
+
+        QCOMPARE(PdfTools::pages(chosen), 2);
+        QVERIFY(PdfTools::info(chosen, "Page size").startsWith("792 x 612"));
+        const QString first = PdfTools::text(chosen, 1);
+        QVERIFY(first.contains("Doe Design - Client List"));
+        QVERIFY(first.contains("Client 26") && !first.contains("Client 27"));
+        QVERIFY(first.contains("1 Main St, Portland"));
+        QVERIFY(!first.contains("Secret note"));
+        QVERIFY(PdfTools::text(chosen, 2).contains("Client 29"));
+        QCOMPARE(w->clientListbox->rowCount(), 30);
+        QCOMPARE(w->clientListbox->rowCells(0), row0);
+
+        // cancelled: nothing written, nothing opened
+        QFile::remove(chosen);
+        dialogs.saveFile("");
+        click(w->ListCanvas);
+        QVERIFY(!QFileInfo::exists(chosen));
+        QCOMPARE(opened.paths.size(), 1);
+    }
+};
+
+HL_TEST(DocumentWindowsTest)
+#include "tst_document_windows.moc"
