@@ -161,7 +161,10 @@ private slots:
         QVERIFY(w->projectButtonPushed);
         w->TabPanel1->setCurrentIndex(1);
         QVERIFY(!w->projectButtonPushed);
+        ScriptedDialogs dialogs;
+        dialogs.saveFile({});   // the client list asks where to save it: cancelled
         drive(w->ListCanvas, "press,release");
+        QVERIFY2(dialogs.ok(), dialogs.failures());
         QVERIFY(w->projectButtonPushed);
         drive(w->ImportCanvas, "leave");
         QVERIFY(!w->projectButtonPushed);
