@@ -32,6 +32,9 @@
 #include <QRadioButton>
 #include <QResizeEvent>
 #include <QSignalBlocker>
+#include <QStyle>
+#include <QStyleOptionTabWidgetFrame>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTextEdit>
 
@@ -90,8 +93,8 @@ QString dropboxRoot()
     return Folders::child(Folders::home(), QLatin1String(DataLocation::kDropboxFolder));
 }
 
-// The controls of a tab lie at window coordinates; the page itself starts
-// below the tab bar.
+// Controls are given at window coordinates (or, inside a group box, at
+// window coordinates less the box's corner).
 struct Page {
     QWidget *widget;
     QPoint origin;
@@ -101,12 +104,48 @@ struct Page {
     }
 };
 
+const char kWindowRect[] = "prefsWindowRect";
+
+// The controls of a tab lie at window coordinates, but the tab's page starts
+// below the tab bar: each control is placed on its page at its window
+// rectangle less the page's corner.
+void fitPage(QWidget *page, QPoint origin)
+{
+    for (QObject *o : page->children()) {
+        auto *w = qobject_cast<QWidget *>(o);
+        if (!w)
+            continue;
+        QVariant r = w->property(kWindowRect);
+        if (!r.isValid()) {
+            r = w->geometry();
+            w->setProperty(kWindowRect, r);
+        }
+        Form::placeWidget(w, w->objectName().toLatin1().constData(), r.toRect().translated(-origin), Form::LT);
+    }
+}
+
+// Where the panel's pages start, before the panel has been laid out.
+QPoint expectedPageOrigin(QTabWidget *panel)
+{
+    QStyleOptionTabWidgetFrame option;
+    option.initFrom(panel);
+    option.rect = panel->rect();
+    option.shape = panel->tabBar()->shape();
+    option.tabBarSize = panel->tabBar()->sizeHint();
+    option.lineWidth = panel->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, panel);
+    option.tabBarRect = QRect(QPoint(0, 0), option.tabBarSize);
+    return panel->style()->subElementRect(QStyle::SE_TabWidgetTabContents, &option, panel).topLeft();
+}
+
 }
 
 PrefsWindow::PrefsWindow()
     : QDialog(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
 {
     setObjectName("PrefsWindow");
+    QFont systemFont = QApplication::font();
+    systemFont.setPixelSize(12);
+    setFont(systemFont);
     setWindowTitle("Preferences");
     setWindowModality(Qt::ApplicationModal);
     setFixedSize(606, 520);
@@ -120,13 +159,10 @@ PrefsWindow::PrefsWindow()
     TabPanel1->addTab(general, "General");
     TabPanel1->addTab(invoice, "Invoice");
     TabPanel1->addTab(style, "Style Options");
-    // Lay the panel out now, so that its pages know where they start.
-    QResizeEvent laidOut(TabPanel1->size(), QSize());
-    QCoreApplication::sendEvent(TabPanel1, &laidOut);
-
     buildGeneral(general);
     buildInvoice(invoice);
     buildStyle(style);
+    fitPages(expectedPageOrigin(TabPanel1));
 
     PushButton3 = Form::pushButton(this, "PushButton3", {419, 479, 80, 20}, Form::LT, "Cancel");
     PushButton4 = Form::pushButton(this, "PushButton4", {506, 479, 80, 20}, Form::LT, "Save");
@@ -174,9 +210,9 @@ PrefsWindow::PrefsWindow()
 
 void PrefsWindow::buildGeneral(QWidget *tab)
 {
-    const Page p{tab, tab->mapTo(this, QPoint(0, 0))};
+    const Page p{tab, QPoint(0, 0)};
 
-    Label23 = Form::label(tab, "Label23", p.at(188, 36, 230, 40), Form::LT, "General Preferences");
+    Label23 = Form::label(tab, "Label23", p.at(103, 36, 400, 40), Form::LT, "General Preferences");
     Label23->setFont(sized(24));
     Label23->setAlignment(Qt::AlignCenter);
     Label12 = Form::label(tab, "Label12", p.at(35, 84, 536, 39), Form::LT,
@@ -184,7 +220,7 @@ void PrefsWindow::buildGeneral(QWidget *tab)
                           "If none is selected invoices will be saved to the desktop.");
     Label12->setWordWrap(true);
     Label12->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    Label4 = Form::label(tab, "Label4", p.at(37, 135, 100, 20), Form::LT, "Invoices Folder:");
+    Label4 = Form::label(tab, "Label4", p.at(37, 135, 112, 20), Form::LT, "Invoices Folder:");
     Label4->setFont(bold(Label4));
     Label24 = Form::label(tab, "Label24", p.at(149, 135, 378, 20), Form::LT, "Desktop");
     Label24->setTextInteractionFlags(Qt::TextSelectableByMouse);
@@ -222,7 +258,7 @@ void PrefsWindow::buildGeneral(QWidget *tab)
     nosortBtn = Form::radioButton(GroupBox2, "nosortBtn", s.at(116, 413, 100, 20), Form::LT, "Don't sort");
     nosortBtn->setChecked(true);
 
-    Label30 = Form::label(tab, "Label30", p.at(398, 319, 121, 20), Form::LT, "Currency Symbol: ");
+    Label30 = Form::label(tab, "Label30", p.at(358, 319, 161, 20), Form::LT, "Currency Symbol: ");
     Label30->setFont(bold(Label30));
     Label30->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     currencyField = Form::textField(tab, "currencyField", p.at(525, 317, 43, 22), Form::LT, "$");
@@ -232,7 +268,7 @@ void PrefsWindow::buildGeneral(QWidget *tab)
     Label25->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     TextField1 = Form::textField(tab, "TextField1", p.at(526, 347, 43, 22), Form::LT, "50");
     TextField1->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    Label28 = Form::label(tab, "Label28", p.at(373, 378, 148, 20), Form::LT, "Minimum Billing Time: ");
+    Label28 = Form::label(tab, "Label28", p.at(331, 378, 190, 20), Form::LT, "Minimum Billing Time: ");
     Label28->setFont(bold(Label28));
     Label28->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     MInTimeField = Form::textField(tab, "MInTimeField", p.at(525, 378, 43, 22), Form::LT, "00");
@@ -242,9 +278,9 @@ void PrefsWindow::buildGeneral(QWidget *tab)
 
 void PrefsWindow::buildInvoice(QWidget *tab)
 {
-    const Page p{tab, tab->mapTo(this, QPoint(0, 0))};
+    const Page p{tab, QPoint(0, 0)};
 
-    Label22 = Form::label(tab, "Label22", p.at(193, 36, 213, 40), Form::LT, "Invoice Text");
+    Label22 = Form::label(tab, "Label22", p.at(100, 36, 400, 40), Form::LT, "Invoice Text");
     Label22->setFont(sized(24));
     Label22->setAlignment(Qt::AlignCenter);
     Label15 = Form::label(tab, "Label15", p.at(35, 79, 100, 20), Form::LT, "Company Name:");
@@ -291,9 +327,9 @@ void PrefsWindow::buildInvoice(QWidget *tab)
 
 void PrefsWindow::buildStyle(QWidget *tab)
 {
-    const Page p{tab, tab->mapTo(this, QPoint(0, 0))};
+    const Page p{tab, QPoint(0, 0)};
 
-    Label34 = Form::label(tab, "Label34", p.at(197, 36, 213, 40), Form::LT, "Style Options");
+    Label34 = Form::label(tab, "Label34", p.at(104, 36, 400, 40), Form::LT, "Style Options");
     Label34->setFont(sized(24));
     Label34->setAlignment(Qt::AlignCenter);
     Label31 = Form::label(tab, "Label31", p.at(35, 88, 253, 20), Form::LT, "Invoice Header and Highlight Color");
@@ -309,8 +345,8 @@ void PrefsWindow::buildStyle(QWidget *tab)
     Label33->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     Label32 = Form::label(tab, "Label32", p.at(33, 202, 165, 20), Form::LT, "Company Name Font:");
     Label32->setFont(bold(Label32));
-    fontLabel = Form::label(tab, "fontLabel", p.at(177, 202, 181, 20), Form::LT, kDefaultFont);
-    Label19 = Form::label(tab, "Label19", p.at(382, 201, 63, 20), Form::LT, "Font Size:");
+    fontLabel = Form::label(tab, "fontLabel", p.at(183, 202, 175, 20), Form::LT, kDefaultFont);
+    Label19 = Form::label(tab, "Label19", p.at(362, 201, 83, 20), Form::LT, "Font Size:");
     Label19->setFont(bold(Label19));
     Label19->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     PopupMenu1 = Form::popupMenu(tab, "PopupMenu1", p.at(457, 201, 56, 24), Form::LT);
@@ -352,9 +388,17 @@ void PrefsWindow::buildStyle(QWidget *tab)
 QStringList PrefsWindow::fontRows()
 {
     QStringList rows;
-    for (const QString &family : QFontDatabase::families())
-        if (!QFontDatabase::isPrivateFamily(family) && !rows.contains(family))
-            rows << family;
+    for (const QString &family : QFontDatabase::families()) {
+        if (QFontDatabase::isPrivateFamily(family))
+            continue;
+        // A family that more than one foundry makes is listed once, by name.
+        QString name = family;
+        if (const qsizetype bracket = name.indexOf(QLatin1String(" ["));
+            bracket > 0 && name.endsWith(QLatin1Char(']')))
+            name.truncate(bracket);
+        if (!rows.contains(name))
+            rows << name;
+    }
     return rows;
 }
 
@@ -423,6 +467,21 @@ void PrefsWindow::Event_Open()
 void PrefsWindow::Event_Close()
 {
     // Closing writes nothing: every change is in the shared state already.
+}
+
+void PrefsWindow::fitPages(QPoint origin)
+{
+    m_pageOrigin = origin;
+    for (int i = 0; i < TabPanel1->count(); ++i)
+        fitPage(TabPanel1->widget(i), origin);
+}
+
+void PrefsWindow::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    const QPoint origin = TabPanel1->currentWidget()->mapTo(this, QPoint(0, 0));
+    if (origin != m_pageOrigin)
+        fitPages(origin);
 }
 
 void PrefsWindow::closeEvent(QCloseEvent *event)

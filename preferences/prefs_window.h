@@ -169,16 +169,19 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     void buildGeneral(QWidget *tab);
     void buildInvoice(QWidget *tab);
     void buildStyle(QWidget *tab);
     void connectHandlers();
+    void fitPages(QPoint origin);
     // Moves the program folder into the root of the button just checked.
     void moveDataTo(const QString &root, const QString &where);
     void checkLocationButton();
     void showPreview(const QImage &image);
 
     QPixmap m_preview;   // the preview's backdrop
+    QPoint m_pageOrigin; // where the tab pages start in the window
 };
