@@ -265,14 +265,15 @@ private slots:
 
     void cancelAndTheCloseBoxKeepChangesInMemory_data()
     {
-        QTest::addColumn<bool>("closeBox");
-        QTest::newRow("Cancel") << false;
-        QTest::newRow("close box") << true;
+        QTest::addColumn<QString>("how");
+        QTest::newRow("Cancel") << "Cancel";
+        QTest::newRow("close box") << "close box";
+        QTest::newRow("Escape key") << "Escape";
     }
 
     void cancelAndTheCloseBoxKeepChangesInMemory()
     {
-        QFETCH(bool, closeBox);
+        QFETCH(QString, how);
         TempHome home;
         home.makeProgramFolders();
         ClosedAtEnd closed;
@@ -281,8 +282,10 @@ private slots:
         click(w->DateBtn);
         w->TabPanel1->setCurrentIndex(1);
         typeOver(w->invNameField, "Kept Name");
-        if (closeBox)
+        if (how == "close box")
             w->close();
+        else if (how == "Escape")
+            QTest::keyClick(w->invNameField, Qt::Key_Escape);
         else
             click(w->PushButton3);
         destroyClosed();
