@@ -235,7 +235,7 @@ void PrefsWindow::buildGeneral(QWidget *tab)
     const Page g{GroupBox1, QPoint(35, 192)};
     Label5 = Form::label(GroupBox1, "Label5", g.at(55, 224, 100, 20), Form::LT, "Data Folder:");
     Label5->setFont(bold(Label5));
-    RadioButton8 = Form::radioButton(GroupBox1, "RadioButton8", g.at(138, 224, 75, 20), Form::LT, "Default");
+    RadioButton8 = Form::radioButton(GroupBox1, "RadioButton8", g.at(144, 224, 75, 20), Form::LT, "Default");
     RadioButton7 = Form::radioButton(GroupBox1, "RadioButton7", g.at(225, 224, 100, 20), Form::LT, "Dropbox");
     RadioButton8->setChecked(false);
     RadioButton7->setChecked(false);
