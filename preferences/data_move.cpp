@@ -123,8 +123,13 @@ Result moveProgramFolder(const QString &fromRoot, const QString &toRoot, const O
         r.outcome = Outcome::TargetTaken;
         return r;
     }
-    if (fromRoot.isEmpty() || !QFileInfo(from).isDir() || QFileInfo(from).isSymLink()) {
+    if (fromRoot.isEmpty() || !QFileInfo(from).isDir()) {
         r.outcome = Outcome::NoProgramFolder;
+        return r;
+    }
+    if (QFileInfo(from).isSymLink()) {
+        r.error = QStringLiteral("The program folder %1 is a link to another folder; move that folder by hand.")
+                      .arg(from);
         return r;
     }
     if (inside(toRoot, from)) {

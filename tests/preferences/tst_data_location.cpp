@@ -200,6 +200,7 @@ private slots:
         QTest::newRow("target holds a file named Hourloom") << "fileTaken" << int(DataMove::Outcome::TargetTaken);
         QTest::newRow("no program folder") << "noProgram" << int(DataMove::Outcome::NoProgramFolder);
         QTest::newRow("target inside the program folder") << "inside" << int(DataMove::Outcome::Failed);
+        QTest::newRow("program folder is a link") << "link" << int(DataMove::Outcome::Failed);
     }
 
     void outcomes()
@@ -222,6 +223,11 @@ private slots:
             from = home.path() + "/Empty";
         else if (setUp == "inside")
             QDir().mkpath(to = gDataFolder + "/Sub");
+        else if (setUp == "link") {
+            from = home.path() + "/Linked";
+            QDir().mkpath(from);
+            QFile::link(gHRLFolder, from + "/Hourloom");
+        }
         const auto before = contents(home.path());
         const DataMove::Result r = DataMove::moveProgramFolder(from, to);
         QCOMPARE(int(r.outcome), outcome);
