@@ -1,0 +1,257 @@
+// Moving the program folder between the application data folder and the
+// Dropbox folder: from the window's two buttons, and the move itself.
+#include "prefs_fixture.h"
+
+#include "preferences/data_move.h"
+#include "project/session_window.h"
+#include "support/scripted_dialogs.h"
+#include "support/temp_home.h"
+#include "support/test_main.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QMap>
+#include <QRadioButton>
+#include <QtTest>
+
+using namespace PrefsFixture;
+
+namespace {
+
+const QString kProject = "0|2024-03-01|Acme|Website|1001";
+
+// Every file below folder with its bytes, by path inside it.
+QMap<QString, QByteArray> contents(const QString &folder)
+{
+    QMap<QString, QByteArray> out;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        out.insert(QDir(folder).relativeFilePath(path), Fixture::read(path));
+    }
+    return out;
+}
+
+// A program folder with a project, the clients file, the preferences, a
+// header image copy and a hidden file, in gHRLFolder.
+QMap<QString, QByteArray> fillProgramFolder()
+{
+    Fixture::write(gHRLFolder + "/" + kProject, "line@#@\n#####\n0\n1001\n$10.00\n");
+    Fixture::write(gDataFolder + "/Clients", "Acme@#@Jo@#@Smith@#@@#@@#@@#@@#@\n");
+    Fixture::write(gDataFolder + "/Preferences", QByteArray(23, '\n'));
+    Fixture::write(gDataFolder + "/logo.png", QByteArray("\x89PNG fake", 9));
+    Fixture::write(gHRLFolder + "/.hidden", "h");
+    return contents(gHRLFolder);
+}
+
+QStringList entries(const QString &folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+}
+
+}
+
+class DataLocationTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void cleanup() { close(); }
+
+    void dropboxMovesTheWholeFolderAndDefaultMovesItBack()
+    {
+        TempHome home;
+        home.makeProgramFolders();
+        const QString dropbox = home.path() + "/Dropbox";
+        QDir().mkpath(dropbox);
+        const auto before = fillProgramFolder();
+        ClosedAtEnd closed;
+        PrefsWindow *w = open();
+        QVERIFY(w->RadioButton8->isChecked());
+
+        ScriptedDialogs d;   // no dialog expected
+        click(w->RadioButton7);
+        QVERIFY2(d.ok(), d.failures());
+        QCOMPARE(gRootFolder, dropbox);
+        QCOMPARE(gHRLFolder, dropbox + "/Hourloom");
+        QCOMPARE(gDataFolder, dropbox + "/Hourloom/Data");
+        QCOMPARE(contents(gHRLFolder), before);
+        QVERIFY(!QFileInfo::exists(home.appSupport() + "/Hourloom"));
+        QCOMPARE(entries(home.appSupport()), QStringList());   // nothing left behind
+        QCOMPARE(entries(dropbox), QStringList{"Hourloom"});
+
+        // A reopened window shows the new place.
+        w->close();
+        destroyClosed();
+        w = open();
+        QVERIFY(w->RadioButton7->isChecked());
+        QVERIFY(!w->RadioButton8->isChecked());
+        QCOMPARE(gRootFolder, dropbox);   // opening moved nothing
+
+        click(w->RadioButton8);
+        QVERIFY2(d.ok(), d.failures());
+        QCOMPARE(gRootFolder, home.appSupport());
+        QCOMPARE(gHRLFolder, home.appSupport() + "/Hourloom");
+        QCOMPARE(gDataFolder, home.appSupport() + "/Hourloom/Data");
+        QCOMPARE(contents(gHRLFolder), before);
+        QCOMPARE(entries(dropbox), QStringList());
+    }
+
+    void aTargetThatHoldsAProgramFolderIsRefused()
+    {
+        TempHome home;
+        home.makeProgramFolders();
+        const auto before = fillProgramFolder();
+        const QString other = home.path() + "/Dropbox/Hourloom";
+        Fixture::write(other + "/Data/Clients", "Other@#@\n");
+        const auto otherBefore = contents(other);
+        ClosedAtEnd closed;
+        PrefsWindow *w = open();
+
+        ScriptedDialogs d;
+        d.message("There is already a folder named \"Hourloom\" in the Dropbox folder.");
+        click(w->RadioButton7);
+        QVERIFY2(d.ok(), d.failures());
+        QVERIFY(d.seen().first().explanation.contains("Your data stays where it is"));
+        // Both folders as they were, and the program still works on its own.
+        QCOMPARE(gRootFolder, home.appSupport());
+        QCOMPARE(gHRLFolder, home.appSupport() + "/Hourloom");
+        QCOMPARE(gDataFolder, home.appSupport() + "/Hourloom/Data");
+        QCOMPARE(contents(gHRLFolder), before);
+        QCOMPARE(contents(other), otherBefore);
+        QVERIFY(w->RadioButton8->isChecked());
+        QVERIFY(!w->RadioButton7->isChecked());
+    }
+
+    void noDropboxFolderIsRefused()
+    {
+        TempHome home;
+        home.makeProgramFolders();
+        const auto before = fillProgramFolder();
+        ClosedAtEnd closed;
+        PrefsWindow *w = open();
+        ScriptedDialogs d;
+        d.message("There is no folder");
+        click(w->RadioButton7);
+        QVERIFY2(d.ok(), d.failures());
+        QCOMPARE(gHRLFolder, home.appSupport() + "/Hourloom");
+        QCOMPARE(contents(gHRLFolder), before);
+        QVERIFY(!QFileInfo::exists(home.path() + "/Dropbox"));   // not made
+        QVERIFY(w->RadioButton8->isChecked());
+    }
+
+    void openProjectWindowsSaveIntoTheMovedFolder()
+    {
+        TempHome home;
+        home.makeProgramFolders();
+        QDir().mkpath(home.path() + "/Dropbox");
+        fillProgramFolder();
+        auto *project = new SessionWindow();
+        project->myFile = gHRLFolder + "/" + kProject;
+        ClosedAtEnd closed;
+        PrefsWindow *w = open();
+        click(w->RadioButton7);
+        QCOMPARE(project->myFile, home.path() + "/Dropbox/Hourloom/" + kProject);
+        QVERIFY(QFileInfo(project->myFile).isFile());
+        delete project;
+    }
+
+    void copyingMovesEveryFileAcrossFileSystems()
+    {
+        TempHome home;
+        home.makeProgramFolders();
+        const auto before = fillProgramFolder();
+        const QString to = home.path() + "/Dropbox";
+        QDir().mkpath(to);
+        DataMove::Options copyOnly;
+        copyOnly.allowRename = false;
+        const DataMove::Result r = DataMove::moveProgramFolder(home.appSupport(), to, copyOnly);
+        QVERIFY2(r.moved(), qPrintable(r.error));
+        QVERIFY(r.warning.isEmpty());
+        QCOMPARE(contents(to + "/Hourloom"), before);
+        QCOMPARE(entries(to), QStringList{"Hourloom"});
+        QCOMPARE(entries(home.appSupport()), QStringList());
+        QCOMPARE(gHRLFolder, home.appSupport() + "/Hourloom");   // no global touched
+    }
+
+    void aCopyThatFailsChangesNothing()
+    {
+        TempHome home;
+        home.makeProgramFolders();
+        const auto before = fillProgramFolder();
+        const QString to = home.path() + "/Dropbox";
+        QDir().mkpath(to);
+        DataMove::Options failing;
+        failing.allowRename = false;
+        failing.beforeCopy = [](const QString &relative) { return relative != "Data/Clients"; };
+        const DataMove::Result r = DataMove::moveProgramFolder(home.appSupport(), to, failing);
+        QCOMPARE(r.outcome, DataMove::Outcome::Failed);
+        QVERIFY(!r.error.isEmpty());
+        QCOMPARE(contents(home.appSupport() + "/Hourloom"), before);
+        QCOMPARE(entries(to), QStringList());   // no half copy, no hidden leftovers
+    }
+
+    void outcomes_data()
+    {
+        QTest::addColumn<QString>("setUp");
+        QTest::addColumn<int>("outcome");
+        QTest::newRow("same root") << "same" << int(DataMove::Outcome::SameRoot);
+        QTest::newRow("no target root") << "noTarget" << int(DataMove::Outcome::NoTargetRoot);
+        QTest::newRow("target holds a file named Hourloom") << "fileTaken" << int(DataMove::Outcome::TargetTaken);
+        QTest::newRow("no program folder") << "noProgram" << int(DataMove::Outcome::NoProgramFolder);
+        QTest::newRow("target inside the program folder") << "inside" << int(DataMove::Outcome::Failed);
+        QTest::newRow("program folder is a link") << "link" << int(DataMove::Outcome::Failed);
+    }
+
+    void outcomes()
+    {
+        QFETCH(QString, setUp);
+        QFETCH(int, outcome);
+        TempHome home;
+        home.makeProgramFolders();
+        fillProgramFolder();
+        QString from = home.appSupport();
+        QString to = home.path() + "/Dropbox";
+        QDir().mkpath(to);
+        if (setUp == "same")
+            to = from + "/.";
+        else if (setUp == "noTarget")
+            to = home.path() + "/Nowhere";
+        else if (setUp == "fileTaken")
+            Fixture::write(to + "/Hourloom", "a file");
+        else if (setUp == "noProgram")
+            from = home.path() + "/Empty";
+        else if (setUp == "inside")
+            QDir().mkpath(to = gDataFolder + "/Sub");
+        else if (setUp == "link") {
+            from = home.path() + "/Linked";
+            QDir().mkpath(from);
+            QFile::link(gHRLFolder, from + "/Hourloom");
+        }
+        const auto before = contents(home.path());
+        const DataMove::Result r = DataMove::moveProgramFolder(from, to);
+        QCOMPARE(int(r.outcome), outcome);
+        QCOMPARE(contents(home.path()), before);
+    }
+
+    void repointed_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("inside") << "/a/Hourloom/0|x" << "/b/Hourloom/0|x";
+        QTest::newRow("the folder") << "/a/Hourloom" << "/b/Hourloom";
+        QTest::newRow("a sibling with a longer name") << "/a/Hourloom2/f" << "/a/Hourloom2/f";
+        QTest::newRow("elsewhere") << "/c/f" << "/c/f";
+        QTest::newRow("none") << "" << "";
+    }
+
+    void repointed()
+    {
+        QFETCH(QString, path);
+        QFETCH(QString, expected);
+        QCOMPARE(DataMove::repointed(path, "/a/Hourloom", "/b/Hourloom"), expected);
+    }
+};
+
+HL_TEST(DataLocationTest)
+#include "tst_data_location.moc"

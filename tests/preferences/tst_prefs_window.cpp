@@ -1,0 +1,417 @@
+// The preferences window: what it shows when it opens, that every control
+// writes its setting at once, Cancel, the close box and Save.
+#include "prefs_fixture.h"
+
+#include "app/prefs_file.h"
+#include "manager/manager_window.h"
+#include "support/scripted_dialogs.h"
+#include "support/temp_home.h"
+#include "support/test_main.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QGroupBox>
+#include <QFile>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTextEdit>
+#include <QtTest>
+
+using namespace PrefsFixture;
+
+class PrefsWindowTest : public QObject {
+    Q_OBJECT
+
+    QString prefsPath() const { return gDataFolder + "/Preferences"; }
+
+private slots:
+    void cleanup() { close(); }
+
+    void isAFixedMovableModalWindowOnItsGeneralTab()
+    {
+        TempHome home;
+        home.makeProgramFolders();
+        ClosedAtEnd closed;
+        PrefsWindow *w = open();
+        QCOMPARE(w->windowTitle(), QString("Preferences"));
+        QCOMPARE(w->windowModality(), Qt::ApplicationModal);
+        QCOMPARE(w->size(), QSize(606, 520));
+        QCOMPARE(w->minimumSize(), w->maximumSize());
+        QVERIFY(!(w->windowFlags() & Qt::WindowMinimizeButtonHint));
+        QVERIFY(w->windowFlags() & Qt::WindowCloseButtonHint);
+        QCOMPARE(w->TabPanel1->count(), 3);
+        QCOMPARE(w->TabPanel1->tabText(0), QString("General"));
+        QCOMPARE(w->TabPanel1->tabText(1), QString("Invoice"));
+        QCOMPARE(w->TabPanel1->tabText(2), QString("Style Options"));
+        QCOMPARE(w->TabPanel1->currentIndex(), 0);
+        QCOMPARE(w->PushButton3->text(), QString("Cancel"));
+        QCOMPARE(w->PushButton4->text(), QString("Save"));
+        QVERIFY(w->PushButton4->isDefault());
+        // Controls stand where the form puts them in the window.
+        QCOMPARE(w->currencyField->mapTo(w, QPoint(0, 0)), QPoint(525, 317));
+        QCOMPARE(w->PushButton4->geometry(), QRect(506, 479, 80, 20));
+        QCOMPARE(single<PrefsWindow>(), w);   // one window only
+    }
+
+    void opensShowingEverySetting()
+    {
+        TempHome home;
+        home.makeProgramFolders();
+        gInvoiceFolder = home.path() + "/Invoices";
+        gCurrency = "€";
+        gDefaultRate = "75.5";
+        gMinTime = 15;
+        gSortCol = 3;
+        gCompanyName = "Acme Services";
+        gName = "Jane Doe";
+        gStreetAddress = "1 Main Street";
+        gCity_Code = "Springfield";
+        gPhone = "555 1212";
+        gEmail = "jane@example.com";
+        gFooterText = "Thank you.\nPayable in 30 days.";
+        gInvoiceNumber = -42;
+        gOpenInvoice = true;
+        gFSize = 30;
+        ClosedAtEnd closed;
+        PrefsWindow *w = open();
+        QCOMPARE(w->Label24->text(), QDir::toNativeSeparators(gInvoiceFolder));
+        QCOMPARE(w->currencyField->text(), QString("€"));
+        QCOMPARE(w->TextField1->text(), QString("75.5"));
+        QCOMPARE(w->MInTimeField->text(), QString("15"));
+        QVERIFY(w->clientBtn->isChecked());
+        QVERIFY(!w->nosortBtn->isChecked());
+        QVERIFY(w->RadioButton8->isChecked());
+        QVERIFY(!w->RadioButton7->isChecked());
+        QCOMPARE(w->compnayNameField->text(), QString("Acme Services"));
+        QCOMPARE(w->invNameField->text(), QString("Jane Doe"));
+        QCOMPARE(w->invAddressField->text(), QString("1 Main Street"));
+        QCOMPARE(w->invCityField->text(), QString("Springfield"));
+        QCOMPARE(w->invPhoneField->text(), QString("555 1212"));
+        QCOMPARE(w->invEmailField->text(), QString("jane@example.com"));
+        QCOMPARE(w->FooterTextField->toPlainText(), QString("Thank you.\nPayable in 30 days."));
+        QCOMPARE(w->invNumFiled->text(), QString("-42"));
+        QVERIFY(w->CheckBox1->isChecked());
+        QCOMPARE(w->PopupMenu1->currentText(), QString("30"));
+        // Opening changed nothing.
+        QCOMPARE(gSortCol, qint64(3));
+        QCOMPARE(gInvoiceNumber, qint64(-42));
+        QCOMPARE(gFooterText, QString("Thank you.\nPayable in 30 days."));
+        QCOMPARE(gFSize, qint64(30));
+    }
+
+    void opensWithNoPreferencesAsAFirstRunDoes()
+    {
+        TempHome home;
+        home.makeProgramFolders();   // start values, currency "$"
+        ClosedAtEnd closed;
+        PrefsWindow *w = open();
+        QCOMPARE(w->Label24->text(), QString("Desktop"));
+        QCOMPARE(w->TextField1->text(), QString("50"));
+        QCOMPARE(gDefaultRate, QString("50"));        // what the field shows becomes the setting
+        QCOMPARE(w->MInTimeField->text(), QString("00"));
+        QCOMPARE(gMinTime, qint64(0));
+        QVERIFY(w->nosortBtn->isChecked());
+        QCOMPARE(gSortCol, qint64(0));               // until a sort button is checked
+        QCOMPARE(w->invNumFiled->text(), QString("0"));
+        QVERIFY(!w->CheckBox1->isChecked());
+        QVERIFY(w->CheckBox2->isChecked());
+        QVERIFY(w->compnayNameField->text().isEmpty());
+        QCOMPARE(w->compnayNameField->placeholderText(), QString("Acme Services"));
+        QCOMPARE(w->PopupMenu1->currentText(), QString("20"));
+        QCOMPARE(gFSize, qint64(20));
+        QCOMPARE(w->Listbox1->selectedItems().size(), 0);
+        QCOMPARE(w->fontLabel->text(), QString("Helvetica"));
+        QVERIFY(!QFile::exists(prefsPath()));
+    }
+
+    void textFieldsWriteTheirSettingAtEveryKeystroke()
+    {
+        TempHome home;
+        home.makeProgramFolders();
+        ClosedAtEnd closed;
+        PrefsWindow *w = open();
+
+        typeOver(w->currencyField, "CHF ");
+        QCOMPARE(gCurrency, QString("CHF "));
+        typeOver(w->currencyField, "");
+        QCOMPARE(gCurrency, QString());               // as typed, even empty
+        typeOver(w->TextField1, "abc");
+        QCOMPARE(gDefaultRate, QString("abc"));
+        typeOver(w->MInTimeField, "9");
+        QCOMPARE(gMinTime, qint64(9));
+        QTest::keyClick(w->MInTimeField, Qt::Key_0);
+        QCOMPARE(gMinTime, qint64(90));
+        typeOver(w->MInTimeField, "");
+        QCOMPARE(gMinTime, qint64(0));
+        QCOMPARE(w->MInTimeField->text(), QString());
+
+        w->TabPanel1->setCurrentIndex(1);
+        typeOver(w->invNameField, "Jo");
+        QCOMPARE(gName, QString("Jo"));
+        QTest::keyClick(w->invNameField, Qt::Key_E);
+        QCOMPARE(gName, QString("Joe"));
+        typeOver(w->invAddressField, "2 High St");
+        typeOver(w->invCityField, "Leeds LS1");
+        typeOver(w->invPhoneField, "0113");
+        typeOver(w->invEmailField, "no-at-sign");
+        QCOMPARE(gStreetAddress, QString("2 High St"));
+        QCOMPARE(gCity_Code, QString("Leeds LS1"));
+        QCOMPARE(gPhone, QString("0113"));
+        QCOMPARE(gEmail, QString("no-at-sign"));   // accepted as typed
+
+        typeOver(w->invNumFiled, "100000");
+        QCOMPARE(gInvoiceNumber, qint64(100000));
+        typeOver(w->invNumFiled, "12ab");
+        QCOMPARE(gInvoiceNumber, qint64(12));
+        typeOver(w->invNumFiled, "99999999999999999999999");
+        QCOMPARE(gInvoiceNumber, std::numeric_limits<qint64>::max());
+        typeOver(w->invNumFiled, "");
+        QCOMPARE(gInvoiceNumber, qint64(0));
+
+        w->FooterTextField->setFocus();
+        QTest::keyClicks(w->FooterTextField, "Line one");
+        QTest::keyClick(w->FooterTextField, Qt::Key_Return);
+        QTest::keyClicks(w->FooterTextField, "two");
+        QTest::keyClick(w->FooterTextField, Qt::Key_Return);
+        QTest::keyClicks(w->FooterTextField, "three");
+        QCOMPARE(gFooterText, QString("Line one\ntwo\nthree"));
+        // The Tab key moves on instead of typing a tab.
+        QTest::keyClick(w->FooterTextField, Qt::Key_Tab);
+        QVERIFY(!gFooterText.contains('\t'));
+    }
+
+    void checkBoxWritesAtOnce()
+    {
+        TempHome home;
+        home.makeProgramFolders();
+        ClosedAtEnd closed;
+        PrefsWindow *w = open();
+        w->TabPanel1->setCurrentIndex(1);
+        click(w->CheckBox1);
+        QVERIFY(gOpenInvoice);
+        click(w->CheckBox1);
+        QVERIFY(!gOpenInvoice);
+    }
+
+    void sortButtons_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<qint64>("value");
+        QTest::newRow("Status") << "statusBtn" << qint64(6);
+        QTest::newRow("Date") << "DateBtn" << qint64(1);
+        QTest::newRow("Invoice #") << "invoiceBtn" << qint64(2);
+        QTest::newRow("Client") << "clientBtn" << qint64(3);
+        QTest::newRow("Project") << "projectBtn" << qint64(4);
+        QTest::newRow("Amount") << "amountBtn" << qint64(5);
+        QTest::newRow("Don't sort") << "nosortBtn" << qint64(7);
+    }
+
+    void sortButtons()
+    {
+        QFETCH(QString, button);
+        QFETCH(qint64, value);
+        TempHome home;
+        home.makeProgramFolders();
+        gSortCol = value == 1 ? 2 : 1;   // some other order first
+        ClosedAtEnd closed;
+        PrefsWindow *w = open();
+        auto *b = w->findChild<QRadioButton *>(button);
+        QVERIFY(b);
+        click(b);
+        QVERIFY(b->isChecked());
+        QCOMPARE(gSortCol, value);
+        // Only one of the seven is checked.
+        int checked = 0;
+        for (QRadioButton *r : w->GroupBox2->findChildren<QRadioButton *>())
+            checked += r->isChecked() ? 1 : 0;
+        QCOMPARE(checked, 1);
+        w->close();
+        destroyClosed();
+        // The reopened window shows it checked.
+        PrefsWindow *again = open();
+        QVERIFY(again->findChild<QRadioButton *>(button)->isChecked());
+    }
+
+    void chooseFolderShowsItAndCancelKeepsIt()
+    {
+        TempHome home;
+        home.makeProgramFolders();
+        const QString folder = home.path() + "/My Invoices";
+        QDir().mkpath(folder);
+        ClosedAtEnd closed;
+        PrefsWindow *w = open();
+        {
+            ScriptedDialogs d;
+            d.chooseFolder(folder);
+            click(w->PushButton2);
+            QVERIFY2(d.ok(), d.failures());
+            QCOMPARE(d.seen().first().title, QString("Choose Folder"));
+            QCOMPARE(d.seen().first().prompt, QString("Select a folder to save invoices to. "));
+        }
+        QCOMPARE(gInvoiceFolder, folder);
+        QCOMPARE(w->Label24->text(), QDir::toNativeSeparators(folder));
+        {
+            ScriptedDialogs d;
+            d.chooseFolder(QString());   // cancelled
+            click(w->PushButton2);
+            QVERIFY2(d.ok(), d.failures());
+        }
+        QCOMPARE(gInvoiceFolder, folder);
+        QCOMPARE(w->Label24->text(), QDir::toNativeSeparators(folder));
+    }
+
+    void cancelAndTheCloseBoxKeepChangesInMemory_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("Cancel") << "Cancel";
+        QTest::newRow("close box") << "close box";
+        QTest::newRow("Escape key") << "Escape";
+    }
+
+    void cancelAndTheCloseBoxKeepChangesInMemory()
+    {
+        QFETCH(QString, how);
+        TempHome home;
+        home.makeProgramFolders();
+        ClosedAtEnd closed;
+        PrefsWindow *w = open();
+        typeOver(w->currencyField, "£");
+        click(w->DateBtn);
+        w->TabPanel1->setCurrentIndex(1);
+        typeOver(w->invNameField, "Kept Name");
+        if (how == "close box")
+            w->close();
+        else if (how == "Escape")
+            QTest::keyClick(w->invNameField, Qt::Key_Escape);
+        else
+            click(w->PushButton3);
+        destroyClosed();
+        QVERIFY(!exists<PrefsWindow>());
+        QCOMPARE(gCurrency, QString("£"));
+        QCOMPARE(gSortCol, qint64(1));
+        QCOMPARE(gName, QString("Kept Name"));
+        QVERIFY(!QFile::exists(prefsPath()));   // nothing written
+
+        PrefsWindow *again = open();
+        QCOMPARE(again->TabPanel1->currentIndex(), 0);
+        QCOMPARE(again->currencyField->text(), QString("£"));
+        QVERIFY(again->DateBtn->isChecked());
+        QCOMPARE(again->invNameField->text(), QString("Kept Name"));
+    }
+
+    void saveWritesThePreferencesFileAndCloses()
+    {
+        TempHome home;
+        home.makeProgramFolders();
+        gInvoiceNumber = 1041;
+        gInvoiceFolder = "/srv/invoices";
+        gCompanyName = "Acme";
+        gInvoiceColour = QColor(63, 168, 218);
+        gSessionWindowColour = QColor(1, 2, 3);
+        gHeaderfont = "No Such Font Family";   // not among the rows: kept as stored
+        ClosedAtEnd closed;
+        PrefsWindow *w = open();
+        typeOver(w->TextField1, "60");
+        typeOver(w->MInTimeField, "15");
+        click(w->amountBtn);
+        w->TabPanel1->setCurrentIndex(1);
+        typeOver(w->invNameField, "Jane Doe");
+        typeOver(w->invEmailField, "jane@example.com");
+        click(w->CheckBox1);
+        w->FooterTextField->setFocus();
+        QTest::keyClicks(w->FooterTextField, "Thanks");
+        QTest::keyClick(w->FooterTextField, Qt::Key_Return);
+        QTest::keyClicks(w->FooterTextField, "Bye");
+        click(w->PushButton4);
+        destroyClosed();
+        QVERIFY(!exists<PrefsWindow>());
+
+        const QByteArray expected = Fixture::lines({
+            "1041", "true", "/srv/invoices", "Jane Doe", "", "", "", "jane@example.com", "Acme",
+            "63", "168", "218", "Thanks@#$Bye", "$", "60", "15", "20", "No Such Font Family", "5", "1", "2", "3", "",
+        });
+        QCOMPARE(Fixture::read(prefsPath()), expected);
+        QCOMPARE(Fixture::read(prefsPath()).count('\n'), 23);
+    }
+
+    void saveWithoutChangesRewritesTheFile()
+    {
+        TempHome home;
+        home.makeProgramFolders();
+        const QByteArray stored = Fixture::lines({
+            "7", "false", "", "N", "S", "C", "P", "E", "Co", "0", "0", "0", "", "$", "50", "0", "24",
+            "", "7", "0", "0", "0", "",
+        });
+        Fixture::write(prefsPath(), stored);
+        gOpenPrefs();
+        ClosedAtEnd closed;
+        PrefsWindow *w = open();
+        click(w->PushButton4);
+        QCOMPARE(Fixture::read(prefsPath()), stored);
+    }
+
+    void aFailedSaveKeepsTheWindowOpenAndSaysSo()
+    {
+        TempHome home;
+        home.makeProgramFolders();
+        ClosedAtEnd closed;
+        PrefsWindow *w = open();
+        // The data folder is gone and a file stands in its place.
+        QDir(gDataFolder).removeRecursively();
+        Fixture::write(gDataFolder, "not a folder");
+        ScriptedDialogs d;
+        d.message("The preferences could not be saved.");
+        click(w->PushButton4);
+        QVERIFY2(d.ok(), d.failures());
+        destroyClosed();
+        QVERIFY(exists<PrefsWindow>());
+        QVERIFY(w->isVisible());
+        QCOMPARE(Fixture::read(gDataFolder), QByteArray("not a folder"));
+    }
+
+    void companyNameReachesTheManagersHeadersWhileItIsOpen()
+    {
+        TempHome home;
+        home.makeProgramFolders();
+        gCompanyName = "Old Name";
+        managerWindow *manager = single<managerWindow>();
+        QVERIFY(gManagerOpen);
+        ClosedAtEnd closed;
+        PrefsWindow *w = open();
+        QCOMPARE(manager->OwnerNameProjects->text(), QString("Old Name"));
+        w->TabPanel1->setCurrentIndex(1);
+        typeOver(w->compnayNameField, "Ne");
+        QCOMPARE(manager->OwnerNameProjects->text(), QString("Ne"));
+        QCOMPARE(manager->OwnerNameProjects1->text(), QString("Ne"));
+        QTest::keyClick(w->compnayNameField, Qt::Key_W);
+        QCOMPARE(gCompanyName, QString("New"));
+        QCOMPARE(manager->OwnerNameProjects->text(), QString("New"));
+        QCOMPARE(manager->OwnerNameProjects1->text(), QString("New"));
+        typeOver(w->compnayNameField, "");
+        QCOMPARE(manager->OwnerNameProjects->text(), QString());
+        QCOMPARE(manager->OwnerNameProjects1->text(), QString());
+        close();
+        manager->close();
+        destroyClosed();
+        QVERIFY(!gManagerOpen);
+    }
+
+    void companyNameLeavesAClosedManagerAlone()
+    {
+        TempHome home;
+        home.makeProgramFolders();
+        ClosedAtEnd closed;
+        PrefsWindow *w = open();
+        w->TabPanel1->setCurrentIndex(1);
+        typeOver(w->compnayNameField, "Solo");
+        QCOMPARE(gCompanyName, QString("Solo"));
+        QVERIFY(!exists<managerWindow>());
+        QVERIFY(!gManagerOpen);
+    }
+};
+
+HL_TEST(PrefsWindowTest)
+#include "tst_prefs_window.moc"
