@@ -12,10 +12,7 @@
 #include "manager/manager_window.h"
 #include "project/session_window.h"
 
-#if __has_include("preferences/prefs_window.h")
 #include "preferences/prefs_window.h"
-#define HL_HAVE_PREFS_WINDOW 1
-#endif
 
 #include <QApplication>
 #include <QDesktopServices>
@@ -167,11 +164,7 @@ bool App::Event_UnhandledException(const char *what)
 
 bool App::_Preferences_Action()
 {
-#ifdef HL_HAVE_PREFS_WINDOW
     bringForward(single<PrefsWindow>());
-#else
-    Dialogs::message(nullptr, QStringLiteral("The preferences window is not part of this build."));
-#endif
     return true;
 }
 
