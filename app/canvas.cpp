@@ -30,20 +30,43 @@ void Canvas::paintEvent(QPaintEvent *)
 
 void Canvas::mousePressEvent(QMouseEvent *event)
 {
-    if (event->button() == Qt::LeftButton)
+    if (event->button() == Qt::LeftButton) {
+        m_pressed = true;
+        m_inside = true;
         emit mouseDown();
+    }
     QWidget::mousePressEvent(event);
+}
+
+void Canvas::mouseMoveEvent(QMouseEvent *event)
+{
+    if (m_pressed) {
+        const bool inside = rect().contains(event->position().toPoint());
+        if (m_inside && !inside) {
+            m_exitReported = true;
+            emit mouseExit();
+        }
+        m_inside = inside;
+    }
+    QWidget::mouseMoveEvent(event);
 }
 
 void Canvas::mouseReleaseEvent(QMouseEvent *event)
 {
-    if (event->button() == Qt::LeftButton)
+    if (event->button() == Qt::LeftButton) {
+        m_pressed = false;
         emit mouseUp();
+    }
     QWidget::mouseReleaseEvent(event);
 }
 
 void Canvas::leaveEvent(QEvent *event)
 {
-    emit mouseExit();
+    // A leaving already told during the press is not told again when the
+    // toolkit delivers it after the release.
+    if (m_exitReported && !m_pressed)
+        m_exitReported = false;
+    else
+        emit mouseExit();
     QWidget::leaveEvent(event);
 }

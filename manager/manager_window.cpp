@@ -15,7 +15,7 @@
 #include "manager/project_list.h"
 #include "project/list_behaviours.h"
 #include "project/session_window.h"
-#include "project/shapes.h"
+#include "app/shapes.h"
 #include "project/status.h"
 
 #include <QAction>

@@ -14,7 +14,7 @@
 #include "preferences/data_move.h"
 #include "preferences/header_image.h"
 #include "project/session_window.h"
-#include "project/shapes.h"
+#include "app/shapes.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -14,7 +14,8 @@
 #include "project/linked_files.h"
 #include "project/list_behaviours.h"
 #include "project/rename_window.h"
-#include "project/shapes.h"
+#include "app/canvas.h"
+#include "app/shapes.h"
 #include "project/status.h"
 #include "project/stopwatch.h"
 
@@ -223,7 +224,7 @@ void SessionWindow::buildForm()
     minutesField = digitField(RoundRectangle1, panel, "minutesField", {699, 38, 26, 22}, QStringLiteral("00"));
 
     // The rest of the band.
-    invbtncanvas = placeAt(new PictureButtonCanvas(Rectangle3), "invbtncanvas", {433, 20, 64, 66}, band, Form::TR);
+    invbtncanvas = placeAt(new Canvas(Rectangle3), "invbtncanvas", {433, 20, 64, 66}, band, Form::TR);
     invbtncanvas->setBackdrop(Pictures::invoiceIconSM());
     invbtncanvas->setCursor(Qt::PointingHandCursor);
     invbtncanvas->setToolTip(QStringLiteral("Create Invoice"));
