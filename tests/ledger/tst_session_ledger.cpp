@@ -308,6 +308,32 @@ private slots:
         QVERIFY(!exists<managerWindow>());   // a closed manager is not created again
     }
 
+    void renamedLikeAnotherProjectLeavesThatProjectsRowAlone()
+    {
+        const QString other = "0|2024-06-01|Acme|Shop|100001";
+        const QString mine = "0|2024-06-01|Acme|Site|100001";
+        Fixture::write(gHRLFolder + "/" + other, Fixture::lines({"#####", "0", "100001", "$7.00", "#####", "", "#####", "30.00"}));
+        Fixture::write(gHRLFolder + "/" + mine, Fixture::lines({"#####", "0", "100001", "$0.00", "#####", "", "#####", "30.00"}));
+        managerWindow *manager = single<managerWindow>();
+        ListBox *list = manager->ProjectListBox;
+        list->deleteAllRows();
+        list->addRow(ProjectList::rowCells(other, "$7.00", 0));
+        list->addRow(ProjectList::rowCells(mine, "$0.00", 1));
+
+        Project p = openProject(mine);
+        // Given the other project's name: its row is not this window's row.
+        p->setTitle("Shop");
+        p->flatRateListbox->addRow({"2024-06-02", "$40.00", "x", "$40.00"});
+        ScriptedDialogs d;
+        d.message("could not be saved as");
+        p->getTotalFlatRates();
+        QVERIFY2(d.ok(), d.failures());
+        QCOMPARE(list->cell(0, 5), QString("$7.00"));
+        QCOMPARE(list->cell(0, 9), QString("$7.00"));
+        QCOMPARE(list->cell(1, 5), QString("$40.00"));   // its own file's row
+        QCOMPARE(Fixture::read(gHRLFolder + "/" + other).split('\n').value(3), QByteArray("$7.00"));
+    }
+
     // ---- failures ------------------------------------------------------------
     void nameTakenByAnotherProjectKeepsBothFiles()
     {
