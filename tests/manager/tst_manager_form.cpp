@@ -12,6 +12,8 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <tuple>
+
 using namespace ManagerFixture;
 
 namespace {
@@ -144,6 +146,29 @@ private slots:
         }
         QVERIFY(!w->projectButtonPushed);
         QVERIFY(!w->deleteButtonPressed);
+
+        // Pressed, each button shows its own pressed picture; the pointer
+        // leaving gives back the normal one.
+        const QList<std::tuple<PictureButton *, const QPixmap *, const QPixmap *>> pressed{
+            {w->addCanvas, Pictures::FolderIconPlus48(), Pictures::FolderIconPlus48D()},
+            {w->ReportCanvas, Pictures::reportPlain(), Pictures::reportPlain2D()},
+            {w->ImportCanvas, Pictures::importClient(), Pictures::importClientD()},
+            {w->ListCanvas, Pictures::list(), Pictures::listD()},
+            {w->addUserCanvas, Pictures::UserPlus48(), Pictures::UserPlus48D()},
+            {w->emailCanvas, Pictures::invoiceSent(), Pictures::invoiceSentD()}};
+        for (const auto &[button, normal, down] : pressed) {
+            QVERIFY2(down != nullptr && down != normal, qPrintable(button->objectName()));
+            QVERIFY(button->mouseDown(1, 1));
+            QVERIFY2(button->backdrop() == down, qPrintable(button->objectName()));
+            button->mouseExit();
+            QVERIFY2(button->backdrop() == normal, qPrintable(button->objectName()));
+        }
+        QVERIFY(!w->projectButtonPushed);
+        QVERIFY(!w->deleteButtonPressed);
+        // The delete buttons take their normal pictures once a row is selected.
+        w->clientListbox->addRow(QStringList(7, QString()));
+        w->clientListbox->setListIndex(0);
+        QVERIFY(w->deleteUserCanvas->backdrop() == Pictures::Userminus48());
 
         // The lists: ten and seven columns, the hidden ones taking no room.
         QCOMPARE(w->ProjectListBox->columnCount(), 10);
