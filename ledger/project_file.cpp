@@ -285,11 +285,12 @@ QString readProjectAmount(const QString &path, ReadStatus *status)
         return true;
     };
 
+    // The money lists end at the first "#####" or, in a damaged file, at an
+    // empty line, as when the project is loaded; the grand total is the
+    // third line after it.
     while (readLine())
-        if (line == "#####")
+        if (line == "#####" || line.isEmpty())
             break;
-    if (line != "#####")
-        return {};
     for (int i = 0; i < 3; ++i)
         if (!readLine())
             return {};

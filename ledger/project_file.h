@@ -105,7 +105,8 @@ enum class ReadStatus { Read, Missing, Unreadable };
 ReadStatus readProjectFile(const QString &path, QByteArray *content, QString *error = nullptr);
 
 // The grand total of a project file for the manager's list: the third line
-// after the first "#####", reading no further. Empty when the file has no
+// after the first "#####" (or after an empty line before it, where loading
+// the project ends its money lists too), reading no further. Empty when the file has no
 // such line or cannot be read; `status`, when given, says which.
 QString readProjectAmount(const QString &path, ReadStatus *status = nullptr);
 

@@ -5,10 +5,8 @@
 #include "app/dialogs.h"
 #include "app/globals.h"
 #include "app/list_box.h"
-#include "app/single_window.h"
 #include "ledger/money.h"
 #include "ledger/project_file.h"
-#include "manager/manager_window.h"
 #include "project/list_behaviours.h"
 #include "project/stopwatch.h"
 
@@ -241,22 +239,15 @@ void SessionWindow::getGrandTotal()
     grandTotalLabel->setText(grand);
 
     if (gManagerOpen && !gNewProject) {
-        // The manager's row of this window's own file: its cells 6, 1, 3, 4
-        // and 2 make the file's name. A status chosen since the last save is
-        // already in the row's cell 6, so the name the window would save
-        // under counts as well.
-        managerWindow *manager = existing<managerWindow>();
-        ListBox *list = manager ? manager->ProjectListBox : nullptr;
-        const QString own = myFile.isEmpty() ? QString() : QFileInfo(myFile).fileName();
-        const QString current = toFileName(nameOf(this));
-        for (int r = 0; list && r < list->ListCount(); ++r) {
-            const QString rowName = QStringList{list->cell(r, 6), list->cell(r, 1), list->cell(r, 3),
-                                                list->cell(r, 4), list->cell(r, 2)}
-                                        .join(QLatin1Char('|'));
-            if ((!own.isEmpty() && rowName == own) || rowName == current) {
+        // The manager's row of this window's own file (its cells 6, 1, 3, 4
+        // and 2 make the file's name), or the row this window last wrote its
+        // status into; never the row of another project that happens to bear
+        // the name the window would save under.
+        if (ListBox *list = managerProjectList()) {
+            const int r = managerRow();
+            if (r >= 0) {
                 list->setCell(r, 5, grand);
                 list->setCell(r, 9, grand);
-                break;
             }
         }
     }

@@ -291,6 +291,10 @@ private slots:
         QTest::newRow("zero lines") << QByteArray() << "";
         QTest::newRow("no marker") << Fixture::lines({"session@#@a@#@"}) << "";
         QTest::newRow("ends early") << Fixture::lines({"#####", "0", "1"}) << "";
+        // An empty line ends the money lists as loading does: the grand total
+        // is the third line after it, the one the project window reads.
+        QTest::newRow("empty line before the marker")
+            << Fixture::lines({"session@#@a@#@", "", "0", "1", "$4.00", "#####", "0", "1", "$9.00"}) << "$4.00";
         QTest::newRow("windows line ends") << QByteArray("#####\r\n0\r\n1\r\n$2.00\r\n") << "$2.00";
         QTest::newRow("long first section")
             << Fixture::lines(QStringList(QList<QString>(50, "session@#@" + QString(900, 'x') + "@#@"))
@@ -306,6 +310,8 @@ private slots:
         ReadStatus status = ReadStatus::Missing;
         QCOMPARE(readProjectAmount(path, &status), amount);
         QCOMPARE(status, ReadStatus::Read);
+        // The list shows what the project window loads as its grand total.
+        QCOMPARE(parseProject(content).grandTotal, amount);
     }
 
     void amountOfMissingAndUnreadableFiles()

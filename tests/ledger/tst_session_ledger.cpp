@@ -25,6 +25,7 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QTextEdit>
+#include <QTimer>
 #include <memory>
 #include <unistd.h>
 
@@ -305,6 +306,32 @@ private slots:
         QVERIFY(!gManagerOpen);
         p->getGrandTotal();
         QVERIFY(!exists<managerWindow>());   // a closed manager is not created again
+    }
+
+    void renamedLikeAnotherProjectLeavesThatProjectsRowAlone()
+    {
+        const QString other = "0|2024-06-01|Acme|Shop|100001";
+        const QString mine = "0|2024-06-01|Acme|Site|100001";
+        Fixture::write(gHRLFolder + "/" + other, Fixture::lines({"#####", "0", "100001", "$7.00", "#####", "", "#####", "30.00"}));
+        Fixture::write(gHRLFolder + "/" + mine, Fixture::lines({"#####", "0", "100001", "$0.00", "#####", "", "#####", "30.00"}));
+        managerWindow *manager = single<managerWindow>();
+        ListBox *list = manager->ProjectListBox;
+        list->deleteAllRows();
+        list->addRow(ProjectList::rowCells(other, "$7.00", 0));
+        list->addRow(ProjectList::rowCells(mine, "$0.00", 1));
+
+        Project p = openProject(mine);
+        // Given the other project's name: its row is not this window's row.
+        p->setTitle("Shop");
+        p->flatRateListbox->addRow({"2024-06-02", "$40.00", "x", "$40.00"});
+        ScriptedDialogs d;
+        d.message("could not be saved as");
+        p->getTotalFlatRates();
+        QVERIFY2(d.ok(), d.failures());
+        QCOMPARE(list->cell(0, 5), QString("$7.00"));
+        QCOMPARE(list->cell(0, 9), QString("$7.00"));
+        QCOMPARE(list->cell(1, 5), QString("$40.00"));   // its own file's row
+        QCOMPARE(Fixture::read(gHRLFolder + "/" + other).split('\n').value(3), QByteArray("$7.00"));
     }
 
     // ---- failures ------------------------------------------------------------
@@ -600,6 +627,71 @@ private slots:
         QTest::keyClick(editor, Qt::Key_Tab);   // leaves Amount: formatted
         QCOMPARE(p->flatRateListbox->cell(0, 1), QString("$9.00"));
         QCOMPARE(p->flatRateListbox->editingColumn(), 2);
+    }
+
+    void arrowKeysStopAtTheEndsOfTheList()
+    {
+        Project p = openProject("0|2024-06-01|Acme|Site|100001");
+        p->show();
+        p->TabPanel1->setCurrentIndex(4);
+        p->paymentsListbox->addRow({"2024-06-02", "$5.00", "first", "$5.00"});
+        p->paymentsListbox->addRow({"2024-06-03", "$7.00", "second", "$7.00"});
+
+        // Up in the first row: the editor stays, its whole text selected.
+        p->paymentsListbox->editCell(0, 2);
+        QLineEdit *editor = p->paymentsListbox->activeCellEditor();
+        QVERIFY(editor);
+        editor->setCursorPosition(2);
+        QTest::keyClick(editor, Qt::Key_Up);
+        QCOMPARE(p->paymentsListbox->editingRow(), 0);
+        QCOMPARE(p->paymentsListbox->editingColumn(), 2);
+        QCOMPARE(p->paymentsListbox->activeCellEditor()->selectedText(), QString("first"));
+
+        // Down moves to the same column of the next row ...
+        QTest::keyClick(p->paymentsListbox->activeCellEditor(), Qt::Key_Down);
+        QCOMPARE(p->paymentsListbox->editingRow(), 1);
+        QCOMPARE(p->paymentsListbox->editingColumn(), 2);
+        QCOMPARE(p->paymentsListbox->activeCellEditor()->selectedText(), QString("second"));
+        // ... and in the last row stays where it is.
+        p->paymentsListbox->activeCellEditor()->setCursorPosition(0);
+        QTest::keyClick(p->paymentsListbox->activeCellEditor(), Qt::Key_Down);
+        QCOMPARE(p->paymentsListbox->editingRow(), 1);
+        QCOMPARE(p->paymentsListbox->activeCellEditor()->selectedText(), QString("second"));
+
+        // Up goes back, with the key consumed: the text is not changed.
+        QTest::keyClick(p->paymentsListbox->activeCellEditor(), Qt::Key_Up);
+        QCOMPARE(p->paymentsListbox->editingRow(), 0);
+        QCOMPARE(p->paymentsListbox->cell(0, 2), QString("first"));
+        QCOMPARE(p->paymentsListbox->cell(1, 2), QString("second"));
+        // Keys recompute nothing: only leaving an amount does.
+        QCOMPARE(p->totalpaymentsLabel->text(), QString("00.00"));
+    }
+
+    void amountHeaderOfAnEmptyListAndTheRestoreAfterASort()
+    {
+        Project p = openProject("0|2024-06-01|Acme|Site|100001");
+        p->show();
+        QVERIFY(p->saveProject());
+        const QByteArray saved = Fixture::read(p->myFile);
+        QVERIFY(!saved.isEmpty());
+        QVERIFY(!p->flatRateListbox_HeaderPressed(1));   // the list sorts, and the timer starts
+        QCOMPARE(gBox, QString("flatrate"));
+        QVERIFY(p->Timer3->isActive());
+        QTRY_VERIFY(!p->Timer3->isActive());
+        QCOMPARE(p->flatRateListbox->ListCount(), 0);
+        QCOMPARE(Fixture::read(p->myFile), saved);   // a sort saves nothing
+
+        p->flatRateListbox->addRow({"2024-06-03", "$1,234.00", "c", "$1,234.00"});
+        p->flatRateListbox->addRow({"2024-06-01", "$5.00", "a", "$5.00"});
+        p->flatRateListbox->addRow({"2024-06-02", "$12.00", "b", "$12.00"});
+        QVERIFY(!p->flatRateListbox_HeaderPressed(1));
+        p->flatRateListbox->sortByColumnText(1, Qt::AscendingOrder);
+        QTRY_VERIFY(!p->Timer3->isActive());
+        for (int r = 0; r < 3; ++r)
+            QCOMPARE(p->flatRateListbox->cell(r, 1), p->flatRateListbox->cell(r, 3));
+        QCOMPARE(p->flatRateListbox->cell(0, 1), QString("$5.00"));
+        QCOMPARE(p->flatRateListbox->cell(2, 1), QString("$1,234.00"));
+        QCOMPARE(p->totalFlatRateLabel->text(), QString("00.00"));   // nothing recomputed
     }
 
     void rowShading()

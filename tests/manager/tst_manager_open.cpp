@@ -9,7 +9,9 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -113,6 +115,57 @@ private slots:
         QVERIFY(!gProjectOpening);
         // Opening adds no status-history row of its own.
         QCOMPARE(s->statusHistoryBox->rowCount(), 1);
+    }
+
+    void clientNameIsFirstAndLastNameWithOneSpace_data()
+    {
+        QTest::addColumn<QString>("first");
+        QTest::addColumn<QString>("last");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("both") << "Ann" << "Lee" << "Ann Lee";
+        QTest::newRow("no last name") << "Ann" << "" << "Ann ";
+        QTest::newRow("neither") << "" << "" << " ";
+    }
+    void clientNameIsFirstAndLastNameWithOneSpace()
+    {
+        QFETCH(QString, first);
+        QFETCH(QString, last);
+        QFETCH(QString, name);
+        TempHome home;
+        WindowsClosedAtEnd closed;
+        home.makeProgramFolders();
+        writeClients({"Acme@#@" + first + "@#@" + last + "@#@@#@@#@@#@@#@"});
+        addProject("0", "2024-03-01", "Acme", "Website", "100000", "$75.00");
+        managerWindow *w = shownManager();
+        doubleClick(w, 0);
+        SessionWindow *s = projectWindows().value(0);
+        QVERIFY(s);
+        QCOMPARE(s->clientName, name);
+    }
+
+    void openingWritesTheFileAnewUnderItsOwnName()
+    {
+        TempHome home;
+        WindowsClosedAtEnd closed;
+        home.makeProgramFolders();
+        // The stored grand total does not match the two sessions of $75.00.
+        const QString file = addProject("2", "2024-03-01", "Acme", "Website", "100000", "$1.00");
+        managerWindow *w = shownManager();
+        QCOMPARE(w->ProjectListBox->cell(0, ProjectList::Amount), QString("$1.00"));
+        doubleClick(w, 0);
+        SessionWindow *s = projectWindows().value(0);
+        QVERIFY(s);
+        // Loading recomputed the total, put it into the project's row and
+        // saved the file under the same name.
+        QCOMPARE(s->grandTotalLabel->text(), QString("$150.00"));
+        QCOMPARE(w->ProjectListBox->cell(0, ProjectList::Amount), QString("$150.00"));
+        QCOMPARE(w->ProjectListBox->cell(0, ProjectList::AmountCopy), QString("$150.00"));
+        QCOMPARE(s->myFile, file);
+        const QStringList lines = QString::fromUtf8(Fixture::read(file)).split('\n');
+        QCOMPARE(lines.value(2), QString("#####"));
+        QCOMPARE(lines.value(5), QString("$150.00"));
+        QStringList names = QDir(gHRLFolder).entryList(QDir::Files);
+        QCOMPARE(names, QStringList{QFileInfo(file).fileName()});
     }
 
     void clientWithoutMatchGivesEmptyDetails()
