@@ -121,6 +121,11 @@ private slots:
         QTest::keyClick(d, Qt::Key_Escape);
         dialogGone();
         QVERIFY(exists<ProjectNameWindow>());
+        // Nor does Return while "Create" is disabled: nothing is made.
+        QTest::keyClick(d->projectNameField, Qt::Key_Return);
+        dialogGone();
+        QVERIFY(exists<ProjectNameWindow>());
+        QVERIFY(programFolderFiles().isEmpty());
         QVERIFY2(dialogs.ok(), dialogs.failures());
     }
 
