@@ -517,7 +517,7 @@ void PrefsWindow::Label24_Open()
 void PrefsWindow::PushButton2_Action()
 {
     const QString folder =
-        Dialogs::chooseFolder(nullptr, "Choose Folder", "Select a folder to save invoices to. ", QString());
+        Dialogs::chooseFolder(nullptr, "Choose Folder", "Select a folder to save invoices to. ", QString(), "Select");
     if (folder.isEmpty())
         return;
     gInvoiceFolder = folder;

@@ -146,6 +146,9 @@ private slots:
                                             "$1,255.00", "Hosting", "Deposit", "Amount Due: $1,250.00",
                                             "Payment within 30 days", "PAID", "Thank You!"})
             QVERIFY2(text.contains(t), qPrintable(t + " not in:\n" + text));
+        // The tables carry the lists' own headings.
+        for (const QString &t : QStringList{"Sessions:", "Flat Rate Items:", "Payments:", "Time", "Rate", "Description"})
+            QVERIFY2(text.contains(t), qPrintable(t + " not in:\n" + text));
 
         // the project and its folder are as they were
         QCOMPARE(Fixture::read(file), projectWithItems());
@@ -284,6 +287,8 @@ private slots:
         QVERIFY(!text.contains("Bolt") && !text.contains("Dune") && !text.contains("Echo"));
         QVERIFY(text.contains("Total: $21.00"));
         QVERIFY(text.contains("Projects"));   // no company name
+        for (const QString &t : QStringList{"Status", "Date", "Inv#", "Client", "Project", "Amount"})
+            QVERIFY2(text.contains(t), qPrintable(t + " not in:\n" + text));   // the list's own headings
         for (int r = 0; r < 5; ++r)
             QCOMPARE(w->ProjectListBox->rowCells(r), rowsBefore[r]);
         QCOMPARE(w->ProjectListBox->selCount(), 2);
@@ -374,6 +379,8 @@ private slots:
         QVERIFY(first.contains("Doe Design - Client List"));
         QVERIFY(first.contains("Client 26") && !first.contains("Client 27"));
         QVERIFY(first.contains("1 Main St, Portland"));
+        for (const QString &t : QStringList{"Company", "First Name", "Last Name", "Email", "Phone", "Address"})
+            QVERIFY2(first.contains(t), qPrintable(t + " not in:\n" + first));   // the list's own headings
         QVERIFY(!first.contains("Secret note"));
         QVERIFY(PdfTools::text(chosen, 2).contains("Client 29"));
         QCOMPARE(w->clientListbox->rowCount(), 30);

@@ -228,6 +228,51 @@ private slots:
         QCOMPARE(filesIn(archive), left);
     }
 
+    // Any visible file is listed, whatever its name: one without "|" shows
+    // only its Total, one of more than five fields shows fields 2 to 5, and
+    // both are reinstalled by their whole names.
+    void filesOfAnyNameAreListedAndReinstalled()
+    {
+        TempHome home;
+        WindowsClosedAtEnd closed;
+        ArchiveWindowClosedAtEnd closedToo;
+        home.makeProgramFolders();
+        const QString archive = home.path() + "/Archive";
+        const QString plain = "notes.txt";
+        const QString wide = "2|2023-05-01|Acme|Web|site|100007";
+        const QByteArray plainBytes = "a line\n#####\n1\n2\n$9.00\n";
+        const QByteArray wideBytes = ManagerFixture::projectContent("2", "100007", "$7.00");
+        Fixture::write(archive + "/" + plain, plainBytes);
+        Fixture::write(archive + "/" + wide, wideBytes);
+        managerWindow *w = shownManager();
+        ScriptedDialogs dialogs;
+        ArchiveWindow *a = reinstallFrom(w, archive, dialogs);
+        ListBox *list = a->ArchiveListbox;
+        QCOMPARE(list->rowCount(), 2);
+        const int p = rowOf(list, plain);
+        const int q = rowOf(list, wide);
+        QVERIFY(p >= 0 && q >= 0);
+        for (int c : {Archive::Date, Archive::Invoice, Archive::Client, Archive::Project})
+            QCOMPARE(list->cell(p, c), QString());
+        QCOMPARE(list->cell(p, Archive::Total), QString("$9.00"));
+        QCOMPARE(list->cell(q, Archive::Date), QString("2023-05-01"));
+        QCOMPARE(list->cell(q, Archive::Client), QString("Acme"));
+        QCOMPARE(list->cell(q, Archive::Project), QString("Web"));
+        QCOMPARE(list->cell(q, Archive::Invoice), QString("site"));
+        QCOMPARE(list->cell(q, Archive::Total), QString("$7.00"));
+
+        clickRow(list, 0);
+        clickRow(list, 1, Qt::ControlModifier);
+        QCOMPARE(list->selCount(), 2);
+        QTest::mouseClick(a->PushButton1, Qt::LeftButton);
+        QVERIFY2(dialogs.ok(), dialogs.failures());
+        QCOMPARE(list->rowCount(), 0);
+        QVERIFY(!a->PushButton1->isEnabled());
+        QCOMPARE(filesIn(archive), QStringList());
+        QCOMPARE(Fixture::read(gHRLFolder + "/" + plain), plainBytes);
+        QCOMPARE(Fixture::read(gHRLFolder + "/" + wide), wideBytes);
+    }
+
     void rowWhoseFileIsGoneStaysSelected()
     {
         TempHome home;

@@ -20,6 +20,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTextEdit>
 #include <limits>
 
 namespace {
@@ -120,6 +121,11 @@ private slots:
         QTest::keyClick(d, Qt::Key_Escape);
         dialogGone();
         QVERIFY(exists<ProjectNameWindow>());
+        // Nor does Return while "Create" is disabled: nothing is made.
+        QTest::keyClick(d->projectNameField, Qt::Key_Return);
+        dialogGone();
+        QVERIFY(exists<ProjectNameWindow>());
+        QVERIFY(programFolderFiles().isEmpty());
         QVERIFY2(dialogs.ok(), dialogs.failures());
     }
 
@@ -257,8 +263,16 @@ private slots:
         QCOMPARE(w->StatusPopup->currentIndex(), 0);
         QCOMPARE(w->rateField->text(), QString("65.00"));
         QCOMPARE(w->sessionBox->rowCount(), 0);
+        QCOMPARE(w->flatRateListbox->rowCount(), 0);
+        QCOMPARE(w->paymentsListbox->rowCount(), 0);
+        // Setting "In Progress" on a new project adds no status line.
+        QCOMPARE(w->statusHistoryBox->rowCount(), 0);
+        QVERIFY(w->notesField->toPlainText().isEmpty());
+        QCOMPARE(w->resourceListbox->rowCount(), 0);
         QVERIFY(w->clientName.isEmpty());
         QVERIFY(w->clientEmail.isEmpty());
+        QVERIFY(w->clientAddress.isEmpty());
+        QVERIFY(w->clientPhone.isEmpty());
 
         ListBox *list = m->ProjectListBox;
         QCOMPARE(list->rowCount(), rowsBefore + 1);

@@ -250,6 +250,8 @@ private slots:
             QVERIFY2(d.ok(), d.failures());
             QCOMPARE(d.seen().first().title, QString("Choose Folder"));
             QCOMPARE(d.seen().first().prompt, QString("Select a folder to save invoices to. "));
+            QCOMPARE(d.seen().first().action, QString("Select"));
+            QVERIFY(d.seen().first().folder.isEmpty());   // no initial folder
         }
         QCOMPARE(gInvoiceFolder, folder);
         QCOMPARE(w->Label24->text(), QDir::toNativeSeparators(folder));
