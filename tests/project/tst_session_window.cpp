@@ -681,6 +681,33 @@ private slots:
         QCOMPARE(w->sessionBox->cell(1, 4), QString("Call"));
         QCOMPARE(w->totalLabel->text(), QString("00.00"));   // leaving the cell computes nothing
     }
+
+    void notesShowTheirSelectionOnlyWhileFocused()
+    {
+        w->TabPanel1->setCurrentIndex(2);
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        w->notesField->setPlainText("MMMMMMMMMMMMMMMMMMMM");
+        w->notesField->setFocus();
+        QTRY_VERIFY(w->notesField->hasFocus());
+        w->notesField->selectAll();
+        const QColor highlight = w->notesField->palette().color(QPalette::Active, QPalette::Highlight);
+        auto showsHighlight = [&] {
+            const QImage shot = w->notesField->viewport()->grab().toImage();
+            for (int y = 0; y < qMin(shot.height(), 30); ++y)
+                for (int x = 0; x < shot.width(); ++x)
+                    if (shot.pixelColor(x, y).rgb() == highlight.rgb())
+                        return true;
+            return false;
+        };
+        QVERIFY(showsHighlight());
+        w->rateField->setFocus();
+        QTRY_VERIFY(!w->notesField->hasFocus());
+        QVERIFY(w->notesField->textCursor().hasSelection());
+        QVERIFY(!showsHighlight());
+        const QImage shot = w->notesField->viewport()->grab().toImage();
+        QCOMPARE(shot.pixelColor(shot.width() - 5, shot.height() - 5), QColor(Qt::white));
+    }
 };
 
 HL_TEST(SessionWindowTest)
