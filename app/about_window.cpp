@@ -8,6 +8,7 @@
 #include "app/product.h"
 
 #include <QLabel>
+#include <QWindow>
 
 AboutWindow::AboutWindow()
     : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
@@ -50,3 +51,13 @@ void AboutWindow::AppNameLabel_Open()
 }
 
 void AboutWindow::Event_Open() {}
+
+void AboutWindow::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    // The title bar stays empty: a window without a title would otherwise be
+    // given the application's name by the window system. The widget's own
+    // title stays empty.
+    if (QWindow *native = windowHandle())
+        native->setTitle(QStringLiteral(" "));
+}

@@ -16,4 +16,7 @@ public:
 
     void AppNameLabel_Open();
     void Event_Open();
+
+protected:
+    void showEvent(QShowEvent *event) override;
 };

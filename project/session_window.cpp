@@ -330,6 +330,18 @@ void SessionWindow::buildForm()
     notesField->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     notesField->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     notesField->setLineWrapMode(QTextEdit::WidgetWidth);
+    {
+        // Black text on white; the selection shows only while the field has
+        // the focus.
+        QPalette p = notesField->palette();
+        for (QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive}) {
+            p.setColor(g, QPalette::Base, Qt::white);
+            p.setColor(g, QPalette::Text, Qt::black);
+        }
+        p.setColor(QPalette::Inactive, QPalette::Highlight, Qt::transparent);
+        p.setColor(QPalette::Inactive, QPalette::HighlightedText, Qt::black);
+        notesField->setPalette(p);
+    }
     Label13 = labelAt(infoPage, page, "Label13", {316, 167, 100, 20}, Form::LT, QStringLiteral("Project Notes"));
     Label15 = labelAt(resourcesPage, page, "Label15", {351, 167, 403, 20}, Form::LT,
                       QStringLiteral("Drop files or folders on the list below to create links to them."));

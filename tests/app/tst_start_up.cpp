@@ -27,6 +27,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QTest>
+#include <QWindow>
 #include <QTimer>
 
 namespace {
@@ -351,6 +352,20 @@ private slots:
         QCOMPARE(about->Label2->geometry(), QRect(183, 112, 200, 20));
         QCOMPARE(about->Label2->palette().color(QPalette::WindowText), QColor(76, 76, 76));
         QVERIFY(!(about->windowFlags() & Qt::WindowMinMaxButtonsHint));
+        about->close();
+    }
+
+    void aboutWindowTitleBarShowsNoName()
+    {
+        // An empty title would make the window system show the program's
+        // name in the title bar; it must show nothing.
+        AboutWindow *about = single<AboutWindow>();
+        about->show();
+        QVERIFY(QTest::qWaitForWindowExposed(about));
+        QVERIFY(about->windowHandle());
+        QVERIFY(!about->windowHandle()->title().isEmpty());
+        QVERIFY(about->windowHandle()->title().trimmed().isEmpty());
+        QCOMPARE(about->windowTitle(), QString());
         about->close();
     }
 

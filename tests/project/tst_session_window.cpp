@@ -381,6 +381,42 @@ private slots:
         QVERIFY(!w->EditButton->isEnabled());
     }
 
+    void deletingTheOnlySessionRecomputesTheTotalsOverNoRows()
+    {
+        gMinTime = 0;
+        w->rateField->setText("60");
+        Ticks::advanceSeconds(1);
+        QTest::mouseClick(w->startButton, Qt::LeftButton);
+        Ticks::advanceSeconds(3600);
+        w->Timer1_Action();
+        QTest::mouseClick(w->endButton, Qt::LeftButton);
+        QCOMPARE(w->sessionBox->ListCount(), 1);
+        const QString sessionTotal = w->totalLabel->text(), grandTotal = w->grandTotalLabel->text(),
+                      totalTime = w->totalTimeLabel->text();
+        QVERIFY(sessionTotal.contains("60.00"));
+        QVERIFY2(totalTime.startsWith("1 hr"), qPrintable(totalTime));
+
+        ScriptedDialogs d;
+        d.confirm("Are you sure you want to delete this item?", false)
+            .confirm("Are you sure you want to delete this item?", true);
+        QTest::mouseClick(w->DeleteButton, Qt::LeftButton);   // Cancel: nothing changes
+        QCOMPARE(w->sessionBox->ListCount(), 1);
+        QCOMPARE(w->sessionBox->ListIndex(), 0);
+        QCOMPARE(w->totalLabel->text(), sessionTotal);
+        QCOMPARE(w->grandTotalLabel->text(), grandTotal);
+        QCOMPARE(w->totalTimeLabel->text(), totalTime);
+
+        QTest::mouseClick(w->DeleteButton, Qt::LeftButton);
+        QVERIFY2(d.ok(), d.failures());
+        QCOMPARE(w->sessionBox->ListCount(), 0);
+        QVERIFY(!w->totalLabel->text().contains("60"));
+        QVERIFY(w->totalLabel->text().contains("0.00"));
+        QVERIFY(!w->grandTotalLabel->text().contains("60"));
+        QVERIFY2(w->totalTimeLabel->text().startsWith("0 hr"), qPrintable(w->totalTimeLabel->text()));
+        QVERIFY(!w->DeleteButton->isEnabled());
+        QVERIFY(!w->EditButton->isEnabled());
+    }
+
     void headerClicksSortByDateTimeAndDescriptionButNotRate()
     {
         w->sessionBox->addRow({"2024-03-09", "01:00", "50", "$50.00", "b", "$50.00"});
@@ -680,6 +716,33 @@ private slots:
         QTest::keyClick(w->sessionBox->activeCellEditor(), Qt::Key_Return);
         QCOMPARE(w->sessionBox->cell(1, 4), QString("Call"));
         QCOMPARE(w->totalLabel->text(), QString("00.00"));   // leaving the cell computes nothing
+    }
+
+    void notesShowTheirSelectionOnlyWhileFocused()
+    {
+        w->TabPanel1->setCurrentIndex(2);
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        w->notesField->setPlainText("MMMMMMMMMMMMMMMMMMMM");
+        w->notesField->setFocus();
+        QTRY_VERIFY(w->notesField->hasFocus());
+        w->notesField->selectAll();
+        const QColor highlight = w->notesField->palette().color(QPalette::Active, QPalette::Highlight);
+        auto showsHighlight = [&] {
+            const QImage shot = w->notesField->viewport()->grab().toImage();
+            for (int y = 0; y < qMin(shot.height(), 30); ++y)
+                for (int x = 0; x < shot.width(); ++x)
+                    if (shot.pixelColor(x, y).rgb() == highlight.rgb())
+                        return true;
+            return false;
+        };
+        QVERIFY(showsHighlight());
+        w->rateField->setFocus();
+        QTRY_VERIFY(!w->notesField->hasFocus());
+        QVERIFY(w->notesField->textCursor().hasSelection());
+        QVERIFY(!showsHighlight());
+        const QImage shot = w->notesField->viewport()->grab().toImage();
+        QCOMPARE(shot.pixelColor(shot.width() - 5, shot.height() - 5), QColor(Qt::white));
     }
 };
 
