@@ -568,12 +568,27 @@ void PrefsWindow::moveDataTo(const QString &root, const QString &where)
         return;
     }
     case DataMove::Outcome::TargetTaken:
+        if (QFileInfo(QDir(root).filePath(QLatin1String(DataLocation::kProgramFolder))).isDir()) {
+            // A program folder is already there (another computer's, through
+            // Dropbox): use it as it is and leave this one where it stands.
+            // The client list goes to its own folder's file first, and then
+            // shows the clients of the folder now in use.
+            managerWindow *manager = gManagerOpen ? existing<managerWindow>() : nullptr;
+            if (manager)
+                manager->saveClients();
+            const QString former = QDir::toNativeSeparators(gHRLFolder);
+            DataMove::pointFoldersAt(root);
+            if (manager)
+                manager->loadClients();
+            Dialogs::message(this, QStringLiteral("Hourloom now uses the folder \"%1\" that was already in %2. "
+                                                  "Your former folder stays where it was, in %3.")
+                                       .arg(QLatin1String(DataLocation::kProgramFolder), where, former));
+            return;
+        }
         Dialogs::warning(this,
-                         QStringLiteral("There is already a folder named \"%1\" in %2.")
+                         QStringLiteral("There is already an item named \"%1\" in %2.")
                              .arg(QLatin1String(DataLocation::kProgramFolder), where),
-                         QStringLiteral("%1 Nothing was moved or changed. To use the other folder, quit "
-                                        "Hourloom and move or rename one of the two folders first.")
-                             .arg(stays));
+                         QStringLiteral("%1 Nothing was moved or changed.").arg(stays));
         break;
     case DataMove::Outcome::NoTargetRoot:
         Dialogs::warning(this, QStringLiteral("There is no folder %1.").arg(QDir::toNativeSeparators(root)),

@@ -2,6 +2,9 @@
 // Dropbox folder: from the window's two buttons, and the move itself.
 #include "prefs_fixture.h"
 
+#include "app/list_box.h"
+#include "app/single_window.h"
+#include "manager/manager_window.h"
 #include "preferences/data_move.h"
 #include "project/session_window.h"
 #include "support/scripted_dialogs.h"
@@ -97,7 +100,7 @@ private slots:
         QCOMPARE(entries(dropbox), QStringList());
     }
 
-    void aTargetThatHoldsAProgramFolderIsRefused()
+    void aProgramFolderAlreadyInTheTargetIsUsedAsItIs()
     {
         TempHome home;
         home.makeProgramFolders();
@@ -109,18 +112,41 @@ private slots:
         PrefsWindow *w = open();
 
         ScriptedDialogs d;
-        d.message("There is already a folder named \"Hourloom\" in the Dropbox folder.");
+        d.message("Hourloom now uses the folder \"Hourloom\" that was already in the Dropbox folder.");
         click(w->RadioButton7);
         QVERIFY2(d.ok(), d.failures());
-        QVERIFY(d.seen().first().explanation.contains("Your data stays where it is"));
-        // Both folders as they were, and the program still works on its own.
-        QCOMPARE(gRootFolder, home.appSupport());
-        QCOMPARE(gHRLFolder, home.appSupport() + "/Hourloom");
-        QCOMPARE(gDataFolder, home.appSupport() + "/Hourloom/Data");
-        QCOMPARE(contents(gHRLFolder), before);
+        // The folders now point at the one found there; neither folder changed.
+        QCOMPARE(gRootFolder, home.path() + "/Dropbox");
+        QCOMPARE(gHRLFolder, other);
+        QCOMPARE(gDataFolder, other + "/Data");
+        QCOMPARE(contents(home.appSupport() + "/Hourloom"), before);
         QCOMPARE(contents(other), otherBefore);
-        QVERIFY(w->RadioButton8->isChecked());
-        QVERIFY(!w->RadioButton7->isChecked());
+        QVERIFY(w->RadioButton7->isChecked());
+        QVERIFY(!w->RadioButton8->isChecked());
+    }
+
+    void anOpenManagerKeepsEachFoldersClientsApart()
+    {
+        TempHome home;
+        home.makeProgramFolders();
+        Fixture::write(gDataFolder + "/Clients", "Mine@#@@#@@#@@#@@#@@#@@#@\n");
+        const QString other = home.path() + "/Dropbox/Hourloom";
+        Fixture::write(other + "/Data/Clients", "Theirs@#@@#@@#@@#@@#@@#@@#@\n");
+        ClosedAtEnd closed;
+        managerWindow *m = single<managerWindow>();
+        QCOMPARE(m->clientListbox->cell(0, 0), QString("Mine"));
+        PrefsWindow *w = open();
+
+        ScriptedDialogs d;
+        d.message("Hourloom now uses the folder");
+        click(w->RadioButton7);
+        QVERIFY2(d.ok(), d.failures());
+        QCOMPARE(m->clientListbox->rowCount(), 1);
+        QCOMPARE(m->clientListbox->cell(0, 0), QString("Theirs"));
+        m->saveClients();
+        QCOMPARE(Fixture::read(other + "/Data/Clients"), QByteArray("Theirs@#@@#@@#@@#@@#@@#@@#@\n"));
+        QCOMPARE(Fixture::read(home.appSupport() + "/Hourloom/Data/Clients"), QByteArray("Mine@#@@#@@#@@#@@#@@#@@#@\n"));
+        m->close();
     }
 
     void noDropboxFolderIsRefused()
