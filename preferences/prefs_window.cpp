@@ -664,9 +664,11 @@ void PrefsWindow::compnayNameField_TextChange()
     gCompanyName = compnayNameField->text();
     if (!gManagerOpen)
         return;   // naming the manager would create it
+    // While the name is empty the headers show their own titles, as the
+    // manager window does when it is created.
     if (managerWindow *manager = existing<managerWindow>()) {
-        manager->OwnerNameProjects1->setText(gCompanyName);
-        manager->OwnerNameProjects->setText(gCompanyName);
+        manager->OwnerNameProjects1->setText(gCompanyName.isEmpty() ? QStringLiteral("Clients") : gCompanyName);
+        manager->OwnerNameProjects->setText(gCompanyName.isEmpty() ? QStringLiteral("Projects") : gCompanyName);
     }
 }
 

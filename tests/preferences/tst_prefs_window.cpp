@@ -393,8 +393,23 @@ private slots:
         QCOMPARE(manager->OwnerNameProjects->text(), QString("New"));
         QCOMPARE(manager->OwnerNameProjects1->text(), QString("New"));
         typeOver(w->compnayNameField, "");
-        QCOMPARE(manager->OwnerNameProjects->text(), QString());
-        QCOMPARE(manager->OwnerNameProjects1->text(), QString());
+        QCOMPARE(manager->OwnerNameProjects->text(), QString("Projects"));
+        QCOMPARE(manager->OwnerNameProjects1->text(), QString("Clients"));
+        close();
+        manager->close();
+        destroyClosed();
+    }
+
+    void openingWithNoCompanyNameKeepsTheManagersTitles()
+    {
+        TempHome home;
+        home.makeProgramFolders();
+        managerWindow *manager = single<managerWindow>();
+        QCOMPARE(manager->OwnerNameProjects->text(), QString("Projects"));
+        ClosedAtEnd closed;
+        open();
+        QCOMPARE(manager->OwnerNameProjects->text(), QString("Projects"));
+        QCOMPARE(manager->OwnerNameProjects1->text(), QString("Clients"));
         close();
         manager->close();
         destroyClosed();
