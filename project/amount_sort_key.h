@@ -8,12 +8,10 @@
 
 namespace AmountSortKey {
 
-// The value of an amount text: the currency prefix `currency` is removed
-// whole when the text begins with it; then any other symbol around the
-// number is ignored. A "-" (or U+2212) outside the digits, or the number in
-// parentheses, makes it negative. Grouping marks are skipped; the decimal
-// mark is told from a grouping mark by position (money text always has two
-// decimals). No digit at all: no value.
+// The value of an amount text, read as every total reads money text
+// (parseMoneyCents: any symbol before the number skipped, the sign, grouping
+// and decimal marks), after the prefix `currency` is removed whole; a number
+// in parentheses is negative. No readable number: no value.
 std::optional<double> value(const QString &text, const QString &currency);
 
 // The order of two amount texts in an ascending sort: empty texts first,
