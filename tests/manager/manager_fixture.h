@@ -13,6 +13,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QStringList>
+#include <QTest>
 
 namespace ManagerFixture {
 
@@ -77,6 +78,15 @@ struct WindowsClosedAtEnd {
 // Column `column` of every row, top to bottom.
 inline QStringList column(ListBox *list, int column);
 
+// The manager shown and activated, so its list is built from the folder.
+inline managerWindow *shownManager();
+
+// Ten projects P0..P9 worth 1, 2, ... 10 dollars, listed in that order.
+inline QStringList tenProjects();
+
+// Selects exactly these rows of a list.
+inline void select(ListBox *list, const QList<int> &rows);
+
 }
 
 #include "app/list_box.h"
@@ -87,4 +97,32 @@ inline QStringList ManagerFixture::column(ListBox *list, int column)
     for (int r = 0; r < list->rowCount(); ++r)
         out << list->cell(r, column);
     return out;
+}
+
+inline managerWindow *ManagerFixture::shownManager()
+{
+    managerWindow *w = manager();
+    w->show();
+    if (!QTest::qWaitForWindowExposed(w))
+        qWarning("manager not exposed");
+    w->Event_Activate();
+    return w;
+}
+
+inline QStringList ManagerFixture::tenProjects()
+{
+    QStringList files;
+    for (int i = 0; i < 10; ++i)
+        files << addProject("0", QString("2024-01-%1").arg(i + 1, 2, 10, QChar('0')), "Client",
+                            QString("P%1").arg(i), QString::number(100000 + i), QString("$%1.00").arg(i + 1));
+    gSortCol = 1;
+    return files;
+}
+
+inline void ManagerFixture::select(ListBox *list, const QList<int> &rows)
+{
+    list->clearSelection();
+    for (int r : rows)
+        list->selectionModel()->select(list->model()->index(r, 1),
+                                       QItemSelectionModel::Select | QItemSelectionModel::Rows);
 }

@@ -92,15 +92,6 @@ struct ArchiveWindowClosedAtEnd {
 class ArchiveWindowTest : public QObject {
     Q_OBJECT
 
-    managerWindow *shownManager()
-    {
-        managerWindow *w = manager();
-        w->show();
-        if (!QTest::qWaitForWindowExposed(w))
-            qWarning("manager not exposed");
-        w->Event_Activate();
-        return w;
-    }
 
 private slots:
     void cleanup()

@@ -18,35 +18,8 @@ using namespace ManagerFixture;
 class ManagerDeleteTest : public QObject {
     Q_OBJECT
 
-    // Ten projects P0..P9 worth 1, 2, ... 10 dollars, listed in that order.
-    QStringList tenProjects()
-    {
-        QStringList files;
-        for (int i = 0; i < 10; ++i)
-            files << addProject("0", QString("2024-01-%1").arg(i + 1, 2, 10, QChar('0')), "Client",
-                                QString("P%1").arg(i), QString::number(100000 + i),
-                                QString("$%1.00").arg(i + 1));
-        gSortCol = 1;
-        return files;
-    }
 
-    managerWindow *shownManager()
-    {
-        managerWindow *w = manager();
-        w->show();
-        if (!QTest::qWaitForWindowExposed(w))
-            qWarning("manager not exposed");
-        w->Event_Activate();
-        return w;
-    }
 
-    void select(ListBox *list, const QList<int> &rows)
-    {
-        list->clearSelection();
-        for (int r : rows)
-            list->selectionModel()->select(list->model()->index(r, 1),
-                                           QItemSelectionModel::Select | QItemSelectionModel::Rows);
-    }
 
     void clickDelete(managerWindow *w)
     {

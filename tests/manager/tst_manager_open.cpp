@@ -34,15 +34,6 @@ QList<SessionWindow *> projectWindows()
 class ManagerOpenTest : public QObject {
     Q_OBJECT
 
-    managerWindow *shownManager()
-    {
-        managerWindow *w = manager();
-        w->show();
-        if (!QTest::qWaitForWindowExposed(w))
-            qWarning("manager not exposed");
-        w->Event_Activate();
-        return w;
-    }
 
     int rowOf(managerWindow *w, const QString &project)
     {
