@@ -5,7 +5,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 packages=(build-essential cmake qt6-base-dev qt6-base-dev-tools qt6-svg-dev libqt6svg6
-          libgl-dev libbenchmark-dev fonts-dejavu-core poppler-utils xvfb xauth)
+          libgl-dev libbenchmark-dev fonts-dejavu-core fonts-urw-base35 poppler-utils
+          xvfb xauth clang libclang-rt-14-dev)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
