@@ -9,6 +9,13 @@ namespace {
 const QColor kBlack(0, 0, 0);
 const QColor kWhite(255, 255, 255);
 const QString kHelvetica = QStringLiteral("Helvetica");
+// Room kept between a text and whatever stands right of it.
+const qreal kGap = 4;
+// Where the right column of the header and of the client block begins.
+const qreal kRightColumn = 390;
+// The header picture's box: a picture of the recommended 1060 x 270 pixels
+// at 150 dpi fills it at its own size.
+const QSizeF kPictureBox(1060 * 72 / 150.0, 270 * 72 / 150.0);
 
 QString cellOf(const QStringList &cells, int i)
 {
@@ -26,6 +33,15 @@ public:
     explicit Flow(PdfPage &page) : m_page(page), m_bottom(page.height() - 100) {}
     qreal y = 100;
     void add(qreal d) { y += d; }
+    // Starts the next page unless what is `height` below y still stands
+    // above the bottom, so that a heading is kept with what it heads.
+    void keep(qreal height)
+    {
+        if (y + height >= m_bottom) {
+            m_page.nextPage();
+            y = 100;
+        }
+    }
     void advance(qreal d)
     {
         y += d;
@@ -48,41 +64,47 @@ void drawHeader(PdfPage &page, const DocumentSettings &s)
     page.setSize(10);
     page.setBold(false);
     page.setColour(kWhite);
-    const QString sender[] = {s.name, s.streetAddress, s.cityCode, s.phone, s.email};
+    const qreal senderWidth = 50 + 510 - kGap - kRightColumn;
     qreal y = 66;
-    for (const QString &line : sender) {
-        page.drawText(line, 390, y);
+    for (const QString &line : {s.name, s.streetAddress, s.cityCode}) {
+        page.drawFitted(line, kRightColumn, y, senderWidth);
         y += 12;
     }
+    for (const QString &line : {s.phone, s.email})
+        y += 12 + page.drawWhole(line, kRightColumn, y, senderWidth);
+    const bool noSender = (s.name + s.streetAddress + s.cityCode + s.phone + s.email).isEmpty();
+    const qreal titleEnd = noSender ? 50 + 510 - kGap : kRightColumn - kGap;
     page.setFont(s.titleFont());
     page.setSize(s.titleSize());
     if (s.companyName.isEmpty())
-        page.drawText(QStringLiteral("Invoice"), 100, 95);
+        page.drawFitted(QStringLiteral("Invoice"), 100, 95, titleEnd - 100);
     else
-        page.drawText(s.companyName, 85, 95);
+        page.drawFitted(s.companyName, 85, 95, titleEnd - 85);
 }
 
 void drawClientBlock(PdfPage &page, Flow &flow, const InvoiceData &d)
 {
     page.setColour(d.settings.highlightColour());
     page.setBold(true);
-    auto right = [&](const QString &text) {
-        if (!text.isEmpty())
-            page.drawText(text, 390, flow.y);
-    };
-    page.drawText(d.client + QStringLiteral(" - ") + d.project, 50, flow.y);
-    right(d.clientName);
+    // The left column reaches the right column where that holds a text on
+    // the same line, the right margin where it does not.
+    const qreal rightEnd = page.width() - 50;
+    const qreal rightWidth = rightEnd - kRightColumn;
+    auto leftWidth = [&](const QString &right) { return (right.isEmpty() ? rightEnd : kRightColumn - kGap) - 50; };
+    page.drawFitted(d.client + QStringLiteral(" - ") + d.project, 50, flow.y, leftWidth(d.clientName));
+    if (!d.clientName.isEmpty())
+        page.drawFitted(d.clientName, kRightColumn, flow.y, rightWidth);
     flow.add(12);
-    page.drawText(QStringLiteral("Invoice Number: ") + d.number, 50, flow.y);
-    right(d.clientEmail);
-    flow.add(12);
-    page.drawText(QStringLiteral("Date: ") + d.date, 50, flow.y);
-    if (!d.clientPhone.isEmpty()) {
-        right(d.clientPhone);
-        flow.add(12);
-    }
+    qreal below = page.drawWhole(QStringLiteral("Invoice Number: ") + d.number, 50, flow.y, leftWidth(d.clientEmail));
+    if (!d.clientEmail.isEmpty())
+        below = qMax(below, page.drawWhole(d.clientEmail, kRightColumn, flow.y, rightWidth));
+    flow.add(12 + below);
+    const QString onDateLine = d.clientPhone.isEmpty() ? d.clientAddress : d.clientPhone;
+    page.drawFitted(QStringLiteral("Date: ") + d.date, 50, flow.y, leftWidth(onDateLine));
+    if (!d.clientPhone.isEmpty())
+        flow.add(12 + page.drawWhole(d.clientPhone, kRightColumn, flow.y, rightWidth));
     if (!d.clientAddress.isEmpty()) {
-        right(d.clientAddress);
+        page.drawFitted(d.clientAddress, kRightColumn, flow.y, rightWidth);
         flow.add(12);
         // Up to four lines fit above the first table; each further line keeps
         // the tables clear of the address.
@@ -93,10 +115,32 @@ void drawClientBlock(PdfPage &page, Flow &flow, const InvoiceData &d)
     flow.advance(25);
 }
 
+// How far below a table's heading its first row stands: heading, rule,
+// column headings, rule and first row go on one page.
+const qreal kFirstRow = 44;
+
+// The printed line of a row; when it would run past the right margin, its
+// description (the last piece) is cut by its width instead.
+QString rowText(const PdfPage &page, const QStringList &cells, int description,
+                QString (*lineOf)(const QStringList &))
+{
+    const QString line = lineOf(cells);
+    const qreal width = page.width() - 100;
+    if (page.textWidth(line) <= width)
+        return line;
+    QStringList bare = cells;
+    while (bare.size() <= description)
+        bare.append(QString());
+    bare[description].clear();
+    const QString head = lineOf(bare);
+    return head + page.fitted(cellOf(cells, description), width - page.textWidth(head), QString(QChar(0x2026)));
+}
+
 void drawSessions(PdfPage &page, Flow &flow, const InvoiceTable &t, const QColor &highlight)
 {
     if (t.rows.isEmpty())
         return;
+    flow.keep(kFirstRow);
     page.drawText(QStringLiteral("Sessions:"), 50, flow.y);
     page.setColour(highlight);
     page.drawLine(50, flow.y + 12, page.width() - 50, flow.y + 12);
@@ -109,14 +153,14 @@ void drawSessions(PdfPage &page, Flow &flow, const InvoiceTable &t, const QColor
     page.setColour(kBlack);
     flow.advance(20);
     for (const QStringList &row : t.rows) {
-        page.drawText(InvoiceText::sessionLine(row), 50, flow.y);
+        page.drawText(rowText(page, row, 4, InvoiceText::sessionLine), 50, flow.y);
         flow.advance(12);
     }
     page.setBold(true);
     flow.add(5);
-    page.drawText(QStringLiteral("Total: ") + t.total, 50, flow.y);
+    const qreal below = page.drawWhole(QStringLiteral("Total: ") + t.total, 50, flow.y, page.width() - 100);
     page.setBold(false);
-    flow.add(30);
+    flow.add(30 + below);
 }
 
 void drawItems(PdfPage &page, Flow &flow, const QString &heading, const InvoiceTable &t,
@@ -126,6 +170,7 @@ void drawItems(PdfPage &page, Flow &flow, const QString &heading, const InvoiceT
         flow.advance(30);
         return;
     }
+    flow.keep(kFirstRow);
     page.setBold(true);
     page.setColour(highlight);
     page.drawText(heading, 50, flow.y);
@@ -140,12 +185,12 @@ void drawItems(PdfPage &page, Flow &flow, const QString &heading, const InvoiceT
     page.setBold(false);
     flow.advance(20);
     for (const QStringList &row : t.rows) {
-        page.drawText(InvoiceText::itemLine(row), 50, flow.y);
+        page.drawText(rowText(page, row, 2, InvoiceText::itemLine), 50, flow.y);
         flow.advance(12);
     }
     page.setBold(true);
     flow.add(5);
-    page.drawText(QStringLiteral("Total: ") + t.total, 50, flow.y);
+    flow.add(page.drawWhole(QStringLiteral("Total: ") + t.total, 50, flow.y, page.width() - 100));
     flow.advance(30);
 }
 
@@ -178,7 +223,8 @@ void drawInvoice(PdfPage &page, const InvoiceData &d)
     Flow flow(page);
     page.setFont(kHelvetica);
     if (!s.headerImage.isNull()) {
-        page.drawPicture(s.headerImage, 50, 50, 1060, 270);
+        const QSizeF size = QSizeF(s.headerImage.size()).scaled(kPictureBox, Qt::KeepAspectRatio);
+        page.drawPicture(s.headerImage, 50, 50, size.width(), size.height());
         flow.add(30);
     } else {
         drawHeader(page, s);
@@ -197,9 +243,9 @@ void drawInvoice(PdfPage &page, const InvoiceData &d)
     page.setBold(true);
     page.setColour(highlight);
     page.setSize(18);
-    page.drawText(QStringLiteral("Amount Due: ") + d.amountDue, 50, flow.y);
+    const qreal below = page.drawWhole(QStringLiteral("Amount Due: ") + d.amountDue, 50, flow.y, page.width() - 100);
     page.setBold(false);
-    flow.advance(30);
+    flow.advance(30 + below);
 
     page.setBold(true);
     page.setSize(10);

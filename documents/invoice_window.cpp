@@ -4,6 +4,7 @@
 
 #include "app/globals.h"
 #include "app/list_box.h"
+#include "documents/document_face.h"
 #include "documents/pdf_page.h"
 #include "documents/save_document.h"
 #include "project/session_window.h"
@@ -56,6 +57,8 @@ InvoiceData invoiceDataOf(const SessionWindow &w)
 
 void SessionWindow::makeInvoice()
 {
+    if (!Documents::faceInstalled(this))
+        return;
     const InvoiceData data = invoiceDataOf(*this);
     PdfPage document;
     drawInvoice(document, data);

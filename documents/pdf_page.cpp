@@ -2,6 +2,8 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QFontMetricsF>
 #include <QPageLayout>
 #include <QPageSize>
@@ -9,7 +11,128 @@
 #include <QRegularExpression>
 #include <QSaveFile>
 
+namespace {
+
+const QChar kEllipsis(0x2026);
+// A text that must stay whole is drawn no smaller than this.
+const qreal kSmallestSize = 7;
+
+const QStringList &usualHelveticaFaces()
+{
+    static const QStringList faces{QStringLiteral("Helvetica"), QStringLiteral("Nimbus Sans"),
+                                   QStringLiteral("Nimbus Sans L"), QStringLiteral("TeX Gyre Heros"),
+                                   QStringLiteral("Liberation Sans"), QStringLiteral("Arimo")};
+    return faces;
+}
+
+QStringList &chosenHelveticaFaces()
+{
+    static QStringList faces;
+    return faces;
+}
+
+// A family name without the foundry the font database may add ("Nimbus
+// Sans [urw]").
+QString withoutFoundry(const QString &family)
+{
+    const qsizetype bracket = family.indexOf(QStringLiteral(" ["));
+    return bracket > 0 && family.endsWith(QLatin1Char(']')) ? family.left(bracket) : family;
+}
+
+// The installed family of that name, as the font database spells it.
+QString installedFamily(const QString &family)
+{
+    for (const QString &f : QFontDatabase::families()) {
+        const QString name = withoutFoundry(f);
+        if (name.compare(family, Qt::CaseInsensitive) == 0)
+            return name;
+    }
+    return {};
+}
+
+QString resolvedFamily(const QString &family)
+{
+    QFont f(family);
+    f.setStyleHint(QFont::SansSerif);
+    return withoutFoundry(QFontInfo(f).family());
+}
+
+bool isHelvetica(const QString &family)
+{
+    return family.isEmpty() || family.compare(QStringLiteral("Helvetica"), Qt::CaseInsensitive) == 0;
+}
+
+// Pieces of a text that each end after a natural break: "@", ".", "-" or a
+// blank.
+QStringList breakPieces(const QString &text)
+{
+    QStringList pieces;
+    QString current;
+    for (const QChar c : text) {
+        current += c;
+        if (c == QLatin1Char('@') || c == QLatin1Char('.') || c == QLatin1Char('-') || c == QLatin1Char(' ')) {
+            pieces.append(current);
+            current.clear();
+        }
+    }
+    if (!current.isEmpty())
+        pieces.append(current);
+    return pieces;
+}
+
+}
+
+QStringList PdfPage::helveticaFaces()
+{
+    return chosenHelveticaFaces().isEmpty() ? usualHelveticaFaces() : chosenHelveticaFaces();
+}
+
+void PdfPage::setHelveticaFaces(const QStringList &faces)
+{
+    chosenHelveticaFaces() = faces;
+}
+
+QString PdfPage::helveticaFace()
+{
+    for (const QString &face : helveticaFaces()) {
+        const QString installed = installedFamily(face);
+        if (!installed.isEmpty())
+            return installed;
+    }
+    return {};
+}
+
+QString PdfPage::missingFaceMessage()
+{
+    if (!helveticaFace().isEmpty())
+        return {};
+    return QStringLiteral("No font with the measures of Helvetica is installed (%1), so the document cannot "
+                          "be laid out as it should. Install one of them (on Debian and Ubuntu the package "
+                          "fonts-urw-base35 holds Nimbus Sans) and make the document again.")
+        .arg(helveticaFaces().join(QStringLiteral(", ")));
+}
+
+QString PdfPage::printedFamily(const QString &family)
+{
+    const QString helvetica = helveticaFace();
+    const QString fallback = helvetica.isEmpty() ? QStringLiteral("Helvetica") : helvetica;
+    if (isHelvetica(family))
+        return fallback;
+    const QString installed = installedFamily(family);
+    if (!installed.isEmpty())
+        return installed;
+    // A face the platform names as like the one asked for (as it does for
+    // "Times" or "Courier") stands in for it; one it only falls back on
+    // for any name does not.
+    const QString like = resolvedFamily(family);
+    if (!like.isEmpty() && like != resolvedFamily(QStringLiteral("Hourloom no such face"))
+        && !installedFamily(like).isEmpty())
+        return like;
+    return fallback;
+}
+
 PdfPage::PdfPage(Orientation orientation)
+    : m_face(printedFamily(QStringLiteral("Helvetica")))
 {
     m_buffer.open(QIODevice::WriteOnly);
     m_writer = std::make_unique<QPdfWriter>(&m_buffer);
@@ -39,7 +162,10 @@ void PdfPage::setColour(const QColor &colour) { m_colour = colour; }
 
 QFont PdfPage::currentFont() const
 {
-    QFont f(m_font);
+    auto printed = m_printed.constFind(m_font);
+    if (printed == m_printed.constEnd())
+        printed = m_printed.insert(m_font, isHelvetica(m_font) ? m_face : printedFamily(m_font));
+    QFont f(*printed);
     f.setStyleHint(QFont::SansSerif);
     f.setPointSizeF(m_size);
     f.setBold(m_bold);
@@ -166,18 +292,63 @@ void PdfPage::drawText(const QString &text, qreal x, qreal y, qreal wrapWidth)
     op.y = y;
     op.text = text;
     op.wrapWidth = wrapWidth;
-    record(op);
 
     const QFont f = currentFont();
+    const QFontMetricsF fm(f, m_writer.get());
+    const QStringList lines = wrappedLines(text, wrapWidth);
+    for (const QString &line : lines)
+        op.width = qMax(op.width, fm.horizontalAdvance(line));
+    op.lines = int(lines.size());
+    record(op);
+
     m_painter.setFont(f);
     applyPen();
     const qreal step = lineHeight();
     qreal baseline = y;
-    for (const QString &line : wrappedLines(text, wrapWidth)) {
+    for (const QString &line : lines) {
         if (!line.isEmpty())
             m_painter.drawText(QPointF(x, baseline), line);
         baseline += step;
     }
+}
+
+void PdfPage::drawFitted(const QString &text, qreal x, qreal y, qreal width)
+{
+    static const QRegularExpression breaks(QStringLiteral("\r\n|\r|\n|\u2028"));
+    QStringList lines = text.split(breaks);
+    for (QString &line : lines)
+        line = fitted(line, width, QString(kEllipsis));
+    drawText(lines.join(QLatin1Char('\n')), x, y);
+}
+
+qreal PdfPage::drawWhole(const QString &text, qreal x, qreal y, qreal width)
+{
+    if (text.isEmpty())
+        return 0;
+    const qreal size = m_size;
+    const qreal smallest = qMin(size, kSmallestSize);
+    while (m_size > smallest && textWidth(text) > width)
+        setSize(qMax(smallest, m_size - 0.5));
+    QString drawn = text;
+    if (textWidth(text) > width) {
+        QStringList lines;
+        QString current;
+        for (const QString &piece : breakPieces(text)) {
+            if (current.isEmpty() || textWidth((current + piece).trimmed()) <= width) {
+                current += piece;
+                continue;
+            }
+            lines.append(current.trimmed());
+            current = piece;
+        }
+        lines.append(current.trimmed());
+        // a piece wider than the width on its own is broken where it must be
+        drawn = wrappedLines(lines.join(QLatin1Char('\n')), width).join(QLatin1Char('\n'));
+    }
+    drawText(drawn, x, y);
+    const qreal below = (lineCount(drawn) - 1) * lineHeight();
+    setSize(size);
+    return below;
 }
 
 void PdfPage::fillRect(qreal x, qreal y, qreal width, qreal height)

@@ -15,6 +15,7 @@
 #include <QByteArray>
 #include <QBuffer>
 #include <QColor>
+#include <QHash>
 #include <QImage>
 #include <QList>
 #include <QPainter>
@@ -35,6 +36,8 @@ public:
         qreal x2 = 0, y2 = 0;       // line: second end; rect, picture: width and height
         QString text;               // text: as given, line breaks included
         qreal wrapWidth = 0;        // text: 0 for none
+        qreal width = 0;            // text: the width of its widest line as drawn
+        int lines = 0;              // text: the lines it was drawn on
         QString font;
         qreal size = 0;
         bool bold = false;
@@ -50,7 +53,7 @@ public:
     qreal height() const { return m_height; }
 
     // ---- drawing state -----------------------------------------------------------
-    void setFont(const QString &family);      // a family the system lacks is replaced
+    void setFont(const QString &family);      // a family the system lacks is replaced (printedFamily)
     void setSize(qreal points);               // fractional sizes allowed
     void setBold(bool bold);
     void setColour(const QColor &colour);
@@ -64,6 +67,16 @@ public:
     // of the current font apart. With a wrap width each line is broken into
     // lines no wider than that. An empty text draws nothing.
     void drawText(const QString &text, qreal x, qreal y, qreal wrapWidth = 0);
+    // Draws each line of the text no wider than `width`: a line that would
+    // be wider is cut by its measured width and ends in "…".
+    void drawFitted(const QString &text, qreal x, qreal y, qreal width);
+    // Draws a one-line text that must never be cut (a phone number, an
+    // e-mail address, an amount, an invoice number) within `width`: in a
+    // smaller size when it does not fit, never below 7 points, and where even
+    // that is too wide, on further lines broken at "@", ".", "-" or a blank.
+    // Returns how much further down than one line of the current size the
+    // text reaches (0 when it takes one line). The size stays as it was.
+    qreal drawWhole(const QString &text, qreal x, qreal y, qreal width);
     void fillRect(qreal x, qreal y, qreal width, qreal height);
     void drawLine(qreal x1, qreal y1, qreal x2, qreal y2);
     // The picture scaled to the given size; what lies beyond the page is cut off.
@@ -93,6 +106,24 @@ public:
 
     const QList<Op> &ops() const { return m_ops; }
 
+    // ---- faces -------------------------------------------------------------------
+    // The documents are laid out in Helvetica's measures. The face that
+    // stands for "Helvetica": the first of helveticaFaces() that is
+    // installed, empty when none is.
+    static QString helveticaFace();
+    static QStringList helveticaFaces();
+    // Replaces the faces looked for (an empty list restores the usual ones).
+    static void setHelveticaFaces(const QStringList &faces);
+    // What a document needs to be made: empty when a Helvetica-metric face
+    // is installed, otherwise the message that says so.
+    static QString missingFaceMessage();
+    // The installed face a family asked for is printed in: "Helvetica" in
+    // helveticaFace(), an installed family in itself, a family the platform
+    // has a like face for in that face, and any other in helveticaFace().
+    static QString printedFamily(const QString &family);
+    // The face this document prints "Helvetica" in, chosen as it began.
+    QString face() const { return m_face; }
+
     // Writes the document to the file, replacing one of that name; the file
     // is written whole or left as it was. False with the reason in `error`.
     bool save(const QString &path, QString *error = nullptr);
@@ -119,4 +150,6 @@ private:
     bool m_breakPending = false;
     bool m_finished = false;
     QList<Op> m_ops;
+    QString m_face;
+    mutable QHash<QString, QString> m_printed;   // family asked for: family printed
 };

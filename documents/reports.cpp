@@ -19,14 +19,24 @@ QString cellOf(const QStringList &cells, int i)
 // Room kept between a text and the next column.
 const qreal kGap = 4;
 
-// A cell cut to its count of characters (with "..." when cut), and further
-// when it would still run into the next column.
+const QString kEllipsis(QChar(0x2026));
+
+// A cell cut to its count of characters (with "..." when cut), and by its
+// width (with "…") when it would still run into the next column.
 QString shortenedToFit(const PdfPage &page, const QString &text, int n, qreal width)
 {
     const QString s = DocumentText::shortened(text, n);
     if (page.textWidth(s) <= width)
         return s;
-    return page.fitted(s.endsWith(QStringLiteral("...")) ? s.chopped(3) : s, width, QStringLiteral("..."));
+    return page.fitted(text, width, kEllipsis);
+}
+
+// A cell cut to its count of characters and to its width, ending in "…"
+// when cut either way.
+QString cutToFit(const PdfPage &page, const QString &text, int n, qreal width)
+{
+    const QString head = DocumentText::leftChars(text, n);
+    return page.fitted(head.size() < text.size() ? head + kEllipsis : text, width, kEllipsis);
 }
 
 }
@@ -42,7 +52,8 @@ QString clientAddress(const QString &cell)
 {
     QString address = cell;
     address.replace(QStringLiteral("#&#"), QStringLiteral(", "));
-    return DocumentText::leftChars(address, 40);
+    const QString head = DocumentText::leftChars(address, 40);
+    return head.size() < address.size() ? head + kEllipsis : address;
 }
 
 }
@@ -60,15 +71,18 @@ void drawProjectsReport(PdfPage &page, const ProjectsReportData &r)
     page.fillRect(50, 50, 510, 75);
 
     page.setColour(kWhite);
-    page.drawText(s.name, 390, 70);
-    page.drawText(s.streetAddress, 390, 82);
-    page.drawText(s.cityCode, 390, 94);
-    page.drawText(s.email, 390, 114);
+    const qreal senderWidth = 50 + 510 - kGap - 390;
+    page.drawFitted(s.name, 390, 70, senderWidth);
+    page.drawFitted(s.streetAddress, 390, 82, senderWidth);
+    page.drawFitted(s.cityCode, 390, 94, senderWidth);
+    page.drawWhole(s.email, 390, 114, senderWidth);
+    const bool noSender = (s.name + s.streetAddress + s.cityCode + s.email).isEmpty();
 
     page.setSize(s.titleSize());
     if (!s.headerFont.isEmpty())
         page.setFont(s.headerFont);
-    page.drawText(s.companyName.isEmpty() ? QStringLiteral("Projects") : s.companyName, 100, 95);
+    page.drawFitted(s.companyName.isEmpty() ? QStringLiteral("Projects") : s.companyName, 100, 95,
+                    (noSender ? 50 + 510 : 390) - kGap - 100);
 
     page.setFont(kHelvetica);
     page.setSize(10);
@@ -85,22 +99,24 @@ void drawProjectsReport(PdfPage &page, const ProjectsReportData &r)
     qint64 total = 0;
     for (const QStringList &row : r.rows) {
         const QString amount = cellOf(row, 5);
-        page.drawText(cellOf(row, 6), 50, y);
-        page.drawText(cellOf(row, 1), 100, y);
-        page.drawText(cellOf(row, 2), 175, y);
+        page.drawFitted(cellOf(row, 6), 50, y, 100 - 50 - kGap);
+        page.drawFitted(cellOf(row, 1), 100, y, 175 - 100 - kGap);
+        // an invoice number is never cut: a long one takes further lines
+        const qreal below = page.drawWhole(cellOf(row, 2), 175, y, 230 - 175 - kGap);
         const int amountX = ReportText::amountX(page.width(), page.size(), amount);
         page.drawText(shortenedToFit(page, cellOf(row, 3), 14, 330 - 230 - kGap), 230, y);
         page.drawText(shortenedToFit(page, cellOf(row, 4), 30, amountX - 330 - kGap), 330, y);
-        page.drawText(amount, amountX, y);
+        page.drawWhole(amount, amountX, y, page.width() - 50 - amountX);
         total += parseMoneyCents(amount);
-        y += 12;
+        y += 12 + below;
         if (y >= bottom) {
             page.nextPage();
             y = 100;
         }
     }
     page.setBold(true);
-    page.drawText(QStringLiteral("Total: ") + formatMoneyCents(total, s.currency), 460, y + 20);
+    page.drawWhole(QStringLiteral("Total: ") + formatMoneyCents(total, s.currency), 460, y + 20,
+                   page.width() - 50 - 460);
     page.setBold(false);
 }
 
@@ -117,9 +133,9 @@ void drawClientList(PdfPage &page, const ClientListData &l)
     page.setBold(false);
     page.setSize(s.titleSize());
     page.setFont(s.titleFont());
-    page.drawText(s.companyName.isEmpty() ? QStringLiteral("Client List")
-                                          : s.companyName + QStringLiteral(" - Client List"),
-                  100, 95);
+    page.drawFitted(s.companyName.isEmpty() ? QStringLiteral("Client List")
+                                            : s.companyName + QStringLiteral(" - Client List"),
+                    100, 95, page.width() - 50 - kGap - 100);
 
     page.setFont(kHelvetica);
     page.setSize(10);
@@ -132,14 +148,18 @@ void drawClientList(PdfPage &page, const ClientListData &l)
 
     page.setBold(false);
     page.setColour(kBlack);
-    const int widths[] = {20, 15, 15, 35, 20};
+    const int counts[] = {20, 15, 15};
+    const qreal right = page.width() - 50;
     qreal y = 195;
     for (const QStringList &row : l.rows) {
-        for (int c = 0; c < 5; ++c)
-            page.drawText(page.fitted(DocumentText::leftChars(cellOf(row, c), widths[c]), x[c + 1] - x[c] - kGap),
-                          x[c], y);
-        page.drawText(ReportText::clientAddress(cellOf(row, 5)), x[5], y);
-        y += 12;
+        for (int c = 0; c < 3; ++c)
+            page.drawText(cutToFit(page, cellOf(row, c), counts[c], x[c + 1] - x[c] - kGap), x[c], y);
+        // e-mail addresses and phone numbers are never cut: a long one is
+        // drawn smaller, or on further lines that the next row keeps clear of
+        qreal below = page.drawWhole(cellOf(row, 3), x[3], y, x[4] - x[3] - kGap);
+        below = qMax(below, page.drawWhole(cellOf(row, 4), x[4], y, x[5] - x[4] - kGap));
+        page.drawFitted(ReportText::clientAddress(cellOf(row, 5)), x[5], y, right - x[5]);
+        y += 12 + below;
         if (y >= bottom) {
             page.nextPage();
             y = 100;

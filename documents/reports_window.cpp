@@ -3,6 +3,7 @@
 #include "documents/reports_window.h"
 
 #include "app/list_box.h"
+#include "documents/document_face.h"
 #include "documents/pdf_page.h"
 #include "documents/save_document.h"
 #include "manager/manager_window.h"
@@ -59,6 +60,8 @@ ClientListData clientListDataOf(const managerWindow &w)
 
 void managerWindow::CreateReport()
 {
+    if (!Documents::faceInstalled(this))
+        return;
     PdfPage document;
     drawProjectsReport(document, projectsReportDataOf(*this));
     Documents::saveDocument(this, document, QStringLiteral("Save Report"),
@@ -67,6 +70,8 @@ void managerWindow::CreateReport()
 
 void managerWindow::CreateClientList()
 {
+    if (!Documents::faceInstalled(this))
+        return;
     PdfPage document(PdfPage::Orientation::Landscape);
     drawClientList(document, clientListDataOf(*this));
     Documents::saveDocument(this, document, QStringLiteral("Save Report"),

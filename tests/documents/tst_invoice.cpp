@@ -193,10 +193,22 @@ private slots:
         QCOMPARE(Ops::text(page, "Amount Due: $0.00").colour, highlight);
     }
 
+    void headerPictureTakesThePlaceOfTheBand_data()
+    {
+        QTest::addColumn<QSize>("pixels");
+        QTest::addColumn<QRectF>("drawn");
+        // the recommended picture at its own size: 1060 x 270 pixels at 150 dpi
+        QTest::newRow("1060 x 270") << QSize(1060, 270) << QRectF(50, 50, 508.8, 129.6);
+        QTest::newRow("wider: as wide as the box") << QSize(200, 50) << QRectF(50, 50, 508.8, 127.2);
+        QTest::newRow("square: as high as the box") << QSize(100, 100) << QRectF(50, 50, 129.6, 129.6);
+        QTest::newRow("large: scaled down") << QSize(2120, 540) << QRectF(50, 50, 508.8, 129.6);
+    }
     void headerPictureTakesThePlaceOfTheBand()
     {
+        QFETCH(QSize, pixels);
+        QFETCH(QRectF, drawn);
         InvoiceData d = plainInvoice();
-        d.settings.headerImage = QImage(200, 50, QImage::Format_RGB32);
+        d.settings.headerImage = QImage(pixels, QImage::Format_RGB32);
         d.settings.headerImage.fill(Qt::darkBlue);
         d.settings.companyName = "Doe Design";
         d.settings.name = "Jane Doe";
@@ -205,7 +217,9 @@ private slots:
         drawInvoice(page, d);
         const QList<Op> pictures = Ops::ofKind(page, Op::Picture);
         QCOMPARE(pictures.size(), 1);
-        QCOMPARE(QRectF(pictures[0].x, pictures[0].y, pictures[0].x2, pictures[0].y2), QRectF(50, 50, 1060, 270));
+        QCOMPARE(QRectF(pictures[0].x, pictures[0].y, pictures[0].x2, pictures[0].y2), drawn);
+        // it lies above the client block
+        QVERIFY(pictures[0].y + pictures[0].y2 < 205 - 10);
         QVERIFY(Ops::ofKind(page, Op::Rect).isEmpty());
         QVERIFY(!Ops::has(page, "Doe Design"));
         QVERIFY(!Ops::has(page, "Jane Doe"));
@@ -368,7 +382,7 @@ private slots:
         QCOMPARE(page.pageCount(), 2);
     }
 
-    void aTableBelowTheMarkHasItsRulesOnTheNextPage()
+    void aTableThatWouldNotFitBelowTheMarkStartsTheNextPage()
     {
         InvoiceData d = plainInvoice();
         for (int i = 0; i < 35; ++i)
@@ -380,12 +394,17 @@ private slots:
         const Op total = Ops::text(page, "Total: $0.00");
         QCOMPARE(total.page, 0);
         QCOMPARE(total.y, 268.0 + 34 * 12 + 12 + 5);
+        // the heading would stand at total.y + 30, its first row 44 lower:
+        // heading, rule, column headings and first row start the next page
         const Op heading = Ops::text(page, "Flat Rate Items:");
-        QCOMPARE(heading.page, 0);
-        QCOMPARE(heading.y, total.y + 30);
+        QCOMPARE(heading.page, 1);
+        QCOMPARE(heading.y, 100.0);
         const Op rule = Ops::ofKind(page, Op::Line).at(2);
         QCOMPARE(rule.page, 1);
-        QCOMPARE(rule.y, 100.0);
+        QCOMPARE(rule.y, 112.0);
+        const Op row = Ops::text(page, InvoiceText::itemLine(d.flatRates.rows[0]));
+        QCOMPARE(row.page, 1);
+        QCOMPARE(row.y, 144.0);
         const QList<Op> dates = [&] {
             QList<Op> out;
             for (const Op &op : Ops::texts(page))
@@ -395,7 +414,7 @@ private slots:
         }();
         QCOMPARE(dates.size(), 2);
         QCOMPARE(dates[1].page, 1);
-        QCOMPARE(dates[1].y, 112.0);
+        QCOMPARE(dates[1].y, 124.0);
     }
 
     // ---- footer and stamp ----------------------------------------------------------

@@ -153,8 +153,8 @@ private slots:
         const Op project = texts.at(texts.size() - 3);
         QCOMPARE(client.x, 230.0);
         QCOMPARE(project.x, 330.0);
-        QVERIFY(client.text.startsWith("WW") && client.text.endsWith("..."));
-        QVERIFY(project.text.startsWith("MM") && project.text.endsWith("..."));
+        QVERIFY(client.text.startsWith("WW") && client.text.endsWith(QChar(0x2026)));
+        QVERIFY(project.text.startsWith("MM") && project.text.endsWith(QChar(0x2026)));
         QVERIFY(page.textWidth(client.text) <= 96);
         QVERIFY(page.textWidth(project.text) <= 497 - 330 - 4);
     }
@@ -283,7 +283,11 @@ private slots:
                               "100 Main Street#&#Suite 200#&#Portland OR", "note"};
         PdfPage page(PdfPage::Orientation::Landscape);
         drawClientList(page, l);
-        QVERIFY(Ops::has(page, "Acme Hardware Suppli"));          // 20 of 26
+        // at most 20 of 26 characters, and a cut shows as one
+        const Op cut = Ops::texts(page).at(Ops::texts(page).size() - 6);
+        QCOMPARE(cut.x, 50.0);
+        QVERIFY2(cut.text.startsWith("Acme Hardware Sup") && cut.text.endsWith(QChar(0x2026)), qPrintable(cut.text));
+        QVERIFY(cut.text.size() <= 21);
         QVERIFY(Ops::has(page, "Marie-Elisabeth"));               // 15, whole
         // a text that would run into the next column stops short of it
         l.rows = {QStringList{"WWWWWWWWWWWWWWWWWWWW", "", "", "", "", "", ""}};
@@ -291,12 +295,12 @@ private slots:
         drawClientList(wide, l);
         const Op company = Ops::texts(wide).last();
         QCOMPARE(company.x, 50.0);
-        QVERIFY(company.text.startsWith("WWW") && company.text.size() < 20);
-        QVERIFY(wide.textWidth(company.text) <= 160 - 50 - 4);
-        // ", " in place of each line break, then 40 characters
-        QVERIFY(Ops::has(page, QString("100 Main Street, Suite 200, Portland OR").left(40)));
+        QVERIFY(company.text.startsWith("WWW") && company.text.endsWith(QChar(0x2026)));
+        QVERIFY(company.width <= 160 - 50 - 4);
+        // ", " in place of each line break, then 40 characters and the mark
+        QVERIFY(Ops::has(page, "100 Main Street, Suite 200, Portland OR"));
         QCOMPARE(ReportText::clientAddress("100 Main Street#&#Suite 200#&#Portland OR 97201"),
-                 QString("100 Main Street, Suite 200, Portland OR "));
+                 QString("100 Main Street, Suite 200, Portland OR ") + QChar(0x2026));
     }
 
     void clientListPages_data()
