@@ -15,6 +15,7 @@
 #include "preferences/header_image.h"
 #include "project/session_window.h"
 #include "app/shapes.h"
+#include "documents/pdf_page.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -361,10 +362,15 @@ void PrefsWindow::buildStyle(QWidget *tab)
     Listbox1->setUniformItemSizes(false);
     for (const QString &family : fontRows()) {
         auto *row = new QListWidgetItem(family, Listbox1);
-        // Each font name shows in its own font.
-        QFont f(family);
+        // Each font name shows in the face the documents print it in; a
+        // name that is not installed says which face that is.
+        const QString printed = PdfPage::printedFamily(family);
+        QFont f(printed);
         f.setPixelSize(16);
         row->setFont(f);
+        if (printed.compare(family, Qt::CaseInsensitive) != 0)
+            row->setToolTip(QStringLiteral("%1 is not installed: invoices and reports print it in %2.")
+                                .arg(family, printed));
     }
     Label17 = Form::label(tab, "Label17", p.at(382, 237, 178, 95), Form::LT,
                           "Adjust the font size to fit the company name within the rectangle to ensure that "
@@ -387,19 +393,9 @@ void PrefsWindow::buildStyle(QWidget *tab)
 
 QStringList PrefsWindow::fontRows()
 {
-    QStringList rows;
-    for (const QString &family : QFontDatabase::families()) {
-        if (QFontDatabase::isPrivateFamily(family))
-            continue;
-        // A family that more than one foundry makes is listed once, by name.
-        QString name = family;
-        if (const qsizetype bracket = name.indexOf(QLatin1String(" ["));
-            bracket > 0 && name.endsWith(QLatin1Char(']')))
-            name.truncate(bracket);
-        if (!rows.contains(name))
-            rows << name;
-    }
-    return rows;
+    return {"Adobe Caslon Pro", "Adobe Garamond Pro", "Arial", "Brush Script MT", "Chalkboard SE",
+            "Comic Sans MS", "Copperplate", "Courier", "Geneva", "Gill Sans", "Helvetica", "Impact",
+            "Monaco", "Myriad Pro", "Palatino", "Tahoma", "Times", "Verdana"};
 }
 
 void PrefsWindow::connectHandlers()

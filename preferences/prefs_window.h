@@ -164,7 +164,8 @@ public:
     void PopupMenu1_Open();
     void PopupMenu1_Change();
 
-    // The rows of the font list: the installed font families.
+    // The rows of the font list: the header fonts offered, whether installed
+    // or not.
     static QStringList fontRows();
 
 protected:

@@ -3,6 +3,7 @@
 #include "prefs_fixture.h"
 
 #include "app/canvas.h"
+#include "documents/pdf_page.h"
 #include "preferences/header_image.h"
 #include "support/scripted_dialogs.h"
 #include "support/temp_home.h"
@@ -339,7 +340,10 @@ private slots:
         TempHome home;
         home.makeProgramFolders();
         const QStringList rows = PrefsWindow::fontRows();
-        QVERIFY(rows.size() >= 2);
+        QCOMPARE(rows, QStringList({"Adobe Caslon Pro", "Adobe Garamond Pro", "Arial", "Brush Script MT",
+                                    "Chalkboard SE", "Comic Sans MS", "Copperplate", "Courier", "Geneva",
+                                    "Gill Sans", "Helvetica", "Impact", "Monaco", "Myriad Pro", "Palatino",
+                                    "Tahoma", "Times", "Verdana"}));
         gHeaderfont = rows.at(1);
         ClosedAtEnd closed;
         PrefsWindow *w = open();
@@ -347,7 +351,19 @@ private slots:
         QCOMPARE(w->Listbox1->count(), int(rows.size()));
         QCOMPARE(w->Listbox1->currentRow(), 1);
         QCOMPARE(w->fontLabel->text(), rows.at(1));
-        QCOMPARE(w->Listbox1->item(0)->font().family(), QFont(rows.at(0)).family());   // in its own font
+        // each row in the face the documents print it in, and a name that
+        // is not installed says which face that is
+        for (int i = 0; i < w->Listbox1->count(); ++i) {
+            const QListWidgetItem *row = w->Listbox1->item(i);
+            const QString printed = PdfPage::printedFamily(row->text());
+            QCOMPARE(row->font().family(), printed);
+            if (printed != row->text())
+                QVERIFY2(row->toolTip().contains("print it in " + printed), qPrintable(row->toolTip()));
+            else
+                QCOMPARE(row->toolTip(), QString());
+        }
+        QVERIFY(PdfPage::printedFamily("Adobe Caslon Pro") != "Adobe Caslon Pro");
+        QCOMPARE(PdfPage::printedFamily("Helvetica"), PdfPage::helveticaFace());
 
         QListWidgetItem *first = w->Listbox1->item(0);
         QTest::mouseClick(w->Listbox1->viewport(), Qt::LeftButton, Qt::NoModifier,
