@@ -11,6 +11,8 @@
 #include <QRegularExpression>
 #include <QSaveFile>
 
+#include <cmath>
+
 namespace {
 
 const QChar kEllipsis(0x2026);
@@ -155,10 +157,35 @@ PdfPage::~PdfPage()
         m_painter.end();
 }
 
-void PdfPage::setFont(const QString &family) { m_font = family; }
-void PdfPage::setSize(qreal points) { m_size = points > 0 ? points : 1; }
-void PdfPage::setBold(bool bold) { m_bold = bold; }
+void PdfPage::setFont(const QString &family)
+{
+    if (family != m_font)
+        m_metrics.reset();
+    m_font = family;
+}
+
+void PdfPage::setSize(qreal points)
+{
+    const qreal size = points > 0 ? points : 1;
+    if (size != m_size)
+        m_metrics.reset();
+    m_size = size;
+}
+
+void PdfPage::setBold(bool bold)
+{
+    if (bold != m_bold)
+        m_metrics.reset();
+    m_bold = bold;
+}
 void PdfPage::setColour(const QColor &colour) { m_colour = colour; }
+
+const QFontMetricsF &PdfPage::metrics() const
+{
+    if (!m_metrics)
+        m_metrics.emplace(currentFont(), m_writer.get());
+    return *m_metrics;
+}
 
 QFont PdfPage::currentFont() const
 {
@@ -211,7 +238,7 @@ QStringList PdfPage::wrappedLines(const QString &text, qreal wrapWidth) const
     const QStringList lines = text.split(breaks);
     if (wrapWidth <= 0)
         return lines;
-    const QFontMetricsF fm(currentFont(), m_writer.get());
+    const QFontMetricsF &fm = metrics();
     QStringList out;
     for (const QString &line : lines) {
         QString current;
@@ -256,24 +283,30 @@ QStringList PdfPage::wrappedLines(const QString &text, qreal wrapWidth) const
 
 qreal PdfPage::textWidth(const QString &text) const
 {
-    return QFontMetricsF(currentFont(), m_writer.get()).horizontalAdvance(text);
+    return metrics().horizontalAdvance(text);
 }
 
 QString PdfPage::fitted(const QString &text, qreal width, const QString &mark) const
 {
-    const QFontMetricsF fm(currentFont(), m_writer.get());
+    const QFontMetricsF &fm = metrics();
     if (fm.horizontalAdvance(text) <= width)
         return text;
-    qsizetype n = text.size();
-    while (n > 0) {
-        --n;
-        if (n > 0 && text.at(n).isLowSurrogate())
-            --n;
-        const QString head = text.left(n) + mark;
-        if (fm.horizontalAdvance(head) <= width)
-            return head;
+    // the longest head that fits, found by halving: a longer head is never
+    // narrower
+    auto head = [&](qsizetype n) {
+        if (n > 0 && n < text.size() && text.at(n).isLowSurrogate())
+            --n;   // keep a two-unit character together
+        return text.left(n) + mark;
+    };
+    qsizetype fits = -1, wide = text.size();
+    while (wide - fits > 1) {
+        const qsizetype mid = (fits + wide) / 2;
+        if (fm.horizontalAdvance(head(qMax<qsizetype>(mid, 0))) <= width)
+            fits = mid;
+        else
+            wide = mid;
     }
-    return {};
+    return fits < 0 ? QString() : head(fits);
 }
 
 int PdfPage::lineCount(const QString &text, qreal wrapWidth) const
@@ -294,7 +327,7 @@ void PdfPage::drawText(const QString &text, qreal x, qreal y, qreal wrapWidth)
     op.wrapWidth = wrapWidth;
 
     const QFont f = currentFont();
-    const QFontMetricsF fm(f, m_writer.get());
+    const QFontMetricsF &fm = metrics();
     const QStringList lines = wrappedLines(text, wrapWidth);
     for (const QString &line : lines)
         op.width = qMax(op.width, fm.horizontalAdvance(line));
@@ -327,8 +360,13 @@ qreal PdfPage::drawWhole(const QString &text, qreal x, qreal y, qreal width)
         return 0;
     const qreal size = m_size;
     const qreal smallest = qMin(size, kSmallestSize);
-    while (m_size > smallest && textWidth(text) > width)
-        setSize(qMax(smallest, m_size - 0.5));
+    const qreal natural = textWidth(text);
+    if (natural > width) {
+        // the size that fits, to the half point below, then checked
+        setSize(qMax(smallest, std::floor(2 * size * width / natural) / 2));
+        while (m_size > smallest && textWidth(text) > width)
+            setSize(qMax(smallest, m_size - 0.5));
+    }
     QString drawn = text;
     if (textWidth(text) > width) {
         QStringList lines;

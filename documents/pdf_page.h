@@ -15,12 +15,14 @@
 #include <QByteArray>
 #include <QBuffer>
 #include <QColor>
+#include <QFontMetricsF>
 #include <QHash>
 #include <QImage>
 #include <QList>
 #include <QPainter>
 #include <QString>
 #include <memory>
+#include <optional>
 
 class QPdfWriter;
 
@@ -133,6 +135,8 @@ public:
 private:
     void beginDrawing();
     QFont currentFont() const;
+    // The measures of the current font, kept until the font, size or bold changes.
+    const QFontMetricsF &metrics() const;
     void applyPen();
     QStringList wrappedLines(const QString &text, qreal wrapWidth) const;
     void record(Op op);
@@ -152,4 +156,5 @@ private:
     QList<Op> m_ops;
     QString m_face;
     mutable QHash<QString, QString> m_printed;   // family asked for: family printed
+    mutable std::optional<QFontMetricsF> m_metrics;
 };

@@ -5,6 +5,8 @@
 #include "documents/pdf_page.h"
 
 #include <QProcess>
+#include <QRectF>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QString>
 #include <QStringList>
@@ -13,8 +15,10 @@ namespace PdfTools {
 
 inline bool available()
 {
-    return !QStandardPaths::findExecutable("pdftotext").isEmpty()
-        && !QStandardPaths::findExecutable("pdfinfo").isEmpty();
+    for (const char *tool : {"pdftotext", "pdfinfo", "pdffonts", "pdfimages"})
+        if (QStandardPaths::findExecutable(tool).isEmpty())
+            return false;
+    return true;
 }
 
 inline QString run(const QString &program, const QStringList &args)
@@ -47,12 +51,82 @@ inline QString info(const QString &path, const QString &key)
 
 inline int pages(const QString &path) { return info(path, "Pages").toInt(); }
 
+// One word of the document as pdftotext places it: its page (from 1) and
+// its box in points from the top-left corner of the page.
+struct Word {
+    int page = 0;
+    QRectF box;
+    QString text;
+};
+
+inline QList<Word> words(const QString &path)
+{
+    QList<Word> out;
+    const QString html = run("pdftotext", {"-bbox", path, "-"});
+    static const QRegularExpression tag(
+        "<page |<word xMin=\"([-0-9.]+)\" yMin=\"([-0-9.]+)\" xMax=\"([-0-9.]+)\" yMax=\"([-0-9.]+)\">([^<]*)</word>");
+    int page = 0;
+    for (auto m = tag.globalMatch(html); m.hasNext();) {
+        const QRegularExpressionMatch w = m.next();
+        if (w.captured(0).startsWith("<page")) {
+            ++page;
+            continue;
+        }
+        QString text = w.captured(5);
+        text.replace("&lt;", "<").replace("&gt;", ">").replace("&quot;", "\"").replace("&apos;", "'");
+        text.replace("&amp;", "&");
+        out.append({page, QRectF(QPointF(w.captured(1).toDouble(), w.captured(2).toDouble()),
+                                 QPointF(w.captured(3).toDouble(), w.captured(4).toDouble())),
+                    text});
+    }
+    return out;
+}
+
+// The fonts of the document as pdffonts lists them.
+struct Font {
+    QString name;   // with the subset's tag, if any ("ABCDEF+NimbusSans-Regular")
+    bool embedded = false;
+};
+
+inline QList<Font> fonts(const QString &path)
+{
+    QList<Font> out;
+    const QStringList lines = run("pdffonts", {path}).split('\n', Qt::SkipEmptyParts);
+    // name, type (one or more words), encoding, emb, sub, uni, object, generation
+    for (const QString &line : lines.mid(2)) {
+        const QStringList f = line.simplified().split(' ');
+        if (f.size() >= 7)
+            out.append({f.first(), f.at(f.size() - 5) == "yes"});
+    }
+    return out;
+}
+
+// The pictures of the document as pdfimages lists them.
+struct Image {
+    int page = 0;
+    QSize pixels;
+    int xPpi = 0, yPpi = 0;
+};
+
+inline QList<Image> images(const QString &path)
+{
+    QList<Image> out;
+    const QStringList lines = run("pdfimages", {"-list", path}).split('\n', Qt::SkipEmptyParts);
+    // page num type width height color comp bpc enc interp object ID x-ppi y-ppi size ratio
+    for (const QString &line : lines.mid(2)) {
+        const QStringList f = line.simplified().split(' ');
+        if (f.size() >= 14)
+            out.append({f[0].toInt(), QSize(f[3].toInt(), f[4].toInt()), f[12].toInt(), f[13].toInt()});
+    }
+    return out;
+}
+
 }
 
 #define REQUIRE_PDF_TOOLS()                                                        \
     do {                                                                           \
         if (!PdfTools::available())                                                \
-            QSKIP("pdftotext and pdfinfo (poppler-utils) are not installed");      \
+            QSKIP("the poppler-utils tools (pdftotext, pdfinfo, pdffonts, pdfimages) are not installed"); \
     } while (false)
 
 namespace Ops {

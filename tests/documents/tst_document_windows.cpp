@@ -6,6 +6,7 @@
 #include "app/folders.h"
 #include "app/list_box.h"
 #include "app/pictures.h"
+#include "documents/pdf_page.h"
 #include "documents/save_document.h"
 #include "manager/picture_button.h"
 #include "pdf_tools.h"
@@ -238,6 +239,39 @@ private slots:
         QVERIFY(opened.paths.isEmpty());
         QVERIFY(!QFileInfo::exists(home.path() + "/No Such Folder"));
         closeNow(w);
+    }
+
+    // Without a face of Helvetica's measures no document is made in another
+    // face: one message says so, and nothing is asked, written or opened.
+    void withoutAHelveticaFaceNoDocumentIsMade()
+    {
+        TempHome home;
+        WindowsClosedAtEnd closed;
+        home.makeProgramFolders();
+        gOpenInvoice = true;
+        gInvoiceFolder = home.path();
+        SessionWindow *project = openProject(Fixture::write(gHRLFolder + "/0|2024-03-05|Acme|Website|1", ""));
+        managerWindow *m = manager();
+        m->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m));
+        PdfPage::setHelveticaFaces({"No Such Face Anywhere", "Nor This One"});
+        struct Restore {
+            ~Restore() { PdfPage::setHelveticaFaces({}); }
+        } restore;
+        OpenedFiles opened;
+        ScriptedDialogs dialogs;
+        for (int i = 0; i < 3; ++i)
+            dialogs.message("No font with the measures of Helvetica is installed (No Such Face Anywhere, Nor This One)");
+        click(project->invbtncanvas);
+        click(m->ReportCanvas);
+        m->TabPanel1->setCurrentIndex(1);
+        click(m->ListCanvas);
+        QVERIFY2(dialogs.ok(), dialogs.failures());
+        QCOMPARE(dialogs.seen().size(), 3);
+        QVERIFY(dialogs.seen().at(0).message.contains("fonts-urw-base35"));
+        QVERIFY(opened.paths.isEmpty());
+        QCOMPARE(filesIn(home.path()), QStringList());
+        closeNow(project);
     }
 
     // ---- the projects report --------------------------------------------------------

@@ -113,6 +113,93 @@ private slots:
         QVERIFY(page.textWidth(cut.chopped(3) + "W...") > 60);
     }
 
+    void aCutTextEndsInAnEllipsis()
+    {
+        PdfPage page;
+        page.setSize(10);
+        page.drawFitted("Acme", 50, 100, 100);
+        page.drawFitted("WWWWWWWWWWWWWWWWWWWW\nshort\nMMMMMMMMMMMMMMMMMMMM", 50, 120, 60);
+        QCOMPARE(page.ops().at(0).text, QString("Acme"));
+        const QStringList lines = page.ops().at(1).text.split('\n');
+        QCOMPARE(lines.size(), 3);
+        QCOMPARE(lines[1], QString("short"));
+        for (const QString &cut : {lines[0], lines[2]}) {
+            QVERIFY2(cut.endsWith(QChar(0x2026)) && cut.size() > 1, qPrintable(cut));
+            QVERIFY(page.textWidth(cut) <= 60);
+            // one more letter would not fit
+            QVERIFY(page.textWidth(cut.chopped(1) + cut.at(0) + QChar(0x2026)) > 60);
+        }
+        QVERIFY(page.ops().at(1).width <= 60);
+    }
+
+    void aTextThatMustStayWholeIsDrawnSmallerOrOnMoreLines_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<qreal>("width");
+        QTest::addColumn<QStringList>("lines");   // empty: one line, the text itself
+        QTest::addColumn<bool>("smaller");
+        QTest::newRow("fits") << "+1 (503) 555-0199" << 172.0 << QStringList() << false;
+        QTest::newRow("smaller") << "+1 (503) 555-0199" << 66.0 << QStringList() << true;
+        const QString email = "margaret.fitzgerald-montgomery@fitzgerald-montgomery-holdings.example.com";
+        QTest::newRow("broken after -, as much on a line as fits")
+            << email << 150.0 << QStringList{"margaret.fitzgerald-montgomery@fitzgerald-", "montgomery-holdings.example.com"}
+            << true;
+        QTest::newRow("broken after @ and .")
+            << email << 115.0
+            << QStringList{"margaret.fitzgerald-montgomery@", "fitzgerald-montgomery-holdings.", "example.com"} << true;
+        QTest::newRow("broken after -") << "2024-INV-000123456789" << 51.0
+                                        << QStringList{"2024-INV-", "000123456789"} << true;
+        QTest::newRow("broken at a blank") << "0049 (0)30 1234 5678 ext. 12345" << 66.0
+                                           << QStringList{"0049 (0)30 1234", "5678 ext. 12345"} << true;
+    }
+    void aTextThatMustStayWholeIsDrawnSmallerOrOnMoreLines()
+    {
+        QFETCH(QString, text);
+        QFETCH(qreal, width);
+        QFETCH(QStringList, lines);
+        QFETCH(bool, smaller);
+        PdfPage page;
+        page.setSize(10);
+        const qreal below = page.drawWhole(text, 390, 200, width);
+        QCOMPARE(page.size(), 10.0);   // the size the page had
+        const PdfPage::Op op = page.ops().at(0);
+        QCOMPARE(QPointF(op.x, op.y), QPointF(390, 200));
+        QVERIFY(op.width <= width);
+        QCOMPARE(op.size < 10, smaller);
+        QVERIFY(op.size >= 7);
+        if (lines.isEmpty()) {
+            QCOMPARE(op.text, text);
+            QCOMPARE(below, 0.0);
+        } else {
+            QCOMPARE(op.size, 7.0);
+            QCOMPARE(op.text.split(QChar(10)), lines);
+            QCOMPARE(below, (lines.size() - 1) * 7 * 1.2);
+        }
+    }
+
+    // The documents print "Helvetica" in a face of its measures, and a face
+    // the system lacks in that one or in a like face.
+    void facesOfTheDocuments()
+    {
+        const QString face = PdfPage::helveticaFace();
+        QVERIFY2(PdfPage::helveticaFaces().contains(face), qPrintable(PdfPage::missingFaceMessage()));
+        QCOMPARE(PdfPage::missingFaceMessage(), QString());
+        QCOMPARE(PdfPage().face(), face);
+        QCOMPARE(PdfPage::printedFamily("Helvetica"), face);
+        QCOMPARE(PdfPage::printedFamily("helvetica"), face);
+        QCOMPARE(PdfPage::printedFamily("No Such Face At All"), face);
+        QCOMPARE(PdfPage::printedFamily(face), face);
+
+        PdfPage::setHelveticaFaces({"No Such Face At All"});
+        const QString missing = PdfPage::missingFaceMessage();
+        const QString none = PdfPage::helveticaFace();
+        PdfPage::setHelveticaFaces({});
+        QCOMPARE(none, QString());
+        QVERIFY2(missing.startsWith("No font with the measures of Helvetica is installed (No Such Face At All)"),
+                 qPrintable(missing));
+        QCOMPARE(PdfPage::helveticaFace(), face);
+    }
+
     void savingReplacesAFileWhole()
     {
         REQUIRE_PDF_TOOLS();
