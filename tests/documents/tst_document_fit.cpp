@@ -46,7 +46,8 @@ InvoiceData hostileInvoice(bool contact, int status, bool picture, int sessions)
         d.clientName = kLongName;
         d.clientEmail = kEmails[0];
         d.clientPhone = kPhones[0];
-        d.clientAddress = "1234 NORTHWEST WESTOVER BOULEVARD, SUITE 5600\nPortland, OR 97210\nUNITED STATES";
+        d.clientAddress = "1234 NORTHWEST WESTOVER BOULEVARD, SUITE 5600\nBUILDING C, FLOOR 12\nPortland, OR 97210"
+                          "\nUNITED STATES";
     }
     d.amountDue = "$1,234,567.89";
     d.status = status;
@@ -194,6 +195,14 @@ bool appearsWhole(const QList<PdfTools::Word> &words, const QString &text)
     return false;
 }
 
+// The glyphs of a drawn text: from its first baseline less the capitals'
+// height down to its last baseline and the descenders.
+QRectF inked(const Op &text)
+{
+    return QRectF(QPointF(text.x, text.y - 0.72 * text.size),
+                  QPointF(text.x + text.width, text.y + (text.lines - 1) * 1.2 * text.size + 0.21 * text.size));
+}
+
 QString described(const PdfTools::Word &w)
 {
     return QString("\"%1\" on page %2 at (%3, %4)-(%5, %6)")
@@ -275,9 +284,9 @@ private slots:
     }
 
     // Every number of invoice rows from 1 to 200, so that a table heading
-    // meets every place of a page: it is never the last thing on one, and
+    // meets every place of a page: it is never the last thing on one,
     // nothing reaches past the margins or, in the reports, into the next
-    // column.
+    // column, and no rule or header picture crosses a text.
     void noTableHeadingEndsAPageAndNothingPassesTheMargins_data()
     {
         QTest::addColumn<QString>("kind");
@@ -296,8 +305,19 @@ private slots:
         if (kind != "invoice")
             counts << 100 << 150 << 200;
         for (int rows : counts) {
-            const Document doc = make(kind, rows);
+            // every other invoice with the header picture
+            const Document doc = make(kind, rows, 0, true, rows % 2 == 0);
             const QList<Op> texts = Ops::texts(*doc.page);
+            // no rule or picture crosses a text
+            for (const Op &op : doc.page->ops()) {
+                if (op.kind != Op::Line && op.kind != Op::Picture)
+                    continue;
+                const QRectF drawn = op.kind == Op::Line ? QRectF(QPointF(op.x, op.y - 0.5), QPointF(op.x2, op.y2 + 0.5))
+                                                         : QRectF(op.x, op.y, op.x2, op.y2);
+                for (const Op &t : texts)
+                    QVERIFY2(t.page != op.page || !inked(t).intersects(drawn),
+                             qPrintable(QString("%1 rows: \"%2\" %3 is crossed").arg(rows).arg(t.text, Ops::where(t))));
+            }
             for (qsizetype i = 0; i < texts.size(); ++i) {
                 const Op &op = texts[i];
                 const QString where = QString("%1 rows: \"%2\" %3").arg(rows).arg(op.text, Ops::where(op));
