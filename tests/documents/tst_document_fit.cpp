@@ -203,6 +203,15 @@ QRectF inked(const Op &text)
                   QPointF(text.x + text.width, text.y + (text.lines - 1) * 1.2 * text.size + 0.21 * text.size));
 }
 
+// A paid invoice with contact details, written to the home folder.
+QString writtenInvoice(const TempHome &home, bool picture)
+{
+    PdfPage page;
+    drawInvoice(page, hostileInvoice(true, 4, picture, 3));
+    const QString path = home.path() + "/invoice.pdf";
+    return page.save(path) ? path : QString();
+}
+
 QString described(const PdfTools::Word &w)
 {
     return QString("\"%1\" on page %2 at (%3, %4)-(%5, %6)")
@@ -343,10 +352,7 @@ private slots:
     {
         REQUIRE_PDF_TOOLS();
         TempHome home;
-        PdfPage page;
-        drawInvoice(page, hostileInvoice(true, 4, true, 2));
-        const QString path = home.path() + "/invoice.pdf";
-        QVERIFY(page.save(path));
+        const QString path = writtenInvoice(home, true);
         const QList<PdfTools::Image> images = PdfTools::images(path);
         QCOMPARE(images.size(), 1);
         QCOMPARE(images[0].page, 1);
@@ -366,10 +372,7 @@ private slots:
         const QString face = PdfPage::helveticaFace();
         QVERIFY2(!face.isEmpty(), qPrintable(PdfPage::missingFaceMessage()));
         TempHome home;
-        PdfPage page;
-        drawInvoice(page, hostileInvoice(true, 4, false, 3));
-        const QString path = home.path() + "/invoice.pdf";
-        QVERIFY(page.save(path));
+        const QString path = writtenInvoice(home, false);
         const QList<PdfTools::Font> fonts = PdfTools::fonts(path);
         QVERIFY(!fonts.isEmpty());
         QString postScript = face;
