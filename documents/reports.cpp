@@ -101,12 +101,13 @@ void drawProjectsReport(PdfPage &page, const ProjectsReportData &r)
         const QString amount = cellOf(row, 5);
         page.drawFitted(cellOf(row, 6), 50, y, 100 - 50 - kGap);
         page.drawFitted(cellOf(row, 1), 100, y, 175 - 100 - kGap);
-        // an invoice number is never cut: a long one takes further lines
-        const qreal below = page.drawWhole(cellOf(row, 2), 175, y, 230 - 175 - kGap);
+        // an invoice number or an amount is never cut: a long one is drawn
+        // smaller, or on further lines that the next row keeps clear of
+        qreal below = page.drawWhole(cellOf(row, 2), 175, y, 230 - 175 - kGap);
         const int amountX = ReportText::amountX(page.width(), page.size(), amount);
         page.drawText(shortenedToFit(page, cellOf(row, 3), 14, 330 - 230 - kGap), 230, y);
         page.drawText(shortenedToFit(page, cellOf(row, 4), 30, amountX - 330 - kGap), 330, y);
-        page.drawWhole(amount, amountX, y, page.width() - 50 - amountX);
+        below = qMax(below, page.drawWhole(amount, amountX, y, page.width() - 50 - amountX));
         total += parseMoneyCents(amount);
         y += 12 + below;
         if (y >= bottom) {

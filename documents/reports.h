@@ -31,6 +31,7 @@ namespace ReportText {
 // Where an amount of the projects report starts, so that amounts end near
 // the same place: page width - 100 - size / 2 x characters + 30.
 int amountX(qreal pageWidth, qreal fontSize, const QString &amount);
-// The printed address of a client: line breaks shown as ", ", then cut.
+// The printed address of a client: line breaks shown as ", ", then cut to
+// 40 characters, ending in "…" when cut.
 QString clientAddress(const QString &cell);
 }
