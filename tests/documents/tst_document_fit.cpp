@@ -203,11 +203,11 @@ QRectF inked(const Op &text)
                   QPointF(text.x + text.width, text.y + (text.lines - 1) * 1.2 * text.size + 0.21 * text.size));
 }
 
-// A paid invoice with contact details, written to the home folder.
-QString writtenInvoice(const TempHome &home, bool picture)
+// An invoice with contact details, written to the home folder.
+QString writtenInvoice(const TempHome &home, int status, bool picture)
 {
     PdfPage page;
-    drawInvoice(page, hostileInvoice(true, 4, picture, 3));
+    drawInvoice(page, hostileInvoice(true, status, picture, 3));
     const QString path = home.path() + "/invoice.pdf";
     return page.save(path) ? path : QString();
 }
@@ -352,7 +352,7 @@ private slots:
     {
         REQUIRE_PDF_TOOLS();
         TempHome home;
-        const QString path = writtenInvoice(home, true);
+        const QString path = writtenInvoice(home, 4, true);
         const QList<PdfTools::Image> images = PdfTools::images(path);
         QCOMPARE(images.size(), 1);
         QCOMPARE(images[0].page, 1);
@@ -372,7 +372,8 @@ private slots:
         const QString face = PdfPage::helveticaFace();
         QVERIFY2(!face.isEmpty(), qPrintable(PdfPage::missingFaceMessage()));
         TempHome home;
-        const QString path = writtenInvoice(home, false);
+        // no stamp: its fonts are asked for by their own names
+        const QString path = writtenInvoice(home, 2, false);
         const QList<PdfTools::Font> fonts = PdfTools::fonts(path);
         QVERIFY(!fonts.isEmpty());
         QString postScript = face;
