@@ -10,7 +10,7 @@
 #include "support/temp_home.h"
 #include "support/test_main.h"
 
-#include <QPainter>
+#include <QBuffer>
 #include <QTest>
 
 using Op = PdfPage::Op;
@@ -26,13 +26,19 @@ const QString kLongName = "Margaret Elizabeth Fitzgerald-Montgomery";
 const QString kLongNumber = "2024-INV-000123456789";
 const QStringList kStampWords{"PAID", "Thank", "You!", "*OVERDUE*"};
 
+// The recommended header picture, read from a PNG file of 1060 x 270
+// pixels at 150 dpi as the preferences keep it.
 QImage headerPicture()
 {
     QImage picture(1060, 270, QImage::Format_RGB32);
     picture.fill(QColor(30, 60, 120));
     picture.setDotsPerMeterX(qRound(150 / 0.0254));
     picture.setDotsPerMeterY(qRound(150 / 0.0254));
-    return picture;
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    picture.save(&buffer, "PNG");
+    return QImage::fromData(png, "PNG");
 }
 
 InvoiceData hostileInvoice(bool contact, int status, bool picture, int sessions)
