@@ -20,11 +20,18 @@ inline constexpr char kCellSeparator[] = "@#@";
 
 // ---- the format (no files, no windows) ------------------------------------
 // The bytes of a list file holding these rows. A line end inside a cell
-// becomes a blank and "@#@" inside a cell gets a blank after its "#", so
-// every row reads back as one line with its cells in their columns.
+// becomes a blank; every other cell reads back exactly as written (see
+// encodeCell).
 QByteArray serialize(const QList<QStringList> &rows);
+// A cell's text as written between separators: line ends become blanks, and
+// every "@#" followed by blanks and then "@" or the end of the cell gets one
+// blank more, so that no cell holds "@#@" or ends in "@#" and a cell can
+// never run into its separator. decodeCell takes the blank off again; text
+// without such marks is written and read unchanged.
+QString encodeCell(QString text);
+QString decodeCell(const QString &cell);
 // The rows of a list file, for a list of `columns` columns: each line split
-// at "@#@", fields beyond the column count ignored, missing fields empty.
+// at "@#@" and each cell decoded, fields beyond the column count ignored, missing fields empty.
 // A line is dropped only when every one of its fields is empty.
 QList<QStringList> parse(const QByteArray &bytes, int columns);
 // The non-empty first cells of a list file, in file order.

@@ -12,6 +12,7 @@
 
 #include <QAbstractItemDelegate>
 #include <QComboBox>
+#include <QDir>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -28,6 +29,33 @@ const char *const kUnreadableProperty = "hourloomUnreadableProjectFile";
 // The last save problem the user was told about while the totals saved;
 // the same problem is not shown again at every total until a save works.
 const char *const kLastProblemProperty = "hourloomLastSaveProblem";
+// What the window's file held when the window last read or wrote it, and
+// what the window itself last saved: a file changed elsewhere since is
+// never silently replaced.
+const char *const kReadProperty = "hourloomProjectFileRead";
+const char *const kSavedProperty = "hourloomProjectFileSaved";
+// Set while the window closes: a failed save is not told here, the closing
+// question tells it (kLastProblemProperty holds it).
+const char *const kClosingProperty = "hourloomClosing";
+
+// The save put the window's version over one changed elsewhere, which was
+// kept aside: the user is told where.
+void tellOtherVersion(SessionWindow *w, const SaveResult &r)
+{
+    if (r.otherVersion.isEmpty())
+        return;
+    Dialogs::warning(w,
+                     QStringLiteral("The project file \"%1\" was changed by another program.")
+                         .arg(QFileInfo(r.path).fileName()),
+                     QStringLiteral("This window's version was saved; the other version was kept as \"%1\".")
+                         .arg(QDir::toNativeSeparators(r.otherVersion)));
+}
+
+void remember(SessionWindow *w, const QByteArray &read, const QByteArray &saved)
+{
+    w->setProperty(kReadProperty, read);
+    w->setProperty(kSavedProperty, saved);
+}
 
 QStringList columnTexts(const ListBox *list, int column)
 {
@@ -90,7 +118,8 @@ void tell(SessionWindow *w, const QString &text, const QString &why, bool repeat
     if (!repeat && w->property(kLastProblemProperty).toString() == key)
         return;
     w->setProperty(kLastProblemProperty, key);
-    Dialogs::warning(w, text, why);
+    if (!w->property(kClosingProperty).toBool())
+        Dialogs::warning(w, text, why);
 }
 
 bool save(SessionWindow *w, bool repeatWarnings)
@@ -106,16 +135,25 @@ bool save(SessionWindow *w, bool repeatWarnings)
 
     const QString name = toFileName(nameOf(w));
     const QByteArray content = serializeProject(dataOf(w));
-    SaveResult r = saveProjectFile(gHRLFolder, name, content, w->myFile);
+    SaveBasis basis;
+    basis.known = w->property(kReadProperty).isValid();
+    basis.read = w->property(kReadProperty).toByteArray();
+    basis.saved = w->property(kSavedProperty).toByteArray();
+    basis.otherVersionsFolder = QDir(gDataFolder).filePath(QStringLiteral("Other versions"));
+    SaveResult r = saveProjectFile(gHRLFolder, name, content, w->myFile, basis);
 
     if (r.outcome == SaveResult::NameTaken) {
         // Two projects may not share a file: keep the one under the previous
         // name up to date instead, and leave the other project's file alone.
         const QFileInfo previous(w->myFile);
         if (!w->myFile.isEmpty() && previous.isFile()) {
-            SaveResult kept = saveProjectFile(previous.absolutePath(), previous.fileName(), content, w->myFile);
+            SaveResult kept =
+                saveProjectFile(previous.absolutePath(), previous.fileName(), content, w->myFile, basis);
             if (kept.ok()) {
                 w->myFile = kept.path;
+                if (kept.outcome != SaveResult::KeptTheirs)
+                    remember(w, content, content);
+                tellOtherVersion(w, kept);
                 tell(w, QStringLiteral("The project could not be saved as \"%1\".").arg(name),
                      QStringLiteral("Another project's file already has that name; this project was saved "
                                     "under its previous name \"%1\".")
@@ -137,6 +175,9 @@ bool save(SessionWindow *w, bool repeatWarnings)
 
     w->myFile = r.path;
     w->setProperty(kLastProblemProperty, QVariant());
+    if (r.outcome != SaveResult::KeptTheirs)
+        remember(w, content, content);
+    tellOtherVersion(w, r);
     if (!r.warning.isEmpty())
         Dialogs::warning(w, QStringLiteral("The project was saved as \"%1\".").arg(name), r.warning);
     return true;
@@ -147,6 +188,19 @@ bool save(SessionWindow *w, bool repeatWarnings)
 // ---- the project file ------------------------------------------------------------
 
 bool SessionWindow::saveProject() { return save(this, true); }
+
+bool SessionWindow::saveProjectOnClose(QString *problem, QString *why)
+{
+    setProperty(kClosingProperty, true);
+    const bool saved = save(this, true);
+    setProperty(kClosingProperty, QVariant());
+    if (!saved) {
+        const QString told = property(kLastProblemProperty).toString();
+        *problem = told.section(QLatin1Char('\n'), 0, 0);
+        *why = told.section(QLatin1Char('\n'), 1);
+    }
+    return saved;
+}
 
 bool SessionWindow::loadProject(const QString &file)
 {
@@ -160,8 +214,10 @@ bool SessionWindow::loadProject(const QString &file)
     QByteArray content;
     QString why;
     const ReadStatus status = readProjectFile(file, &content, &why);
-    if (status == ReadStatus::Missing)
+    if (status == ReadStatus::Missing) {
+        remember(this, {}, {});
         return true;   // a new project: nothing to read
+    }
     if (status == ReadStatus::Unreadable) {
         // Never opened as an empty project, and never written over.
         setProperty(kUnreadableProperty, true);
@@ -171,6 +227,7 @@ bool SessionWindow::loadProject(const QString &file)
         return false;
     }
 
+    remember(this, content, {});
     ProjectData start;
     start.status = StatusPopup->currentIndex();
     start.number = projectNumberLabel->text();

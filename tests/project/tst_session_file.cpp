@@ -164,6 +164,7 @@ private slots:
         QVERIFY(QDir(folder).removeRecursively());
         Fixture::write(folder, "not a folder");
         ScriptedDialogs dialogs;
+        dialogs.confirm("could not be saved", false);   // keep the window open
         gFrontWindow = w.data();
         QVERIFY(!w->close());
         QVERIFY(w);
@@ -171,7 +172,7 @@ private slots:
         QCOMPARE(w->sessionBox->ListCount(), 1);
         QCOMPARE(gFrontWindow.data(), w.data());
         QCOMPARE(dialogs.seen().size(), 1);
-        QCOMPARE(dialogs.seen().at(0).kind, Dialogs::Kind::Message);
+        QCOMPARE(dialogs.seen().at(0).kind, Dialogs::Kind::Confirm);
         QFile::remove(folder);
         QDir().mkpath(folder);
         closeNow(w);
