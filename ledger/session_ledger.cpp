@@ -37,6 +37,9 @@ const char *const kSavedProperty = "hourloomProjectFileSaved";
 // Set while the window closes: a failed save is not told here, the closing
 // question tells it (kLastProblemProperty holds it).
 const char *const kClosingProperty = "hourloomClosing";
+// Set while loading recomputes the totals: the project is saved once, with
+// the final grand total, not at every partial total.
+const char *const kLoadingProperty = "hourloomLoading";
 
 // The save put the window's version over one changed elsewhere, which was
 // kept aside: the user is told where.
@@ -132,6 +135,8 @@ bool save(SessionWindow *w, bool repeatWarnings)
 
     if (w->property(kUnreadableProperty).toBool())
         return true;   // nothing was read from that file; it stays as it is
+    if (w->property(kLoadingProperty).toBool())
+        return true;   // loading saves once its totals are complete
 
     const QString name = toFileName(nameOf(w));
     const QByteArray content = serializeProject(dataOf(w));
@@ -257,9 +262,11 @@ bool SessionWindow::loadProject(const QString &file)
     if (p.rate != rateField->text())
         rateField->setText(p.rate);
 
+    setProperty(kLoadingProperty, true);
     getTotal();
     getTotalFlatRates();
     getTotalPayments();
+    setProperty(kLoadingProperty, QVariant());
     getGrandTotal();
     GetTotalTime();
     Timer2->setSingleShot(true);
