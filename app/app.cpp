@@ -8,6 +8,7 @@
 #include "app/main_menu_bar.h"
 #include "app/prefs_file.h"
 #include "app/product.h"
+#include "app/single_instance.h"
 #include "app/single_window.h"
 #include "app/splash_window.h"
 #include "manager/manager_window.h"
@@ -109,8 +110,12 @@ bool App::Event_Open()
     QString lockProblem;
     switch (Folders::lockDataFolder(gDataFolder, &lockProblem)) {
     case Folders::LockResult::HeldElsewhere:
-        qWarning("Hourloom: already running on %s", qPrintable(gDataFolder));
-        Dialogs::message(nullptr, QStringLiteral("Hourloom is already running."));
+        // The running copy comes to the front; where it cannot be reached
+        // the user is told.
+        if (!SingleInstance::askRunningCopyToComeForward(gDataFolder)) {
+            qWarning("Hourloom: already running on %s", qPrintable(gDataFolder));
+            Dialogs::message(nullptr, QStringLiteral("Hourloom is already running."));
+        }
         m_exitStatus = 0;
         m_quit = true;
         return false;
@@ -119,6 +124,7 @@ bool App::Event_Open()
         qWarning("Hourloom: cannot lock %s: %s", qPrintable(gDataFolder), qPrintable(lockProblem));
         break;
     case Folders::LockResult::Taken:
+        new SingleInstance::Listener(gDataFolder, [this] { comeForward(); }, this);
         break;
     }
     Folders::cleanUpAfterCrash(gHRLFolder, gDataFolder);
@@ -160,6 +166,16 @@ void App::Event_Activate()
     if (!m_opened || m_quit || s_quitting)
         return;
     if (!gSplashOpen && gFrontWindow.isNull())
+        showManager();
+}
+
+void App::comeForward()
+{
+    if (!m_opened || m_quit || s_quitting || gSplashOpen)
+        return;
+    if (SessionWindow *front = gFrontWindow.data(); front && front->isVisible())
+        bringForward(front);
+    else
         showManager();
 }
 

@@ -45,6 +45,9 @@ public:
 private:
     void _ApplicationAddMenuHandlers();
     void lastWindowMayHaveClosed();
+    // A second start on the same data folder asked this copy to come to
+    // the front.
+    void comeForward();
     bool eventFilter(QObject *watched, QEvent *event) override;
 
     int m_exitStatus = 0;
