@@ -42,8 +42,8 @@ enum class ReadResult { Read, Missing, Unreadable };
 // Reads the whole file. A file that exists but cannot be read is remembered
 // as protected for the rest of the run; `reason` says why.
 ReadResult readFile(const QString &path, QByteArray *bytes, QString *reason = nullptr);
-// Replaces the file atomically (the old file stays whole when the write
-// fails). Writes nothing while gQuiting is set, for an empty path or for a
+// Replaces the file atomically (SafeFile::replace: the old file stays
+// whole when any step fails). Writes nothing while gQuiting is set, for an empty path or for a
 // protected file. True when the file now holds the bytes.
 bool writeFile(const QString &path, const QByteArray &bytes, QString *reason = nullptr);
 
@@ -56,7 +56,9 @@ void clearProtection();
 
 // ---- the shared methods on list controls -----------------------------------
 // Writes every row of the list (all columns, hidden ones included) to the
-// file. No result in normal use; false when nothing was written.
+// file. No result in normal use; false when nothing was written. A write
+// that fails (a full disk, say) leaves the file as it was and is told to
+// the user, once for each problem until a write of the file works again.
 bool gSaveListbox(ListBox *list, const QString &file);
 // Replaces the rows of the list with those of the file. A missing file, or
 // one that cannot be read, leaves the list as it was; the first time a file

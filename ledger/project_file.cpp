@@ -269,6 +269,20 @@ QString readProjectAmount(const QString &path, ReadStatus *status)
     if (status)
         *status = ReadStatus::Read;
 
+    // A file whose lines end in a lone CR (rare: an old editor, a sync tool)
+    // is read whole, as loading reads it.
+    if (const QByteArray start = file.peek(4096); start.contains('\r')) {
+        for (qsizetype i = start.indexOf('\r'); i >= 0 && i + 1 < start.size(); i = start.indexOf('\r', i + 1)) {
+            if (start.at(i + 1) != '\n') {
+                const QStringList lines = splitLines(file.readAll());
+                qsizetype marker = 0;
+                while (marker < lines.size() && lines.at(marker) != kMarker && !lines.at(marker).isEmpty())
+                    ++marker;
+                return lines.value(marker + 3);
+            }
+        }
+    }
+
     // Reads one line into `line` (without its line end); false at the end.
     char buffer[512];
     QByteArray line;
