@@ -53,6 +53,12 @@ QByteArray savedBytes()
     return projectBytes();
 }
 
+// The project's file, in the program's own form.
+QString projectOnDisk()
+{
+    return Fixture::write(gHRLFolder + "/" + kName, savedBytes());
+}
+
 // What the manager does when it opens a project.
 SessionWindow *openProject(const QString &file)
 {
@@ -146,7 +152,7 @@ private slots:
         TempHome home;
         home.makeProgramFolders();
         ScriptedDialogs dialogs;
-        const QString path = Fixture::write(gHRLFolder + "/" + kName, savedBytes());
+        const QString path = projectOnDisk();
         QPointer<SessionWindow> w = openProject(path);
         WriteCounter writes;
         endASession(w);
@@ -165,7 +171,7 @@ private slots:
     {
         TempHome home;
         home.makeProgramFolders();
-        const QString path = Fixture::write(gHRLFolder + "/" + kName, savedBytes());
+        const QString path = projectOnDisk();
         QPointer<SessionWindow> w = openProject(path);
         QByteArray theirs = savedBytes();
         theirs.replace("\n50.00\n", "\n65.00\n");
@@ -216,7 +222,7 @@ private slots:
         QFETCH(bool, closeWithoutSaving);
         TempHome home;
         home.makeProgramFolders();
-        const QString path = Fixture::write(gHRLFolder + "/" + kName, savedBytes());
+        const QString path = projectOnDisk();
         QPointer<SessionWindow> w = openProject(path);
         w->rateField->setText("80.00");
         SafeFile::Testing::setFault({0});
@@ -242,7 +248,7 @@ private slots:
         TempHome home;
         home.makeProgramFolders();
         App app;
-        const QString path = Fixture::write(gHRLFolder + "/" + kName, savedBytes());
+        const QString path = projectOnDisk();
         QPointer<SessionWindow> w = openProject(path);
         w->rateField->setText("80.00");
         SafeFile::Testing::setFault({0});
