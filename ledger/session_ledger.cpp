@@ -34,8 +34,8 @@ const char *const kLastProblemProperty = "hourloomLastSaveProblem";
 // never silently replaced.
 const char *const kReadProperty = "hourloomProjectFileRead";
 const char *const kSavedProperty = "hourloomProjectFileSaved";
-// Set while the window closes: a failed save is not told here, the closing
-// question tells it (kLastProblemProperty holds it).
+// Set while the window closes: a failed save is not told by the save, the
+// closing question tells it (kLastProblemProperty holds it).
 const char *const kClosingProperty = "hourloomClosing";
 // Set while loading recomputes the totals: the project is saved once, with
 // the final grand total, not at every partial total.
@@ -121,8 +121,7 @@ void tell(SessionWindow *w, const QString &text, const QString &why, bool repeat
     if (!repeat && w->property(kLastProblemProperty).toString() == key)
         return;
     w->setProperty(kLastProblemProperty, key);
-    if (!w->property(kClosingProperty).toBool())
-        Dialogs::warning(w, text, why);
+    Dialogs::warning(w, text, why);
 }
 
 bool save(SessionWindow *w, bool repeatWarnings)
@@ -174,7 +173,11 @@ bool save(SessionWindow *w, bool repeatWarnings)
         QString why = r.error;
         if (!w->myFile.isEmpty() && QFileInfo(w->myFile).isFile())
             why += QStringLiteral(" The previous project file was kept.");
-        tell(w, QStringLiteral("The project \"%1\" could not be saved.").arg(w->Title()), why, repeatWarnings);
+        const QString text = QStringLiteral("The project \"%1\" could not be saved.").arg(w->Title());
+        if (w->property(kClosingProperty).toBool())
+            w->setProperty(kLastProblemProperty, text + QLatin1Char('\n') + why);   // the closing question tells it
+        else
+            tell(w, text, why, repeatWarnings);
         return false;
     }
 
@@ -202,7 +205,7 @@ bool SessionWindow::saveProjectOnClose(QString *problem, QString *why)
     if (!saved) {
         const QString told = property(kLastProblemProperty).toString();
         *problem = told.section(QLatin1Char('\n'), 0, 0);
-        *why = told.section(QLatin1Char('\n'), 1);
+        *why = told.section(QLatin1Char('\n'), 1, -1);
     }
     return saved;
 }
