@@ -17,7 +17,9 @@ public:
     static bool isQuitting();
 
     // Start-up. False when the program must end at once (the preferences or
-    // the data folders cannot be used); exitStatus() then says with what.
+    // the data folders cannot be used, or another copy of the program runs
+    // on the same data folder and was asked to come forward); exitStatus()
+    // then says with what.
     bool Event_Open();
     void Event_Activate();
     // The last step of quitting: writes the preferences file.

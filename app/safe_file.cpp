@@ -73,6 +73,16 @@ bool syncFolder(const QByteArray &folder)
     return ok;
 }
 
+// The file's bytes on the disk itself, not only in its cache.
+bool syncData(int fd)
+{
+#ifdef F_FULLFSYNC
+    if (::fcntl(fd, F_FULLFSYNC) == 0)
+        return true;
+#endif
+    return ::fsync(fd) == 0;
+}
+
 Result failure(int errnoValue)
 {
     Result r;
@@ -172,7 +182,7 @@ Result replace(const QString &path, const QByteArray &bytes)
     }
     if (fault && fault->failSync)
         return giveUp(faultErrno(*fault));
-    if (::fsync(fd) != 0)
+    if (!syncData(fd))
         return giveUp(errno);
     if (::close(fd) != 0) {
         const int e = errno;
