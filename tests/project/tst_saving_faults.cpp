@@ -147,18 +147,33 @@ private slots:
         QVERIFY2(dialogs.ok(), dialogs.failures());
     }
 
+    void anEditWritesTheFileOnce_data()
+    {
+        QTest::addColumn<bool>("deleteOne");
+        QTest::newRow("ending a session") << false;
+        QTest::newRow("deleting a session") << true;
+    }
     void anEditWritesTheFileOnce()
     {
+        QFETCH(bool, deleteOne);
         TempHome home;
         home.makeProgramFolders();
         ScriptedDialogs dialogs;
         const QString path = projectOnDisk();
         QPointer<SessionWindow> w = openProject(path);
         WriteCounter writes;
-        endASession(w);
-        QCOMPARE(w->sessionBox->ListCount(), 3);
+        if (deleteOne) {
+            w->sessionBox->setListIndex(1);
+            dialogs.confirm("Are you sure you want to delete this item?", true);
+            QTest::mouseClick(w->DeleteButton, Qt::LeftButton);
+            QCOMPARE(w->sessionBox->ListCount(), 1);
+            QCOMPARE(Fixture::read(path).count("session@#@"), 1);
+        } else {
+            endASession(w);
+            QCOMPARE(w->sessionBox->ListCount(), 3);
+            QVERIFY(Fixture::read(path).contains("@#@00:30@#@50.00@#@$25.00@#@@#@"));
+        }
         QCOMPARE(writes.paths, QStringList{path});
-        QVERIFY(Fixture::read(path).contains("@#@00:30@#@50.00@#@$25.00@#@@#@"));
         w->closeWithoutAsking();
         flushDeletes();
         QCOMPARE(writes.paths.size(), 1);
