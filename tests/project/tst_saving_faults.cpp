@@ -8,6 +8,7 @@
 #include "app/safe_file.h"
 #include "app/ticks.h"
 #include "project/session_window.h"
+#include "support/project_window.h"
 #include "support/scripted_dialogs.h"
 #include "support/temp_home.h"
 #include "support/test_main.h"
@@ -57,23 +58,6 @@ QByteArray savedBytes()
 QString projectOnDisk()
 {
     return Fixture::write(gHRLFolder + "/" + kName, savedBytes());
-}
-
-// What the manager does when it opens a project.
-SessionWindow *openProject(const QString &file)
-{
-    auto *w = new SessionWindow;
-    w->setTitle("Website");
-    w->StatusPopup->setCurrentIndex(0);
-    w->startDateField->setText("2024-03-05");
-    w->clientNameLabel->setText("Acme");
-    w->projectNumberLabel->setText("100001");
-    w->myFile = file;
-    gProjectOpening = true;
-    w->loadProject(file);
-    gProjectOpening = false;
-    w->show();
-    return w;
 }
 
 void flushDeletes()
@@ -133,7 +117,7 @@ private slots:
         ScriptedDialogs dialogs;
         const QString path = Fixture::write(gHRLFolder + "/" + kName, projectBytes(lineEnd));
         WriteCounter writes;
-        QPointer<SessionWindow> w = openProject(path);
+        QPointer<SessionWindow> w = openProjectWindow(path);
         QCOMPARE(w->sessionBox->ListCount(), 2);
         QCOMPARE(w->flatRateListbox->rowCells(0).at(2), QString("Hosting @#@ yearly"));
         QCOMPARE(w->paymentsListbox->ListCount(), 1);
@@ -160,7 +144,7 @@ private slots:
         home.makeProgramFolders();
         ScriptedDialogs dialogs;
         const QString path = projectOnDisk();
-        QPointer<SessionWindow> w = openProject(path);
+        QPointer<SessionWindow> w = openProjectWindow(path);
         WriteCounter writes;
         if (deleteOne) {
             w->sessionBox->setListIndex(1);
@@ -187,7 +171,7 @@ private slots:
         TempHome home;
         home.makeProgramFolders();
         const QString path = projectOnDisk();
-        QPointer<SessionWindow> w = openProject(path);
+        QPointer<SessionWindow> w = openProjectWindow(path);
         QByteArray theirs = savedBytes();
         theirs.replace("\n50.00\n", "\n65.00\n");
         Fixture::write(path, theirs);
@@ -238,7 +222,7 @@ private slots:
         TempHome home;
         home.makeProgramFolders();
         const QString path = projectOnDisk();
-        QPointer<SessionWindow> w = openProject(path);
+        QPointer<SessionWindow> w = openProjectWindow(path);
         w->rateField->setText("80.00");
         SafeFile::Testing::setFault({0});
         ScriptedDialogs dialogs;
@@ -264,7 +248,7 @@ private slots:
         home.makeProgramFolders();
         App app;
         const QString path = projectOnDisk();
-        QPointer<SessionWindow> w = openProject(path);
+        QPointer<SessionWindow> w = openProjectWindow(path);
         w->rateField->setText("80.00");
         SafeFile::Testing::setFault({0});
         ScriptedDialogs dialogs;
