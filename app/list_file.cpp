@@ -35,9 +35,6 @@ QStringList lines(const QByteArray &bytes)
     return out;
 }
 
-}
-
-namespace {
 // Runs over every "@#" followed by blanks and then "@" or the end of the
 // cell; `step` gives the text that replaces the blanks.
 template<typename Step>
@@ -68,16 +65,22 @@ QString rewriteMarks(const QString &text, Step step)
     }
     return out;
 }
+
 }
 
-QString encodeCell(QString text)
+QString oneLine(QString text)
 {
     if (text.contains(QLatin1Char('\n')) || text.contains(QLatin1Char('\r'))) {
         text.replace(QLatin1String("\r\n"), QLatin1String(" "));
         text.replace(QLatin1Char('\r'), QLatin1Char(' '));
         text.replace(QLatin1Char('\n'), QLatin1Char(' '));
     }
-    return rewriteMarks(text, [](qsizetype blanks) { return blanks + 1; });
+    return text;
+}
+
+QString encodeCell(QString text)
+{
+    return rewriteMarks(oneLine(std::move(text)), [](qsizetype blanks) { return blanks + 1; });
 }
 
 QString decodeCell(const QString &cell)

@@ -29,6 +29,8 @@ QByteArray serialize(const QList<QStringList> &rows);
 // never run into its separator. decodeCell takes the blank off again; text
 // without such marks is written and read unchanged.
 QString encodeCell(QString text);
+// The text with every line end ("\r\n", "\r", "\n") made a blank.
+QString oneLine(QString text);
 QString decodeCell(const QString &cell);
 // The rows of a list file, for a list of `columns` columns: each line split
 // at "@#@" and each cell decoded, fields beyond the column count ignored, missing fields empty.

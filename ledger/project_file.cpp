@@ -32,18 +32,6 @@ bool isStatusCode(const QString &text, int *code)
     return true;
 }
 
-// A text written as a whole line (invoice number, grand total, rate): a
-// line break would split the record into two lines.
-QString cellText(QString cell)
-{
-    if (cell.contains(QLatin1Char('\n')) || cell.contains(QLatin1Char('\r'))) {
-        cell.replace(QLatin1String("\r\n"), QLatin1String(" "));
-        cell.replace(QLatin1Char('\r'), QLatin1Char(' '));
-        cell.replace(QLatin1Char('\n'), QLatin1Char(' '));
-    }
-    return cell;
-}
-
 void appendRow(QString &out, const QString &tag, const QStringList &cells, int columns)
 {
     if (!tag.isEmpty())
@@ -144,8 +132,8 @@ QByteArray serializeProject(const ProjectData &p)
         appendRow(out, QStringLiteral("payment"), row, kMoneyListColumns);
     out += kMarker + QLatin1Char('\n');
     out += QString::number(p.status >= 0 && p.status <= 4 ? p.status : 0) + QLatin1Char('\n');
-    out += cellText(p.number) + QLatin1Char('\n');
-    out += cellText(p.grandTotal) + QLatin1Char('\n');
+    out += ListFile::oneLine(p.number) + QLatin1Char('\n');
+    out += ListFile::oneLine(p.grandTotal) + QLatin1Char('\n');
     for (const QStringList &row : p.statusHistory)
         appendRow(out, {}, row, kPairColumns);
     out += kMarker + QLatin1Char('\n');
@@ -159,7 +147,7 @@ QByteArray serializeProject(const ProjectData &p)
     for (const QStringList &row : p.resources)
         appendRow(out, {}, row, kPairColumns);
     out += kMarker + QLatin1Char('\n');
-    out += cellText(p.rate) + QLatin1Char('\n');
+    out += ListFile::oneLine(p.rate) + QLatin1Char('\n');
     return out.toUtf8();
 }
 
