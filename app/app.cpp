@@ -3,10 +3,12 @@
 #include "app/about_window.h"
 #include "app/data_location.h"
 #include "app/dialogs.h"
+#include "app/folders.h"
 #include "app/globals.h"
 #include "app/main_menu_bar.h"
 #include "app/prefs_file.h"
 #include "app/product.h"
+#include "app/single_instance.h"
 #include "app/single_window.h"
 #include "app/splash_window.h"
 #include "manager/manager_window.h"
@@ -66,6 +68,7 @@ App::~App()
     for (const char *name : kAppItems)
         MainMenuBar::removeAppHandler(QLatin1String(name));
     MainMenuBar::setQuitAction({});
+    Folders::unlockDataFolder();
     if (s_instance == this)
         s_instance = nullptr;
     s_quitting = false;
@@ -101,6 +104,30 @@ bool App::Event_Open()
         m_quit = true;
         return false;
     }
+
+    // One copy of the program per data folder: a second start changes
+    // nothing and ends.
+    QString lockProblem;
+    switch (Folders::lockDataFolder(gDataFolder, &lockProblem)) {
+    case Folders::LockResult::HeldElsewhere:
+        // The running copy comes to the front; where it cannot be reached
+        // the user is told.
+        if (!SingleInstance::askRunningCopyToComeForward(gDataFolder)) {
+            qWarning("Hourloom: already running on %s", qPrintable(gDataFolder));
+            Dialogs::message(nullptr, QStringLiteral("Hourloom is already running."));
+        }
+        m_exitStatus = 0;
+        m_quit = true;
+        return false;
+    case Folders::LockResult::Failed:
+        // Nothing can be saved there either; the windows say so when they try.
+        qWarning("Hourloom: cannot lock %s: %s", qPrintable(gDataFolder), qPrintable(lockProblem));
+        break;
+    case Folders::LockResult::Taken:
+        new SingleInstance::Listener(gDataFolder, [this] { comeForward(); }, this);
+        break;
+    }
+    Folders::cleanUpAfterCrash(gHRLFolder, gDataFolder);
 
     // 4: the preferences. A file that is there but cannot be read ends the
     // run before any window exists, and nothing is written.
@@ -139,6 +166,16 @@ void App::Event_Activate()
     if (!m_opened || m_quit || s_quitting)
         return;
     if (!gSplashOpen && gFrontWindow.isNull())
+        showManager();
+}
+
+void App::comeForward()
+{
+    if (!m_opened || m_quit || s_quitting || gSplashOpen)
+        return;
+    if (SessionWindow *front = gFrontWindow.data(); front && front->isVisible())
+        bringForward(front);
+    else
         showManager();
 }
 

@@ -17,7 +17,9 @@ public:
     static bool isQuitting();
 
     // Start-up. False when the program must end at once (the preferences or
-    // the data folders cannot be used); exitStatus() then says with what.
+    // the data folders cannot be used, or another copy of the program runs
+    // on the same data folder and was asked to come forward); exitStatus()
+    // then says with what.
     bool Event_Open();
     void Event_Activate();
     // The last step of quitting: writes the preferences file.
@@ -45,6 +47,9 @@ public:
 private:
     void _ApplicationAddMenuHandlers();
     void lastWindowMayHaveClosed();
+    // A second start on the same data folder asked this copy to come to
+    // the front.
+    void comeForward();
     bool eventFilter(QObject *watched, QEvent *event) override;
 
     int m_exitStatus = 0;

@@ -1,9 +1,21 @@
 #include "app/folders.h"
 
+#include "app/safe_file.h"
+#include "ledger/project_file.h"
+
 #include <QDir>
+#include <QLockFile>
 #include <QStandardPaths>
 
+#include <memory>
+
 namespace {
+std::unique_ptr<QLockFile> &heldLock()
+{
+    static std::unique_ptr<QLockFile> lock;
+    return lock;
+}
+
 QString firstOr(QStandardPaths::StandardLocation loc, const QString &fallback)
 {
     const QString p = QStandardPaths::writableLocation(loc);
@@ -25,4 +37,40 @@ QString Folders::documents() { return firstOr(QStandardPaths::DocumentsLocation,
 QString Folders::child(const QString &folder, const QString &name)
 {
     return QDir(folder).filePath(name);
+}
+
+Folders::LockResult Folders::lockDataFolder(const QString &dataFolder, QString *error)
+{
+    auto lock = std::make_unique<QLockFile>(QDir(dataFolder).filePath(QLatin1String(kLockFileName)));
+    // Held for the whole run: it never turns stale with age, only when the
+    // program that holds it is gone.
+    lock->setStaleLockTime(0);
+    if (lock->tryLock(0)) {
+        heldLock() = std::move(lock);
+        return LockResult::Taken;
+    }
+    switch (lock->error()) {
+    case QLockFile::LockFailedError:
+        return LockResult::HeldElsewhere;
+    case QLockFile::PermissionError:
+        if (error)
+            *error = QStringLiteral("The data folder cannot be written.");
+        return LockResult::Failed;
+    default:
+        if (error)
+            *error = QStringLiteral("The lock file of the data folder cannot be made.");
+        return LockResult::Failed;
+    }
+}
+
+void Folders::unlockDataFolder()
+{
+    heldLock().reset();
+}
+
+void Folders::cleanUpAfterCrash(const QString &programFolder, const QString &dataFolder)
+{
+    finishInterruptedRename(programFolder);
+    SafeFile::removeLeftovers(programFolder);
+    SafeFile::removeLeftovers(dataFolder);
 }

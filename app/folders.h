@@ -10,4 +10,20 @@ QString desktop();
 QString documents();
 // path joined with one child name
 QString child(const QString &folder, const QString &name);
+
+// ---- one copy of the program per data folder ----------------------------------
+enum class LockResult { Taken, HeldElsewhere, Failed };
+// Takes the program's lock (".Hourloom.lock", a QLockFile) in the data
+// folder and holds it until unlockDataFolder() or the end of the program.
+// HeldElsewhere: another running copy holds it. A lock left by a run that
+// crashed is taken over. Failed: the lock file cannot be made (a read-only
+// folder, say); `error` says why.
+LockResult lockDataFolder(const QString &dataFolder, QString *error = nullptr);
+void unlockDataFolder();
+inline constexpr char kLockFileName[] = ".Hourloom.lock";
+
+// Start-up, with the lock held and before anything reads the folders: what
+// a save cut off by a crash left behind goes (hidden temporary files), and
+// a project's name change cut off halfway is finished.
+void cleanUpAfterCrash(const QString &programFolder, const QString &dataFolder);
 }

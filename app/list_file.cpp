@@ -1,11 +1,11 @@
 #include "app/list_file.h"
 
 #include "app/globals.h"
+#include "app/safe_file.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QSet>
 
 namespace ListFile {
@@ -22,18 +22,6 @@ QString key(const QString &path)
     return QDir::cleanPath(QFileInfo(path).absoluteFilePath());
 }
 
-QString guardCell(QString text)
-{
-    if (text.contains(QLatin1Char('\n')) || text.contains(QLatin1Char('\r'))) {
-        text.replace(QLatin1String("\r\n"), QLatin1String(" "));
-        text.replace(QLatin1Char('\r'), QLatin1Char(' '));
-        text.replace(QLatin1Char('\n'), QLatin1Char(' '));
-    }
-    while (text.contains(QLatin1String(kCellSeparator)))
-        text.replace(QLatin1String(kCellSeparator), QLatin1String("@# @"));
-    return text;
-}
-
 // The lines of a text file: "\n", "\r\n" and "\r" all end a line; the end
 // of the last line needs no line end. An empty file is one empty line.
 QStringList lines(const QByteArray &bytes)
@@ -47,6 +35,57 @@ QStringList lines(const QByteArray &bytes)
     return out;
 }
 
+// Runs over every "@#" followed by blanks and then "@" or the end of the
+// cell; `step` gives the text that replaces the blanks.
+template<typename Step>
+QString rewriteMarks(const QString &text, Step step)
+{
+    const qsizetype at = text.indexOf(QLatin1String("@#"));
+    if (at < 0)
+        return text;
+    QString out;
+    out.reserve(text.size() + 4);
+    out += QStringView(text).left(at);
+    qsizetype i = at;
+    while (i < text.size()) {
+        if (text.at(i) == QLatin1Char('@') && i + 1 < text.size() && text.at(i + 1) == QLatin1Char('#')) {
+            qsizetype j = i + 2;
+            while (j < text.size() && text.at(j) == QLatin1Char(' '))
+                ++j;
+            out += QLatin1String("@#");
+            const qsizetype blanks = j - i - 2;
+            if (j == text.size() || text.at(j) == QLatin1Char('@'))
+                out += QString(step(blanks), QLatin1Char(' '));
+            else
+                out += QString(blanks, QLatin1Char(' '));
+            i = j;
+            continue;
+        }
+        out += text.at(i++);
+    }
+    return out;
+}
+
+}
+
+QString oneLine(QString text)
+{
+    if (text.contains(QLatin1Char('\n')) || text.contains(QLatin1Char('\r'))) {
+        text.replace(QLatin1String("\r\n"), QLatin1String(" "));
+        text.replace(QLatin1Char('\r'), QLatin1Char(' '));
+        text.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    }
+    return text;
+}
+
+QString encodeCell(QString text)
+{
+    return rewriteMarks(oneLine(std::move(text)), [](qsizetype blanks) { return blanks + 1; });
+}
+
+QString decodeCell(const QString &cell)
+{
+    return rewriteMarks(cell, [](qsizetype blanks) { return blanks > 0 ? blanks - 1 : 0; });
 }
 
 QByteArray serialize(const QList<QStringList> &rows)
@@ -55,7 +94,7 @@ QByteArray serialize(const QList<QStringList> &rows)
     for (const QStringList &row : rows) {
         QString line;
         for (const QString &cell : row) {
-            line += guardCell(cell);
+            line += encodeCell(cell);
             line += QLatin1String(kCellSeparator);
         }
         out += line.toUtf8();
@@ -76,7 +115,7 @@ QList<QStringList> parse(const QByteArray &bytes, int columns)
             continue;
         QStringList row;
         for (int c = 0; c < columns; ++c)
-            row << fields.value(c);
+            row << decodeCell(fields.value(c));
         rows << row;
     }
     return rows;
@@ -88,7 +127,7 @@ QStringList parseFirstCells(const QByteArray &bytes)
     for (const QString &line : lines(bytes)) {
         const QString first = line.section(QLatin1String(kCellSeparator), 0, 0);
         if (!first.isEmpty())
-            items << first;
+            items << decodeCell(first);
     }
     return items;
 }
@@ -125,24 +164,10 @@ bool writeFile(const QString &path, const QByteArray &bytes, QString *reason)
             *reason = QStringLiteral("the file could not be read earlier, so it is left as it is");
         return false;
     }
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly)) {
-        if (reason)
-            *reason = f.errorString();
-        return false;
-    }
-    if (f.write(bytes) != bytes.size()) {
-        if (reason)
-            *reason = f.errorString();
-        f.cancelWriting();
-        return false;
-    }
-    if (!f.commit()) {
-        if (reason)
-            *reason = f.errorString();
-        return false;
-    }
-    return true;
+    const SafeFile::Result r = SafeFile::replace(path, bytes);
+    if (!r.ok && reason)
+        *reason = r.error;
+    return r.ok;
 }
 
 bool isProtected(const QString &path)

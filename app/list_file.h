@@ -20,11 +20,20 @@ inline constexpr char kCellSeparator[] = "@#@";
 
 // ---- the format (no files, no windows) ------------------------------------
 // The bytes of a list file holding these rows. A line end inside a cell
-// becomes a blank and "@#@" inside a cell gets a blank after its "#", so
-// every row reads back as one line with its cells in their columns.
+// becomes a blank; every other cell reads back exactly as written (see
+// encodeCell).
 QByteArray serialize(const QList<QStringList> &rows);
+// A cell's text as written between separators: line ends become blanks, and
+// every "@#" followed by blanks and then "@" or the end of the cell gets one
+// blank more, so that no cell holds "@#@" or ends in "@#" and a cell can
+// never run into its separator. decodeCell takes the blank off again; text
+// without such marks is written and read unchanged.
+QString encodeCell(QString text);
+// The text with every line end ("\r\n", "\r", "\n") made a blank.
+QString oneLine(QString text);
+QString decodeCell(const QString &cell);
 // The rows of a list file, for a list of `columns` columns: each line split
-// at "@#@", fields beyond the column count ignored, missing fields empty.
+// at "@#@" and each cell decoded, fields beyond the column count ignored, missing fields empty.
 // A line is dropped only when every one of its fields is empty.
 QList<QStringList> parse(const QByteArray &bytes, int columns);
 // The non-empty first cells of a list file, in file order.
@@ -35,8 +44,8 @@ enum class ReadResult { Read, Missing, Unreadable };
 // Reads the whole file. A file that exists but cannot be read is remembered
 // as protected for the rest of the run; `reason` says why.
 ReadResult readFile(const QString &path, QByteArray *bytes, QString *reason = nullptr);
-// Replaces the file atomically (the old file stays whole when the write
-// fails). Writes nothing while gQuiting is set, for an empty path or for a
+// Replaces the file atomically (SafeFile::replace: the old file stays
+// whole when any step fails). Writes nothing while gQuiting is set, for an empty path or for a
 // protected file. True when the file now holds the bytes.
 bool writeFile(const QString &path, const QByteArray &bytes, QString *reason = nullptr);
 
@@ -49,7 +58,9 @@ void clearProtection();
 
 // ---- the shared methods on list controls -----------------------------------
 // Writes every row of the list (all columns, hidden ones included) to the
-// file. No result in normal use; false when nothing was written.
+// file. No result in normal use; false when nothing was written. A write
+// that fails (a full disk, say) leaves the file as it was and is told to
+// the user, once for each problem until a write of the file works again.
 bool gSaveListbox(ListBox *list, const QString &file);
 // Replaces the rows of the list with those of the file. A missing file, or
 // one that cannot be read, leaves the list as it was; the first time a file

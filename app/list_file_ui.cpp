@@ -19,6 +19,25 @@ void reportUnreadable(const QString &file, const QString &reason)
                      QStringLiteral("%1. The file will not be changed while Hourloom runs.").arg(reason));
 }
 
+// Tells the user that a list file could not be written, once for each
+// problem until a write of that file works again; the file kept its bytes.
+QSet<QString> &toldUnwritable()
+{
+    static QSet<QString> told;
+    return told;
+}
+
+void reportUnwritable(const QString &file, const QString &reason)
+{
+    const QString key = file + QLatin1Char('\n') + reason;
+    if (toldUnwritable().contains(key))
+        return;
+    toldUnwritable().insert(key);
+    qWarning("Hourloom: cannot write %s: %s", qPrintable(file), qPrintable(reason));
+    Dialogs::warning(nullptr, QStringLiteral("The file \u201C%1\u201D could not be saved.").arg(file),
+                     QStringLiteral("%1 The file keeps what it held before.").arg(reason));
+}
+
 bool read(const QString &file, QByteArray *bytes)
 {
     QString reason;
@@ -43,7 +62,17 @@ bool gSaveListbox(ListBox *list, const QString &file)
     rows.reserve(list->rowCount());
     for (int r = 0; r < list->rowCount(); ++r)
         rows << list->rowCells(r);
-    return ListFile::writeFile(file, ListFile::serialize(rows));
+    QString reason;
+    if (!ListFile::writeFile(file, ListFile::serialize(rows), &reason)) {
+        // Nothing to tell while quitting after an unreadable preferences
+        // file, or for a file the user was told cannot be read.
+        if (!reason.isEmpty() && !ListFile::isProtected(file))
+            reportUnwritable(file, reason);
+        return false;
+    }
+    const QString written = file + QLatin1Char('\n');
+    toldUnwritable().removeIf([&](const QString &key) { return key.startsWith(written); });
+    return true;
 }
 
 void gLoadListbox(ListBox *list, const QString &file)

@@ -1,5 +1,7 @@
 #include "documents/pdf_page.h"
 
+#include "app/safe_file.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QFontDatabase>
@@ -9,7 +11,6 @@
 #include <QPageSize>
 #include <QPdfWriter>
 #include <QRegularExpression>
-#include <QSaveFile>
 
 #include <cmath>
 
@@ -467,15 +468,8 @@ bool PdfPage::save(const QString &path, QString *error)
         return fail(QStringLiteral("the document could not be drawn."));
     if (QFileInfo(path).isDir())
         return fail(QStringLiteral("it is a folder."));
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return fail(file.errorString());
-    if (file.write(bytes) != bytes.size()) {
-        const QString why = file.errorString();
-        file.cancelWriting();
-        return fail(why);
-    }
-    if (!file.commit())
-        return fail(file.errorString());
+    const SafeFile::Result written = SafeFile::replace(path, bytes);
+    if (!written.ok)
+        return fail(written.error);
     return true;
 }

@@ -1,9 +1,12 @@
 #include "ledger/project_file.h"
 
+#include "app/list_file.h"
+#include "app/safe_file.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+#include <QDateTime>
 
 namespace {
 
@@ -29,23 +32,12 @@ bool isStatusCode(const QString &text, int *code)
     return true;
 }
 
-QString cellText(QString cell)
-{
-    // A line break would split the record into two lines.
-    if (cell.contains(QLatin1Char('\n')) || cell.contains(QLatin1Char('\r'))) {
-        cell.replace(QLatin1String("\r\n"), QLatin1String(" "));
-        cell.replace(QLatin1Char('\r'), QLatin1Char(' '));
-        cell.replace(QLatin1Char('\n'), QLatin1Char(' '));
-    }
-    return cell;
-}
-
 void appendRow(QString &out, const QString &tag, const QStringList &cells, int columns)
 {
     if (!tag.isEmpty())
         out += tag + kSeparator;
     for (int c = 0; c < columns; ++c) {
-        out += cellText(cells.value(c));
+        out += ListFile::encodeCell(cells.value(c));
         out += kSeparator;
     }
     out += QLatin1Char('\n');
@@ -56,20 +48,22 @@ QStringList cellsOf(const QStringList &fields, int first, int columns)
     QStringList cells;
     cells.reserve(columns);
     for (int c = 0; c < columns; ++c)
-        cells << fields.value(first + c);
+        cells << ListFile::decodeCell(fields.value(first + c));
     return cells;
 }
 
-// The lines of a file's bytes; a last line without its line end counts.
+// The lines of a file's bytes: "\n", "\r\n" and a lone "\r" each end a
+// line; a last line without its line end counts.
 QStringList splitLines(const QByteArray &content)
 {
-    const QString text = QString::fromUtf8(content);
+    QString text = QString::fromUtf8(content);
+    if (text.contains(QLatin1Char('\r'))) {
+        text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+        text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    }
     QStringList lines = text.split(QLatin1Char('\n'));
     if (!lines.isEmpty() && lines.last().isEmpty())
         lines.removeLast();
-    for (QString &l : lines)
-        if (l.endsWith(QLatin1Char('\r')))
-            l.chop(1);
     return lines;
 }
 
@@ -138,8 +132,8 @@ QByteArray serializeProject(const ProjectData &p)
         appendRow(out, QStringLiteral("payment"), row, kMoneyListColumns);
     out += kMarker + QLatin1Char('\n');
     out += QString::number(p.status >= 0 && p.status <= 4 ? p.status : 0) + QLatin1Char('\n');
-    out += cellText(p.number) + QLatin1Char('\n');
-    out += cellText(p.grandTotal) + QLatin1Char('\n');
+    out += ListFile::oneLine(p.number) + QLatin1Char('\n');
+    out += ListFile::oneLine(p.grandTotal) + QLatin1Char('\n');
     for (const QStringList &row : p.statusHistory)
         appendRow(out, {}, row, kPairColumns);
     out += kMarker + QLatin1Char('\n');
@@ -153,7 +147,7 @@ QByteArray serializeProject(const ProjectData &p)
     for (const QStringList &row : p.resources)
         appendRow(out, {}, row, kPairColumns);
     out += kMarker + QLatin1Char('\n');
-    out += cellText(p.rate) + QLatin1Char('\n');
+    out += ListFile::oneLine(p.rate) + QLatin1Char('\n');
     return out.toUtf8();
 }
 
@@ -263,6 +257,20 @@ QString readProjectAmount(const QString &path, ReadStatus *status)
     if (status)
         *status = ReadStatus::Read;
 
+    // A file whose lines end in a lone CR (rare: an old editor, a sync tool)
+    // is read whole, as loading reads it.
+    if (const QByteArray start = file.peek(4096); start.contains('\r')) {
+        for (qsizetype i = start.indexOf('\r'); i >= 0 && i + 1 < start.size(); i = start.indexOf('\r', i + 1)) {
+            if (start.at(i + 1) != '\n') {
+                const QStringList lines = splitLines(file.readAll());
+                qsizetype marker = 0;
+                while (marker < lines.size() && lines.at(marker) != kMarker && !lines.at(marker).isEmpty())
+                    ++marker;
+                return lines.value(marker + 3);
+            }
+        }
+    }
+
     // Reads one line into `line` (without its line end); false at the end.
     char buffer[512];
     QByteArray line;
@@ -297,8 +305,39 @@ QString readProjectAmount(const QString &path, ReadStatus *status)
     return QString::fromUtf8(line);
 }
 
+namespace {
+
+const QString kRenameJournal = QStringLiteral(".hourloom-rename");
+
+// Keeps the bytes another program left in a project file, under a name the
+// manager never lists: a file in `folder` (made when missing) named after
+// the project file and the time.
+QString keepOtherVersion(const QString &folder, const QString &fileName, const QByteArray &bytes, QString *error)
+{
+    if (folder.isEmpty() || !QDir().mkpath(folder)) {
+        *error = QStringLiteral("There is no folder to keep the other version in.");
+        return {};
+    }
+    QString base = fileName;
+    while (base.toUtf8().size() > 180)
+        base.chop(1);
+    base += QStringLiteral(" (changed elsewhere %1)")
+                .arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh.mm.ss")));
+    QString path = QDir(folder).filePath(base);
+    for (int n = 2; QFileInfo::exists(path) || QFileInfo(path).isSymLink(); ++n)
+        path = QDir(folder).filePath(QStringLiteral("%1 %2").arg(base).arg(n));
+    const SafeFile::Result written = SafeFile::replace(path, bytes);
+    if (!written.ok) {
+        *error = written.error;
+        return {};
+    }
+    return path;
+}
+
+}
+
 SaveResult saveProjectFile(const QString &folder, const QString &fileName, const QByteArray &content,
-                           const QString &previousPath)
+                           const QString &previousPath, const SaveBasis &basis)
 {
     SaveResult r;
     if (folder.isEmpty()) {
@@ -317,35 +356,82 @@ SaveResult saveProjectFile(const QString &folder, const QString &fileName, const
     const QString path = QDir(folder).filePath(fileName);
     const QFileInfo target(path);
     const bool ours = sameItem(path, previousPath);
-    if (target.exists() || target.isSymLink()) {
-        if (!ours) {
-            r.outcome = SaveResult::NameTaken;
-            r.error = QStringLiteral("Another project's file is already named \"%1\".").arg(fileName);
+    if ((target.exists() || target.isSymLink()) && !ours) {
+        r.outcome = SaveResult::NameTaken;
+        r.error = QStringLiteral("Another project's file is already named \"%1\".").arg(fileName);
+        return r;
+    }
+
+    // What the window's file holds now.
+    QByteArray current;
+    bool haveCurrent = false;
+    if (!previousPath.isEmpty()) {
+        QString why;
+        switch (readProjectFile(previousPath, &current, &why)) {
+        case ReadStatus::Read:
+            haveCurrent = true;
+            break;
+        case ReadStatus::Missing:
+            break;
+        case ReadStatus::Unreadable:
+            if (ours) {
+                r.outcome = SaveResult::Unreadable;
+                r.error = QStringLiteral("The project file \"%1\" cannot be read (%2), so it is not written over.")
+                              .arg(fileName, why);
+                return r;
+            }
+            break;
+        }
+    }
+    if (ours && haveCurrent && current == content) {
+        r.outcome = SaveResult::Unchanged;
+        r.path = target.absoluteFilePath();
+        return r;
+    }
+    if (haveCurrent && basis.known && current != basis.read) {
+        // Changed by another program (another copy of Hourloom, a sync tool)
+        // since this window read or wrote it.
+        if (ours && content == basis.saved) {
+            // Nothing changed here since: the other version stays as it is.
+            r.outcome = SaveResult::KeptTheirs;
+            r.path = target.absoluteFilePath();
             return r;
         }
         QString why;
-        if (readProjectFile(path, nullptr, &why) == ReadStatus::Unreadable) {
-            r.outcome = SaveResult::Unreadable;
-            r.error = QStringLiteral("The project file \"%1\" cannot be read (%2), so it is not written over.")
-                          .arg(fileName, why);
+        r.otherVersion = keepOtherVersion(basis.otherVersionsFolder, QFileInfo(previousPath).fileName(), current, &why);
+        if (r.otherVersion.isEmpty()) {
+            r.error = QStringLiteral("The project file was changed by another program, and that version could not "
+                                     "be kept (%1), so it is not written over.")
+                          .arg(why);
             return r;
         }
     }
 
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        r.error = file.errorString();
+    // A name change is noted first, so that a save cut off between putting
+    // the new file in place and removing the old one is finished at the next
+    // start (finishInterruptedRename) and never leaves two files.
+    const bool renaming = !ours && haveCurrent;
+    const QString journal = QDir(folder).filePath(kRenameJournal);
+    if (renaming) {
+        const QByteArray note = QFileInfo(previousPath).fileName().toUtf8() + '\n' + fileName.toUtf8() + '\n';
+        const SafeFile::Result noted = SafeFile::replace(journal, note);
+        if (!noted.ok) {
+            r.error = noted.error;
+            return r;
+        }
+    }
+    const SafeFile::Result written = SafeFile::replace(path, content);
+    if (written.stopped)
+        return r;
+    if (!written.ok) {
+        r.error = written.error;
+        r.diskFull = written.diskFull;
+        if (renaming)
+            QFile::remove(journal);
         return r;
     }
-    if (file.write(content) != content.size()) {
-        r.error = file.errorString();
-        file.cancelWriting();
+    if (SafeFile::Testing::stopsAt(SafeFile::Testing::Stop::AfterRename))
         return r;
-    }
-    if (!file.commit()) {
-        r.error = file.errorString();
-        return r;
-    }
     r.outcome = SaveResult::Saved;
     r.path = target.absoluteFilePath();
 
@@ -355,5 +441,33 @@ SaveResult saveProjectFile(const QString &folder, const QString &fileName, const
             r.warning = QStringLiteral("The file under the previous name \"%1\" could not be removed.")
                             .arg(previous.fileName());
     }
+    if (renaming)
+        QFile::remove(journal);
     return r;
+}
+
+void finishInterruptedRename(const QString &folder)
+{
+    if (folder.isEmpty())
+        return;
+    const QString journal = QDir(folder).filePath(kRenameJournal);
+    QFile note(journal);
+    if (!note.open(QIODevice::ReadOnly))
+        return;
+    const QList<QByteArray> names = note.readAll().split('\n');
+    note.close();
+    if (names.size() >= 2) {
+        const QString previous = QString::fromUtf8(names.at(0));
+        const QString renamed = QString::fromUtf8(names.at(1));
+        const auto plain = [](const QString &name) {
+            return !name.isEmpty() && !name.contains(QLatin1Char('/')) && name != QLatin1String(".")
+                && name != QLatin1String("..");
+        };
+        // The new file is complete whenever it is there (it was renamed into
+        // place whole): then the old one is what the cut-off save left.
+        if (plain(previous) && plain(renamed) && previous != renamed
+            && QFileInfo(QDir(folder).filePath(renamed)).isFile())
+            QFile::remove(QDir(folder).filePath(previous));
+    }
+    QFile::remove(journal);
 }

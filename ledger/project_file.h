@@ -77,7 +77,9 @@ struct ProjectData {
 // The file's bytes (UTF-8), line for line as above. Rows are written with
 // exactly their list's number of cells (missing cells empty, surplus cells
 // dropped). Notes line breaks of any kind become "@#@". A line break inside
-// a cell, which would split the record, is written as a blank.
+// a cell, which would split the record, is written as a blank; otherwise
+// cells are written as the list files write them (ListFile::encodeCell), so
+// that "@#@" typed into a cell reads back in its place.
 QByteArray serializeProject(const ProjectData &project);
 
 // Reads a project file's bytes into `start` and gives the result: the rows
@@ -88,7 +90,7 @@ QByteArray serializeProject(const ProjectData &project);
 // first section with an unknown or empty record tag are skipped, missing
 // cells are empty and surplus cells dropped. A status line that is not a
 // whole number from 0 to 4 leaves the status of `start`. Record tags are
-// compared exactly. "\r\n" line ends read like "\n".
+// compared exactly. "\r\n" and lone "\r" line ends read like "\n".
 ProjectData parseProject(const QByteArray &content, ProjectData start = {});
 
 // Splits a line into its "@#@"-separated fields (field 1 is at index 0).
@@ -110,25 +112,47 @@ ReadStatus readProjectFile(const QString &path, QByteArray *content, QString *er
 // such line or cannot be read; `status`, when given, says which.
 QString readProjectAmount(const QString &path, ReadStatus *status = nullptr);
 
+// What a window knows of its file, so that a save never silently replaces
+// a version another program (another copy of Hourloom, a sync tool) put
+// there since.
+struct SaveBasis {
+    bool known = false;          // the window read or wrote its file (or found it missing)
+    QByteArray read;             // what the file held then (empty when missing)
+    QByteArray saved;            // what the window itself last saved or found there
+    QString otherVersionsFolder; // where a version changed elsewhere is kept
+};
+
 struct SaveResult {
     enum Outcome {
         Saved,        // written under the new name; the previous file removed when the name changed
+        Unchanged,    // the file already holds these bytes: nothing was written
+        KeptTheirs,   // the file was changed elsewhere and nothing changed here since: left as it is
         NameTaken,    // another project's file bears the new name: nothing was written
         Unreadable,   // the file under that name exists but cannot be read: not written over
         Failed,       // the file could not be written; the previous file is untouched
     };
     Outcome outcome = Failed;
-    QString path;      // Saved: the file written
-    QString error;     // why, for every outcome but Saved
-    QString warning;   // Saved, but the file under the previous name could not be removed
-    bool ok() const { return outcome == Saved; }
+    QString path;          // Saved, Unchanged, KeptTheirs: the window's file
+    QString error;         // why, for every failing outcome
+    bool diskFull = false; // Failed because the disk is full
+    QString warning;       // Saved, but the file under the previous name could not be removed
+    QString otherVersion;  // Saved over a version changed elsewhere: where that version was kept
+    bool ok() const { return outcome == Saved || outcome == Unchanged || outcome == KeptTheirs; }
 };
 
-// Writes `content` as the project file `fileName` directly inside `folder`.
-// The new file is written completely (QSaveFile) before anything is removed;
-// the previous file (`previousPath`, may be empty) is removed only when the
-// name changed, and only after the new file is safely in place. A name that
-// another file already bears, other than the previous file itself, is never
-// written over.
+// Writes `content` as the project file `fileName` directly inside `folder`,
+// in one step (SafeFile::replace): the previous file stays whole when the
+// write fails. Nothing is written when the file already holds `content`.
+// The previous file (`previousPath`, may be empty) is removed only when the
+// name changed, and only after the new file is safely in place; a name
+// change cut off by a crash is finished by finishInterruptedRename. A name
+// that another file already bears, other than the previous file itself, is
+// never written over. When the previous file changed since `basis.read`,
+// that version is first kept in `basis.otherVersionsFolder` (or, when the
+// window changed nothing since, left in place and nothing written).
 SaveResult saveProjectFile(const QString &folder, const QString &fileName, const QByteArray &content,
-                           const QString &previousPath);
+                           const QString &previousPath, const SaveBasis &basis = {});
+
+// At start-up, before the folder is listed: finishes a project's name
+// change that a crash cut off, so that only one of its two files remains.
+void finishInterruptedRename(const QString &folder);

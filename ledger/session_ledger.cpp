@@ -12,6 +12,7 @@
 
 #include <QAbstractItemDelegate>
 #include <QComboBox>
+#include <QDir>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -28,6 +29,36 @@ const char *const kUnreadableProperty = "hourloomUnreadableProjectFile";
 // The last save problem the user was told about while the totals saved;
 // the same problem is not shown again at every total until a save works.
 const char *const kLastProblemProperty = "hourloomLastSaveProblem";
+// What the window's file held when the window last read or wrote it, and
+// what the window itself last saved: a file changed elsewhere since is
+// never silently replaced.
+const char *const kReadProperty = "hourloomProjectFileRead";
+const char *const kSavedProperty = "hourloomProjectFileSaved";
+// Set while the window closes: a failed save is not told by the save, the
+// closing question tells it (kLastProblemProperty holds it).
+const char *const kClosingProperty = "hourloomClosing";
+// Set while loading recomputes the totals: the project is saved once, with
+// the final grand total, not at every partial total.
+const char *const kLoadingProperty = "hourloomLoading";
+
+// The save put the window's version over one changed elsewhere, which was
+// kept aside: the user is told where.
+void tellOtherVersion(SessionWindow *w, const SaveResult &r)
+{
+    if (r.otherVersion.isEmpty())
+        return;
+    Dialogs::warning(w,
+                     QStringLiteral("The project file \"%1\" was changed by another program.")
+                         .arg(QFileInfo(r.path).fileName()),
+                     QStringLiteral("This window's version was saved; the other version was kept as \"%1\".")
+                         .arg(QDir::toNativeSeparators(r.otherVersion)));
+}
+
+void remember(SessionWindow *w, const QByteArray &read, const QByteArray &saved)
+{
+    w->setProperty(kReadProperty, read);
+    w->setProperty(kSavedProperty, saved);
+}
 
 QStringList columnTexts(const ListBox *list, int column)
 {
@@ -103,19 +134,30 @@ bool save(SessionWindow *w, bool repeatWarnings)
 
     if (w->property(kUnreadableProperty).toBool())
         return true;   // nothing was read from that file; it stays as it is
+    if (w->property(kLoadingProperty).toBool())
+        return true;   // loading saves once its totals are complete
 
     const QString name = toFileName(nameOf(w));
     const QByteArray content = serializeProject(dataOf(w));
-    SaveResult r = saveProjectFile(gHRLFolder, name, content, w->myFile);
+    SaveBasis basis;
+    basis.known = w->property(kReadProperty).isValid();
+    basis.read = w->property(kReadProperty).toByteArray();
+    basis.saved = w->property(kSavedProperty).toByteArray();
+    basis.otherVersionsFolder = QDir(gDataFolder).filePath(QStringLiteral("Other versions"));
+    SaveResult r = saveProjectFile(gHRLFolder, name, content, w->myFile, basis);
 
     if (r.outcome == SaveResult::NameTaken) {
         // Two projects may not share a file: keep the one under the previous
         // name up to date instead, and leave the other project's file alone.
         const QFileInfo previous(w->myFile);
         if (!w->myFile.isEmpty() && previous.isFile()) {
-            SaveResult kept = saveProjectFile(previous.absolutePath(), previous.fileName(), content, w->myFile);
+            SaveResult kept =
+                saveProjectFile(previous.absolutePath(), previous.fileName(), content, w->myFile, basis);
             if (kept.ok()) {
                 w->myFile = kept.path;
+                if (kept.outcome != SaveResult::KeptTheirs)
+                    remember(w, content, content);
+                tellOtherVersion(w, kept);
                 tell(w, QStringLiteral("The project could not be saved as \"%1\".").arg(name),
                      QStringLiteral("Another project's file already has that name; this project was saved "
                                     "under its previous name \"%1\".")
@@ -131,12 +173,19 @@ bool save(SessionWindow *w, bool repeatWarnings)
         QString why = r.error;
         if (!w->myFile.isEmpty() && QFileInfo(w->myFile).isFile())
             why += QStringLiteral(" The previous project file was kept.");
-        tell(w, QStringLiteral("The project \"%1\" could not be saved.").arg(w->Title()), why, repeatWarnings);
+        const QString text = QStringLiteral("The project \"%1\" could not be saved.").arg(w->Title());
+        if (w->property(kClosingProperty).toBool())
+            w->setProperty(kLastProblemProperty, text + QLatin1Char('\n') + why);   // the closing question tells it
+        else
+            tell(w, text, why, repeatWarnings);
         return false;
     }
 
     w->myFile = r.path;
     w->setProperty(kLastProblemProperty, QVariant());
+    if (r.outcome != SaveResult::KeptTheirs)
+        remember(w, content, content);
+    tellOtherVersion(w, r);
     if (!r.warning.isEmpty())
         Dialogs::warning(w, QStringLiteral("The project was saved as \"%1\".").arg(name), r.warning);
     return true;
@@ -147,6 +196,19 @@ bool save(SessionWindow *w, bool repeatWarnings)
 // ---- the project file ------------------------------------------------------------
 
 bool SessionWindow::saveProject() { return save(this, true); }
+
+bool SessionWindow::saveProjectOnClose(QString *problem, QString *why)
+{
+    setProperty(kClosingProperty, true);
+    const bool saved = save(this, true);
+    setProperty(kClosingProperty, QVariant());
+    if (!saved) {
+        const QString told = property(kLastProblemProperty).toString();
+        *problem = told.section(QLatin1Char('\n'), 0, 0);
+        *why = told.section(QLatin1Char('\n'), 1, -1);
+    }
+    return saved;
+}
 
 bool SessionWindow::loadProject(const QString &file)
 {
@@ -160,8 +222,10 @@ bool SessionWindow::loadProject(const QString &file)
     QByteArray content;
     QString why;
     const ReadStatus status = readProjectFile(file, &content, &why);
-    if (status == ReadStatus::Missing)
+    if (status == ReadStatus::Missing) {
+        remember(this, {}, {});
         return true;   // a new project: nothing to read
+    }
     if (status == ReadStatus::Unreadable) {
         // Never opened as an empty project, and never written over.
         setProperty(kUnreadableProperty, true);
@@ -171,6 +235,7 @@ bool SessionWindow::loadProject(const QString &file)
         return false;
     }
 
+    remember(this, content, {});
     ProjectData start;
     start.status = StatusPopup->currentIndex();
     start.number = projectNumberLabel->text();
@@ -200,9 +265,11 @@ bool SessionWindow::loadProject(const QString &file)
     if (p.rate != rateField->text())
         rateField->setText(p.rate);
 
+    setProperty(kLoadingProperty, true);
     getTotal();
     getTotalFlatRates();
     getTotalPayments();
+    setProperty(kLoadingProperty, QVariant());
     getGrandTotal();
     GetTotalTime();
     Timer2->setSingleShot(true);

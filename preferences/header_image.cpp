@@ -1,13 +1,13 @@
 #include "preferences/header_image.h"
 
 #include "app/prefs_file.h"
+#include "app/safe_file.h"
 
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
-#include <QSaveFile>
 
 #include <algorithm>
 
@@ -116,9 +116,9 @@ Choice choose(const QString &chosenPath, const QString &dataFolder)
         c.ok = true;   // the same picture is there already
         return c;
     }
-    QSaveFile out(target);
-    if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit()) {
-        c.error = QStringLiteral("The picture could not be copied into the data folder: %1").arg(out.errorString());
+    const SafeFile::Result copied = SafeFile::replace(target, bytes);
+    if (!copied.ok) {
+        c.error = QStringLiteral("The picture could not be copied into the data folder: %1").arg(copied.error);
         c.name.clear();
         return c;
     }

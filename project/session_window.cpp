@@ -952,12 +952,20 @@ void SessionWindow::Event_Close()
     if (rename)
         rename->setEnabled(false);
     m_saveFailed = false;
-    if (!saveProject()) {
-        // The user has been told why; the window stays open with its data.
-        m_saveFailed = true;
-        if (rename)
-            rename->setEnabled(true);
-        return;
+    QString problem, why;
+    if (!saveProjectOnClose(&problem, &why)) {
+        // The user may close without saving, the file keeping what it held,
+        // or keep the window open with its data.
+        const bool discard = Dialogs::confirm(
+            this, problem,
+            why + QStringLiteral("\n\nClose the project without saving? Its file keeps what it held before."),
+            QStringLiteral("Close Without Saving"));
+        if (!discard) {
+            m_saveFailed = true;
+            if (rename)
+                rename->setEnabled(true);
+            return;
+        }
     }
     Timer1->stop();
     gFrontWindow = nullptr;

@@ -212,6 +212,8 @@ public:
     // read, nothing may be written); false: the save failed, the user was told
     // why, and closing now would lose changes.
     bool saveProject();
+    // As saveProject, for closing: a failure is not told but given back.
+    bool saveProjectOnClose(QString *problem, QString *why);
     // false: the file exists but could not be read; the user was told, and the
     // window must not be shown (it holds nothing of the file and never writes it).
     bool loadProject(const QString &file);

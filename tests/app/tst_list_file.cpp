@@ -86,6 +86,32 @@ private slots:
         QCOMPARE(ListFile::parse(bytes, columns), rows);
     }
 
+    // Every cell, whatever it ends or starts with, reads back as written.
+    void cellsReadBackAsWritten_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("ends in @#") << "jane@acme.com@#";
+        QTest::newRow("ends in @") << "jane@acme.com@";
+        QTest::newRow("separator inside") << "a@#@b";
+        QTest::newRow("starts with #@") << "#@555";
+        QTest::newRow("marks with blanks") << "@# @ @#  @";
+        QTest::newRow("ends in a blank after @#") << "x@# ";
+        QTest::newRow("run of marks") << "@#@#@#";
+    }
+    void cellsReadBackAsWritten()
+    {
+        QFETCH(QString, text);
+        for (int column = 0; column < 3; ++column) {
+            Rows rows = {{"Acme", "jane@acme.com", "555"}};
+            rows[0][column] = text;
+            const QByteArray bytes = ListFile::serialize(rows);
+            QCOMPARE(bytes.count('\n'), 1);
+            QCOMPARE(ListFile::parse(bytes, 3), rows);
+            if (column == 0)
+                QCOMPARE(ListFile::parseFirstCells(bytes), QStringList{text});
+        }
+    }
+
     void popupTakesNonEmptyFirstCells()
     {
         QCOMPARE(ListFile::parseFirstCells(kExampleBytes), QStringList({"A", "D"}));
@@ -247,12 +273,15 @@ private slots:
         const bool folderLocked = ::access(QFile::encodeName(gDataFolder).constData(), W_OK) != 0;
         ListBox list(nullptr, 2);
         fill(list, {{"New", "rows"}});
+        ScriptedDialogs dialogs;
+        dialogs.message("could not be saved");
         const bool written = gSaveListbox(&list, file);
         QFile::setPermissions(gDataFolder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         if (!folderLocked)
             QSKIP("running as a user whom folder permissions do not stop");
         QVERIFY(!written);
         QCOMPARE(Fixture::read(file), QByteArray("Old@#@file@#@\n"));
+        QVERIFY2(dialogs.ok(), dialogs.failures());
     }
 };
 

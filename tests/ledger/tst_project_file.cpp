@@ -273,6 +273,57 @@ private slots:
         QCOMPARE(parseProject(bytes), expected);
     }
 
+    // What the user types into any cell comes back in its place, however it
+    // plays with the separator "@#@".
+    void cellTextReadsBackAsTyped_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("separator inside") << "Hosting @#@ yearly";
+        QTest::newRow("separator alone") << "@#@";
+        QTest::newRow("ends in @#") << "jane@acme.com@#";
+        QTest::newRow("ends in @") << "jane@acme.com@";
+        QTest::newRow("starts with #@") << "#@555";
+        QTest::newRow("marks with blanks") << "@# @ and @#  @";
+        QTest::newRow("run of marks") << "@#@#@#@";
+        QTest::newRow("ends in a blank after @#") << "x@# ";
+    }
+    void cellTextReadsBackAsTyped()
+    {
+        QFETCH(QString, text);
+        const QList<QPair<QList<QStringList> ProjectData::*, int>> lists = {
+            {&ProjectData::sessions, kSessionColumns},     {&ProjectData::flatRates, kMoneyListColumns},
+            {&ProjectData::payments, kMoneyListColumns},   {&ProjectData::statusHistory, kPairColumns},
+            {&ProjectData::resources, kPairColumns},
+        };
+        for (const auto &[list, columns] : lists) {
+            for (int column = 0; column < columns; ++column) {
+                ProjectData p = example();
+                (p.*list)[0][column] = text;
+                const QByteArray bytes = serializeProject(p);
+                QCOMPARE(bytes.count('\n'), 14);
+                QCOMPARE(parseProject(bytes), p);
+            }
+        }
+    }
+
+    // A file whose lines end in a lone CR (an old Mac editor, a sync tool)
+    // reads like one with LF line ends: every row, nothing lost.
+    void lineEndsOfEveryKindReadAlike_data()
+    {
+        QTest::addColumn<QByteArray>("lineEnd");
+        QTest::newRow("LF") << QByteArray("\n");
+        QTest::newRow("CR LF") << QByteArray("\r\n");
+        QTest::newRow("lone CR") << QByteArray("\r");
+    }
+    void lineEndsOfEveryKindReadAlike()
+    {
+        QFETCH(QByteArray, lineEnd);
+        QByteArray bytes = Fixture::lines(kExampleLines);
+        bytes.replace("\n", lineEnd);
+        QCOMPARE(parseProject(bytes), example());
+        QCOMPARE(serializeProject(parseProject(bytes)), Fixture::lines(kExampleLines));
+    }
+
     void lineBreakInACellDoesNotSplitTheRecord()
     {
         ProjectData p = example();
@@ -296,6 +347,7 @@ private slots:
         QTest::newRow("empty line before the marker")
             << Fixture::lines({"session@#@a@#@", "", "0", "1", "$4.00", "#####", "0", "1", "$9.00"}) << "$4.00";
         QTest::newRow("windows line ends") << QByteArray("#####\r\n0\r\n1\r\n$2.00\r\n") << "$2.00";
+        QTest::newRow("lone CR line ends") << QByteArray("session@#@a@#@\r#####\r0\r1\r$2.00\r#####\r") << "$2.00";
         QTest::newRow("long first section")
             << Fixture::lines(QStringList(QList<QString>(50, "session@#@" + QString(900, 'x') + "@#@"))
                               + QStringList{"#####", "0", "1", "$1,234.50"})

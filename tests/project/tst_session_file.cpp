@@ -5,6 +5,7 @@
 #include "app/ticks.h"
 #include "project/session_window.h"
 #include "project/stopwatch.h"
+#include "support/project_window.h"
 #include "support/scripted_dialogs.h"
 #include "support/temp_home.h"
 #include "support/test_main.h"
@@ -20,24 +21,6 @@
 #include <QTimer>
 
 namespace {
-
-// What the manager does when it opens a project: title and facts first,
-// then the file is loaded and the window shown.
-SessionWindow *openProject(const QString &file)
-{
-    auto *w = new SessionWindow;
-    w->setTitle("Website");
-    w->StatusPopup->setCurrentIndex(0);
-    w->startDateField->setText("2024-03-05");
-    w->clientNameLabel->setText("Acme");
-    w->myFile = file;
-    gProjectOpening = true;
-    if (!w->loadProject(file))
-        qWarning("project not loaded");
-    gProjectOpening = false;
-    w->show();
-    return w;
-}
 
 void closeNow(SessionWindow *w)
 {
@@ -61,7 +44,7 @@ private slots:
         const QString name = "0|2024-03-05|Acme|Website|100001";
         const QString path = gHRLFolder + "/" + name;
 
-        QPointer<SessionWindow> w = openProject(path);   // a new project: no file yet
+        QPointer<SessionWindow> w = openProjectWindow(path);   // a new project: no file yet
         w->projectNumberLabel->setText("100001");
         w->rateField->setText("30.00");
         QTest::mouseClick(w->startButton, Qt::LeftButton);
@@ -96,7 +79,7 @@ private slots:
         QCOMPARE(Fixture::read(path), expected);
 
         // Opened again, the window shows what was saved...
-        w = openProject(path);
+        w = openProjectWindow(path);
         QCOMPARE(w->sessionBox->ListCount(), 1);
         QCOMPARE(w->sessionBox->rowCells(0), QStringList({today, "01:02", "30.00", "$31.00", "", "$31.00"}));
         QCOMPARE(w->totalLabel->text(), QString("$31.00"));
@@ -121,12 +104,12 @@ private slots:
         home.makeProgramFolders();
         ScriptedDialogs dialogs;
         const QString old = gHRLFolder + "/0|2024-03-05|Acme|Website|100001";
-        QPointer<SessionWindow> w = openProject(old);
+        QPointer<SessionWindow> w = openProjectWindow(old);
         w->projectNumberLabel->setText("100001");
         closeNow(w);
         QVERIFY(QFile::exists(old));
 
-        w = openProject(old);
+        w = openProjectWindow(old);
         w->StatusPopup->setCurrentIndex(4);
         w->setTitle("Web shop");
         closeNow(w);
@@ -139,7 +122,7 @@ private slots:
         TempHome home;
         home.makeProgramFolders();
         const QString path = gHRLFolder + "/0|2024-03-05|Acme|Website|100001";
-        QPointer<SessionWindow> w = openProject(path);
+        QPointer<SessionWindow> w = openProjectWindow(path);
         w->projectNumberLabel->setText("100001");
         QTest::mouseClick(w->startButton, Qt::LeftButton);
         Ticks::advanceSeconds(600);
@@ -156,7 +139,7 @@ private slots:
     {
         TempHome home;
         home.makeProgramFolders();
-        QPointer<SessionWindow> w = openProject(gHRLFolder + "/0|2024-03-05|Acme|Website|100001");
+        QPointer<SessionWindow> w = openProjectWindow(gHRLFolder + "/0|2024-03-05|Acme|Website|100001");
         w->projectNumberLabel->setText("100001");
         QTest::mouseClick(w->endButton, Qt::LeftButton);   // a row the user would lose
         // The program folder has gone and a plain file stands in its place.
@@ -164,6 +147,7 @@ private slots:
         QVERIFY(QDir(folder).removeRecursively());
         Fixture::write(folder, "not a folder");
         ScriptedDialogs dialogs;
+        dialogs.confirm("could not be saved", false);   // keep the window open
         gFrontWindow = w.data();
         QVERIFY(!w->close());
         QVERIFY(w);
@@ -171,7 +155,7 @@ private slots:
         QCOMPARE(w->sessionBox->ListCount(), 1);
         QCOMPARE(gFrontWindow.data(), w.data());
         QCOMPARE(dialogs.seen().size(), 1);
-        QCOMPARE(dialogs.seen().at(0).kind, Dialogs::Kind::Message);
+        QCOMPARE(dialogs.seen().at(0).kind, Dialogs::Kind::Confirm);
         QFile::remove(folder);
         QDir().mkpath(folder);
         closeNow(w);

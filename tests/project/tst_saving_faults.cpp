@@ -1,0 +1,269 @@
+// A project window and its file when things go wrong: files with other
+// line ends, another program changing the file under an open window, a
+// save that fails as the window closes or the program quits, and saves
+// that write no more than they must.
+#include "app/app.h"
+#include "app/globals.h"
+#include "app/list_box.h"
+#include "app/safe_file.h"
+#include "app/ticks.h"
+#include "project/session_window.h"
+#include "support/project_window.h"
+#include "support/scripted_dialogs.h"
+#include "support/temp_home.h"
+#include "support/test_main.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+
+namespace {
+
+const QString kName = QStringLiteral("0|2024-03-05|Acme|Website|100001");
+const QStringList kLines = {
+    "session@#@2024-03-05@#@01:30@#@50.00@#@$75.00@#@Logo design@#@$75.00@#@",
+    "session@#@2024-03-06@#@00:30@#@50.00@#@$25.00@#@Call@#@$25.00@#@",
+    "flatrate@#@2024-03-06@#@$120.00@#@Hosting @# @ yearly@#@$120.00@#@",
+    "payment@#@2024-03-10@#@$100.00@#@Deposit@#@$100.00@#@",
+    "#####",
+    "0",
+    "100001",
+    "$120.00",
+    "2024-03-05@#@In Progress@#@",
+    "#####",
+    "Call the client first",
+    "#####",
+    "50.00",
+};
+
+QByteArray projectBytes(const QByteArray &lineEnd = "\n")
+{
+    QByteArray bytes = Fixture::lines(kLines);
+    bytes.replace("\n", lineEnd);
+    return bytes;
+}
+
+// The project in the program's own form (a description holding "@#@"
+// as the cell format writes it).
+QByteArray savedBytes()
+{
+    return projectBytes();
+}
+
+// The project's file, in the program's own form.
+QString projectOnDisk()
+{
+    return Fixture::write(gHRLFolder + "/" + kName, savedBytes());
+}
+
+void flushDeletes()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// Counts the files the writer puts in place.
+struct WriteCounter {
+    QStringList paths;
+    WriteCounter()
+    {
+        SafeFile::Testing::setObserver([this](const QString &p) { paths << p; });
+    }
+    ~WriteCounter() { SafeFile::Testing::setObserver({}); }
+};
+
+void endASession(SessionWindow *w)
+{
+    QTest::mouseClick(w->startButton, Qt::LeftButton);
+    Ticks::advanceSeconds(1800);
+    w->Timer1_Action();
+    QTest::mouseClick(w->endButton, Qt::LeftButton);
+}
+
+}
+
+class SavingFaultsTest : public QObject {
+    Q_OBJECT
+private slots:
+    void init()
+    {
+        Ticks::useManualClock(true);
+        SafeFile::Testing::clearFault();
+    }
+    void cleanup()
+    {
+        SafeFile::Testing::clearFault();
+        gFrontWindow = nullptr;
+    }
+
+    // Opening and closing without an edit leaves the content as it was,
+    // whatever the line ends; a file already in the program's own form is
+    // not written at all.
+    void openingAndClosingKeepsTheContent_data()
+    {
+        QTest::addColumn<QByteArray>("lineEnd");
+        QTest::newRow("LF") << QByteArray("\n");
+        QTest::newRow("CR LF") << QByteArray("\r\n");
+        QTest::newRow("lone CR") << QByteArray("\r");
+    }
+    void openingAndClosingKeepsTheContent()
+    {
+        QFETCH(QByteArray, lineEnd);
+        TempHome home;
+        home.makeProgramFolders();
+        ScriptedDialogs dialogs;
+        const QString path = Fixture::write(gHRLFolder + "/" + kName, projectBytes(lineEnd));
+        WriteCounter writes;
+        QPointer<SessionWindow> w = openProjectWindow(path);
+        QCOMPARE(w->sessionBox->ListCount(), 2);
+        QCOMPARE(w->flatRateListbox->rowCells(0).at(2), QString("Hosting @#@ yearly"));
+        QCOMPARE(w->paymentsListbox->ListCount(), 1);
+        QCOMPARE(w->statusHistoryBox->ListCount(), 1);
+        QCOMPARE(w->rateField->text(), QString("50.00"));
+        QVERIFY(w->close());
+        flushDeletes();
+        QCOMPARE(Fixture::read(path), savedBytes());
+        QCOMPARE(writes.paths.size(), lineEnd == "\n" ? 0 : 1);
+        QCOMPARE(QDir(gHRLFolder).entryList(QDir::Files | QDir::Hidden), QStringList{kName});
+        QVERIFY2(dialogs.ok(), dialogs.failures());
+    }
+
+    void anEditWritesTheFileOnce_data()
+    {
+        QTest::addColumn<bool>("deleteOne");
+        QTest::newRow("ending a session") << false;
+        QTest::newRow("deleting a session") << true;
+    }
+    void anEditWritesTheFileOnce()
+    {
+        QFETCH(bool, deleteOne);
+        TempHome home;
+        home.makeProgramFolders();
+        ScriptedDialogs dialogs;
+        const QString path = projectOnDisk();
+        QPointer<SessionWindow> w = openProjectWindow(path);
+        WriteCounter writes;
+        if (deleteOne) {
+            w->sessionBox->setListIndex(1);
+            dialogs.confirm("Are you sure you want to delete this item?", true);
+            QTest::mouseClick(w->DeleteButton, Qt::LeftButton);
+            QCOMPARE(w->sessionBox->ListCount(), 1);
+            QCOMPARE(Fixture::read(path).count("session@#@"), 1);
+        } else {
+            endASession(w);
+            QCOMPARE(w->sessionBox->ListCount(), 3);
+            QVERIFY(Fixture::read(path).contains("@#@00:30@#@50.00@#@$25.00@#@@#@"));
+        }
+        QCOMPARE(writes.paths, QStringList{path});
+        w->closeWithoutAsking();
+        flushDeletes();
+        QCOMPARE(writes.paths.size(), 1);
+        QVERIFY2(dialogs.ok(), dialogs.failures());
+    }
+
+    // Another copy of the program or a sync tool put a new version of the
+    // file there while the window was open.
+    void aFileChangedUnderAnOpenWindowIsKept()
+    {
+        TempHome home;
+        home.makeProgramFolders();
+        const QString path = projectOnDisk();
+        QPointer<SessionWindow> w = openProjectWindow(path);
+        QByteArray theirs = savedBytes();
+        theirs.replace("\n50.00\n", "\n65.00\n");
+        Fixture::write(path, theirs);
+
+        // Nothing changed in the window: its totals and closing leave
+        // the other version alone, and there is nothing to tell.
+        {
+            ScriptedDialogs dialogs;
+            w->getTotal();
+            QCOMPARE(Fixture::read(path), theirs);
+            QVERIFY2(dialogs.ok(), dialogs.failures());
+        }
+        // An edit here: the window's version is saved, the other version
+        // is kept where the manager does not list it, and the user is told.
+        ScriptedDialogs dialogs;
+        dialogs.message("was changed by another program");
+        endASession(w);
+        QVERIFY2(dialogs.ok(), dialogs.failures());
+        QCOMPARE(QDir(gHRLFolder).entryList(QDir::Files | QDir::Hidden), QStringList{kName});
+        QVERIFY(Fixture::read(path).contains("\n50.00\n"));
+        QCOMPARE(Fixture::read(path).count("session@#@"), 3);
+        const QString kept = gDataFolder + "/Other versions";
+        const QStringList others = QDir(kept).entryList(QDir::Files);
+        QCOMPARE(others.size(), 1);
+        QVERIFY(others.first().startsWith(kName + " (changed elsewhere "));
+        QCOMPARE(Fixture::read(kept + "/" + others.first()), theirs);
+        QVERIFY(dialogs.seen().first().explanation.contains(others.first()));
+
+        // From then on the window saves over its own version silently.
+        ScriptedDialogs quiet;
+        w->closeWithoutAsking();
+        flushDeletes();
+        QVERIFY2(quiet.ok(), quiet.failures());
+        QCOMPARE(QDir(kept).entryList(QDir::Files).size(), 1);
+    }
+
+    // A save that fails as the window closes (a full disk): the user may
+    // close without saving, the file keeping its bytes, or keep the window.
+    void aSaveThatFailsOnClosingOffersToCloseWithoutSaving_data()
+    {
+        QTest::addColumn<bool>("closeWithoutSaving");
+        QTest::newRow("close without saving") << true;
+        QTest::newRow("keep the window open") << false;
+    }
+    void aSaveThatFailsOnClosingOffersToCloseWithoutSaving()
+    {
+        QFETCH(bool, closeWithoutSaving);
+        TempHome home;
+        home.makeProgramFolders();
+        const QString path = projectOnDisk();
+        QPointer<SessionWindow> w = openProjectWindow(path);
+        w->rateField->setText("80.00");
+        SafeFile::Testing::setFault({0});
+        ScriptedDialogs dialogs;
+        dialogs.confirm("could not be saved", closeWithoutSaving);
+        QCOMPARE(w->close(), closeWithoutSaving);
+        flushDeletes();
+        QVERIFY2(dialogs.ok(), dialogs.failures());
+        QVERIFY(dialogs.seen().first().explanation.contains("The disk is full"));
+        QCOMPARE(dialogs.seen().first().action, QString("Close Without Saving"));
+        QCOMPARE(Fixture::read(path), savedBytes());
+        QCOMPARE(w.isNull() || !w->isVisible(), closeWithoutSaving);
+        QCOMPARE(QDir(gHRLFolder).entryList(QDir::Files | QDir::Hidden), QStringList{kName});
+        if (w) {
+            SafeFile::Testing::clearFault();
+            QVERIFY(w->close());   // the disk has room again: saved and closed
+            QVERIFY(Fixture::read(path).endsWith("\n80.00\n"));
+        }
+    }
+
+    void quitEndsTheProgramThoughASaveFails()
+    {
+        TempHome home;
+        home.makeProgramFolders();
+        App app;
+        const QString path = projectOnDisk();
+        QPointer<SessionWindow> w = openProjectWindow(path);
+        w->rateField->setText("80.00");
+        SafeFile::Testing::setFault({0});
+        ScriptedDialogs dialogs;
+        dialogs.confirm("could not be saved", true);
+        dialogs.message("could not save its preferences");
+        const bool quit = app.quit();
+        QVERIFY2(dialogs.ok(), dialogs.failures());
+        QVERIFY(quit);
+        QVERIFY(app.hasQuit());
+        flushDeletes();
+        QVERIFY(w.isNull() || !w->isVisible());
+        QCOMPARE(Fixture::read(path), savedBytes());
+        QVERIFY2(dialogs.ok(), dialogs.failures());
+    }
+};
+
+HL_TEST(SavingFaultsTest)
+#include "tst_saving_faults.moc"
