@@ -159,6 +159,9 @@ SessionWindow::SessionWindow()
     setAttribute(Qt::WA_DeleteOnClose, true);
     setWindowTitle(QStringLiteral("Sessions"));
     setMenuBar(MainMenuBar::create(this));
+    // The window's own context menu would offer to show the hidden toolbar;
+    // nothing shows it again. The controls keep their own menus.
+    setContextMenuPolicy(Qt::NoContextMenu);
     setFont(formFont(font()));
     buildForm();
     setContentSize(kDesignSize);
@@ -901,6 +904,9 @@ void SessionWindow::resourceListbox_Change()
 void SessionWindow::removeButton_Action()
 {
     LinkedFiles::removeSelected(resourceListbox);
+    // The list would select the row that moves up into the removed one's
+    // place; no row stays selected, as "Remove" says by being disabled.
+    resourceListbox->setListIndex(-1);
     removeButton->setEnabled(false);
 }
 
