@@ -725,8 +725,13 @@ int SessionWindow::managerRow() const
     const QString own = myFile.isEmpty() ? QString() : QFileInfo(myFile).fileName();
     for (int r = 0; r < list->ListCount(); ++r) {
         const QString name = managerRowFileName(list, r);
-        if ((!own.isEmpty() && name == own) || (!m_managerRowName.isEmpty() && name == m_managerRowName))
+        if ((!own.isEmpty() && name == own) || (!m_managerRowName.isEmpty() && name == m_managerRowName)) {
+            // The row keeps the name it has now after this window's next
+            // save renames its file: a list rebuilt from the files before
+            // that save still holds this project's row under the old name.
+            m_managerRowName = name;
             return r;
+        }
     }
     return -1;
 }
