@@ -110,6 +110,37 @@ QFont pixelFont(const QString &family, int pixels, bool bold = false)
     return f;
 }
 
+// A header label: one line, centred while it fits; a name too long for it
+// is cut at its end with "…", never at both ends as a centred label cuts.
+class HeaderLabel : public QLabel {
+public:
+    using QLabel::QLabel;
+
+protected:
+    void paintEvent(QPaintEvent *event) override
+    {
+        const QRect area = contentsRect();
+        const QFontMetrics metrics(font());
+        if (metrics.horizontalAdvance(text()) <= area.width()) {
+            QLabel::paintEvent(event);
+            return;
+        }
+        QPainter p(this);
+        p.setFont(font());
+        p.setPen(palette().color(foregroundRole()));
+        p.drawText(area, int(alignment()), metrics.elidedText(text(), Qt::ElideRight, area.width()));
+    }
+};
+
+QLabel *headerLabel(QWidget *parent, const char *name, QRect r, int pixels)
+{
+    auto *l = Form::place(new HeaderLabel(parent), name, r, Form::LTR);
+    l->setFont(pixelFont("Avenir", pixels));
+    l->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
+    l->setStyleSheet(kHeaderTextStyle);
+    return l;
+}
+
 QLabel *caption(QWidget *parent, const char *name, QRect r, Form::Anchors a, const QString &text,
                 int pixels = 0, Qt::Alignment align = Qt::AlignLeft)
 {
@@ -159,6 +190,9 @@ void managerWindow::buildForm()
     central->setMinimumSize(760, 400);
     central->setMaximumSize(864, 32000);
     setCentralWidget(central);
+    // The window itself may not grow wider than its content either, or it
+    // would show an empty strip beside it.
+    setMaximumWidth(864);
 
     // Controls of a tab are shown only while their tab is selected.
     QList<QWidget *> projectsPage, clientsPage;
@@ -173,10 +207,7 @@ void managerWindow::buildForm()
     // "Clients" tab, header band.
     RoundRectangle2 = Form::place(band(central, QColor(255, 212, 120), 16),
                                   "RoundRectangle2", {20, 49, 810, 84}, Form::LTR);
-    OwnerNameProjects1 = caption(central, "OwnerNameProjects1", {185, 60, 449, 58}, Form::LTR, {}, 0,
-                                 Qt::AlignHCenter);
-    OwnerNameProjects1->setFont(pixelFont("Avenir", 24));
-    OwnerNameProjects1->setStyleSheet(kHeaderTextStyle);
+    OwnerNameProjects1 = headerLabel(central, "OwnerNameProjects1", {185, 60, 449, 58}, 24);
     ImportCanvas = Form::place(new PictureButton(central, Pictures::importClient(), Pictures::importClientD(),
                                                  &projectButtonPushed),
                                "ImportCanvas", {744, 60, 48, 48}, Form::TR);
@@ -188,10 +219,7 @@ void managerWindow::buildForm()
     // "Projects" tab, header band.
     RoundRectangle1 = Form::place(band(central, QColor(117, 213, 255), 16),
                                   "RoundRectangle1", {20, 49, 810, 84}, Form::LTR);
-    OwnerNameProjects = caption(central, "OwnerNameProjects", {189, 58, 536, 55}, Form::LTR, {}, 0,
-                                Qt::AlignHCenter);
-    OwnerNameProjects->setFont(pixelFont("Avenir", 32));
-    OwnerNameProjects->setStyleSheet(kHeaderTextStyle);
+    OwnerNameProjects = headerLabel(central, "OwnerNameProjects", {189, 58, 536, 55}, 32);
     DeleteProjectCanvas = Form::place(new PictureButton(central, Pictures::FolderIconMinus48(),
                                                         Pictures::FolderIconMinus48D(), &deleteButtonPressed,
                                                         true),
