@@ -141,6 +141,16 @@ QLabel *headerLabel(QWidget *parent, const char *name, QRect r, int pixels)
     return l;
 }
 
+// A total of the list beyond the largest amount stops there; the label's
+// tooltip says so (the list is rebuilt at every activation, so a dialog
+// would come back each time it was closed).
+QString overflowNote(bool overflow)
+{
+    return overflow ? QStringLiteral("The amounts add up to more than %1; the total shown stops there.")
+                          .arg(formatMoneyCents(kMaxMoneyCents))
+                    : QString();
+}
+
 QLabel *caption(QWidget *parent, const char *name, QRect r, Form::Anchors a, const QString &text,
                 int pixels = 0, Qt::Alignment align = Qt::AlignLeft)
 {
@@ -645,17 +655,19 @@ void managerWindow::ProjectListBox_Change()
 {
     DeleteProjectCanvas->showNormal();
     qint64 total = 0;
+    bool overflow = false;
     const int rows = ProjectListBox->rowCount();
     if (ProjectListBox->selCount() > 0) {
         for (int r = rows - 1; r >= 0; --r)
             if (ProjectListBox->isRowSelected(r))
-                total += parseMoneyCents(ProjectListBox->cell(r, ProjectList::Amount));
+                total = addMoneyCents(total, parseMoneyCents(ProjectListBox->cell(r, ProjectList::Amount)), &overflow);
     } else {
         for (int r = rows - 1; r >= 0; --r)
-            total += parseMoneyCents(ProjectListBox->cell(r, ProjectList::Amount));
+            total = addMoneyCents(total, parseMoneyCents(ProjectListBox->cell(r, ProjectList::Amount)), &overflow);
         DeleteProjectCanvas->showPressed();
     }
     showProjectsTotal(total);
+    projectTotalLabel->setToolTip(overflowNote(overflow));
 }
 
 bool managerWindow::ProjectListBox_CellBackgroundPaint(QPainter &g, int row, int column, const QRect &rect)
@@ -690,6 +702,7 @@ void managerWindow::getProjectsList()
     if (gHRLFolder.isEmpty())
         return;
     qint64 total = 0;
+    bool overflow = false;
     int counter = -1;
     const QStringList names = ProjectList::projectFileNames(gHRLFolder);
     const QString folder = gHRLFolder + QLatin1Char('/');
@@ -712,10 +725,11 @@ void managerWindow::getProjectsList()
             if (c != ProjectList::Unused)   // always empty: no cell needed to say so
                 list->setCell(row, c, cells.at(c));
         list->setRowPicture(row, Status::picture(Status::codeFromText(cells.at(ProjectList::StatusCode))));
-        total += parseMoneyCents(amount);
+        total = addMoneyCents(total, parseMoneyCents(amount), &overflow);
     }
     list->model()->blockSignals(quiet);
     showProjectsTotal(total);
+    projectTotalLabel->setToolTip(overflowNote(overflow));
 
     if (gSortCol != 7) {
         const int column = int(gSortCol);

@@ -553,6 +553,26 @@ private slots:
         QVERIFY(Fixture::read(p->myFile).startsWith(("flatrate@#@2024-06-01@#@" + shown + "@#@Domain@#@" + shown + "@#@\n").toUtf8()));
     }
 
+    // A total beyond the largest amount is reported and stops there.
+    void aTotalBeyondTheLargestAmountIsReported()
+    {
+        gCurrency = QStringLiteral("$");
+        const QString name = "0|2024-06-01|Acme|Site|100001";
+        const QString most = "$999,999,999,999,999.99";
+        Fixture::write(gHRLFolder + "/" + name,
+                       Fixture::lines({"flatrate@#@2024-06-01@#@" + most + "@#@a@#@" + most + "@#@",
+                                       "flatrate@#@2024-06-02@#@" + most + "@#@b@#@" + most + "@#@",
+                                       "payment@#@2024-06-03@#@$5.00@#@c@#@$5.00@#@", "#####", "0", "100001",
+                                       most, "#####", "", "#####", "30.00"}));
+        ScriptedDialogs dialogs;
+        dialogs.message("A total is too large to compute.");
+        Project p = openProject(name);
+        QVERIFY2(dialogs.ok(), dialogs.failures());   // told once, by the flat-rate total
+        QCOMPARE(p->totalFlatRateLabel->text(), most);
+        QCOMPARE(p->totalpaymentsLabel->text(), QString("$5.00"));
+        QCOMPARE(p->grandTotalLabel->text(), QString("$999,999,999,999,994.99"));
+    }
+
     void leavingTheDateOrDescriptionChangesNothing()
     {
         Project p = openProject("0|2024-06-01|Acme|Site|100001");
