@@ -282,6 +282,38 @@ private slots:
         QCOMPARE(w->sessionBox->cell(0, 2), rate);
     }
 
+    // Two pauses: only the running stretches count, 10 + 10 + 10 minutes.
+    void aRunWithTwoPausesBillsOnlyTheRunningTime()
+    {
+        gMinTime = 0;
+        w->rateField->setText("60");
+        auto shown = [this] {
+            w->Timer1_Action();
+            return w->hoursField->text() + ":" + w->minutesField->text() + ":" + w->secondsField->text();
+        };
+        QTest::mouseClick(w->startButton, Qt::LeftButton);   // Start
+        Ticks::advanceSeconds(10 * 60);
+        QCOMPARE(shown(), QString("00:10:00"));
+        QTest::mouseClick(w->startButton, Qt::LeftButton);   // Pause
+        QCOMPARE(w->startButton->text(), QString("Resume"));
+        Ticks::advanceSeconds(5 * 60);
+        QTest::mouseClick(w->startButton, Qt::LeftButton);   // Resume
+        Ticks::advanceSeconds(10 * 60);
+        QCOMPARE(shown(), QString("00:20:00"));
+        QTest::mouseClick(w->startButton, Qt::LeftButton);   // Pause
+        Ticks::advanceSeconds(5 * 60);
+        QTest::mouseClick(w->startButton, Qt::LeftButton);   // Resume
+        QCOMPARE(w->startButton->text(), QString("Pause"));
+        Ticks::advanceSeconds(10 * 60);
+        QCOMPARE(shown(), QString("00:30:00"));
+        QTest::mouseClick(w->endButton, Qt::LeftButton);
+        QCOMPARE(w->sessionBox->ListCount(), 1);
+        QCOMPARE(w->sessionBox->rowCells(0),
+                 QStringList({Stopwatch::todaySqlDate(), "00:30", "60", "$30.00", "", "$30.00"}));
+        QCOMPARE(w->totalTimeLabel->text(), QString("0 hr.  30 min."));
+        QCOMPARE(w->PauseTicks, qint64(0));
+    }
+
     void aSessionOfTwentyMinutesBillsTheHourMinimum()
     {
         gMinTime = 60;
