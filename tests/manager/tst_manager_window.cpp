@@ -89,9 +89,7 @@ private slots:
         TempHome home;
         WindowsClosedAtEnd closed;
         home.makeProgramFolders();
-        managerWindow *w = manager();
-        w->show();
-        QVERIFY(QTest::qWaitForWindowExposed(w));
+        managerWindow *w = shownManager();
         QCOMPARE(w->maximumWidth(), 864);
         w->resize(1200, w->height());
         QCOMPARE(w->width(), 864);
@@ -116,9 +114,7 @@ private slots:
         WindowsClosedAtEnd closed;
         home.makeProgramFolders();
         gCompanyName = company;
-        managerWindow *w = manager();
-        w->show();
-        QVERIFY(QTest::qWaitForWindowExposed(w));
+        managerWindow *w = shownManager();
         for (QLabel *band : {w->OwnerNameProjects, w->OwnerNameProjects1}) {
             band->show();
             QCOMPARE(band->text(), company);
