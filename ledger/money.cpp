@@ -249,6 +249,16 @@ qint64 wholeNumber(const QString &field)
     return negative ? -value : value;
 }
 
+namespace {
+// A sum of time fields that stops at the bounds of a whole number instead
+// of wrapping (only texts edited by hand come near them).
+void addField(qint64 &sum, qint64 value)
+{
+    if (qAddOverflow(sum, value, &sum))
+        sum = value > 0 ? std::numeric_limits<qint64>::max() : std::numeric_limits<qint64>::min();
+}
+}
+
 QString totalTimeText(const QStringList &sessionTimes)
 {
     qint64 hours = 0;
@@ -256,14 +266,14 @@ QString totalTimeText(const QStringList &sessionTimes)
     for (const QString &t : sessionTimes) {
         const int colon = int(t.indexOf(QLatin1Char(':')));
         if (colon < 0) {
-            hours += wholeNumber(t);
+            addField(hours, wholeNumber(t));
             continue;
         }
-        hours += wholeNumber(t.left(colon));
+        addField(hours, wholeNumber(t.left(colon)));
         const int second = int(t.indexOf(QLatin1Char(':'), colon + 1));
-        minutes += wholeNumber(second < 0 ? t.mid(colon + 1) : t.mid(colon + 1, second - colon - 1));
+        addField(minutes, wholeNumber(second < 0 ? t.mid(colon + 1) : t.mid(colon + 1, second - colon - 1)));
     }
-    hours += minutes / 60;   // truncates toward zero
+    addField(hours, minutes / 60);   // truncates toward zero
     minutes %= 60;           // keeps the sign of the minutes
     return QString::number(hours) + QStringLiteral(" hr.  ") + QString::number(minutes) + QStringLiteral(" min.");
 }

@@ -194,6 +194,8 @@ private slots:
         QTest::newRow("empty cell") << QStringList{"", "00:05"} << "0 hr.  5 min.";
         QTest::newRow("two-digit fields") << QStringList{"10:05", "02:00"} << "12 hr.  5 min.";
         QTest::newRow("not a number") << QStringList{"ab:cd", "1:10"} << "1 hr.  10 min.";
+        QTest::newRow("sum beyond a whole number stops there")
+            << QStringList(QList<QString>(10000, "999999999999999:00")) << "9223372036854775807 hr.  0 min.";
     }
     void totalTime()
     {
