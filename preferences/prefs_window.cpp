@@ -59,10 +59,6 @@ public:
     }
 };
 
-}
-
-namespace {
-
 // A control that paints itself through a handler of the window.
 class PaintBox : public QWidget {
 public:

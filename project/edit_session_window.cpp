@@ -4,8 +4,8 @@
 #include "app/form.h"
 #include "app/list_box.h"
 #include "app/single_window.h"
-#include "project/date_control.h"
 #include "ledger/money.h"
+#include "project/date_control.h"
 #include "project/session_window.h"
 #include "project/stopwatch.h"
 
@@ -146,7 +146,7 @@ void EditSessionWindow1::SaveButton_Action()
     const double amount = Stopwatch::amount(Stopwatch::readNumber(rateField->text()), d.hours, d.minutes);
     if (!std::isfinite(amount) || std::abs(amount) > fromCents(kMaxMoneyCents)) {
         Dialogs::warning(this, QStringLiteral("The amount of this session is too large."),
-                         QStringLiteral("Time times rate must stay below %1.").arg(formatMoneyCents(kMaxMoneyCents)));
+                         QStringLiteral("Time times rate may not exceed %1.").arg(formatMoneyCents(kMaxMoneyCents)));
         return;
     }
     if (box->ListIndex() != row)
