@@ -106,7 +106,11 @@ ListBox::ListBox(QWidget *parent, int columns) : QTableWidget(0, columns, parent
     setItemDelegate(new ListBoxDelegate(this));
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::SingleSelection);
-    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // An editable cell opens its editor as users of item views expect: a
+    // double-click, F2 and Return on the selected row, and typing (the typed
+    // character starts the new text); see edit() and keyPressEvent().
+    setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
+                    | QAbstractItemView::AnyKeyPressed);
     setShowGrid(false);
     setWordWrap(false);
     setTabKeyNavigation(false);
@@ -372,6 +376,47 @@ void ListBox::headerClicked(int column)
     else
         order = columnSortDirection(column);
     sortByColumnText(column, order);
+}
+
+int ListBox::firstEditableColumn() const
+{
+    for (int c = 0; c < columnCount(); ++c)
+        if (columnEditable(c) && !isColumnHidden(c))
+            return c;
+    return -1;
+}
+
+bool ListBox::edit(const QModelIndex &index, EditTrigger trigger, QEvent *event)
+{
+    // A key on the selected row opens its current cell, or, when that one
+    // cannot be edited (a row chosen by a click on its Date cell, say), the
+    // first cell of the row that can.
+    QModelIndex target = index;
+    if ((trigger == EditKeyPressed || trigger == AnyKeyPressed) && index.isValid()) {
+        const QTableWidgetItem *it = item(index.row(), index.column());
+        if (!it || !(it->flags() & Qt::ItemIsEditable)) {
+            const int column = firstEditableColumn();
+            if (column < 0)
+                return QTableWidget::edit(index, trigger, event);
+            if (!item(index.row(), column))
+                setCell(index.row(), column, QString());
+            target = model()->index(index.row(), column);
+            setCurrentIndex(target);
+        }
+    }
+    return QTableWidget::edit(target, trigger, event);
+}
+
+void ListBox::keyPressEvent(QKeyEvent *event)
+{
+    // Return and Enter on the selected row edit it, as F2 does.
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && state() != EditingState
+        && event->modifiers() == Qt::NoModifier && currentIndex().isValid() && isRowSelected(currentRow())
+        && firstEditableColumn() >= 0) {
+        if (edit(currentIndex(), EditKeyPressed, event))
+            return;
+    }
+    QTableWidget::keyPressEvent(event);
 }
 
 void ListBox::mouseDoubleClickEvent(QMouseEvent *event)

@@ -79,12 +79,15 @@ signals:
     void cellLostFocus(int row, int column);      // an editor closed, text written
 
 protected:
+    bool edit(const QModelIndex &index, EditTrigger trigger, QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
 
 private:
     friend class ListBoxDelegate;
     void headerClicked(int column);
+    int firstEditableColumn() const;
     void applyColumnWidths();
     QList<int> m_percents;
     QPointer<QLineEdit> m_editor;

@@ -108,7 +108,7 @@ void drawProjectsReport(PdfPage &page, const ProjectsReportData &r)
         page.drawText(shortenedToFit(page, cellOf(row, 3), 14, 330 - 230 - kGap), 230, y);
         page.drawText(shortenedToFit(page, cellOf(row, 4), 30, amountX - 330 - kGap), 330, y);
         below = qMax(below, page.drawWhole(amount, amountX, y, page.width() - 50 - amountX));
-        total += parseMoneyCents(amount);
+        total = addMoneyCents(total, parseMoneyCents(amount));   // stops at the largest amount
         y += 12 + below;
         if (y >= bottom) {
             page.nextPage();

@@ -13,48 +13,17 @@ constexpr int kMaxIntegerDigits = 15;
 
 bool isDigit(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
 bool isMinus(QChar c) { return c == QLatin1Char('-') || c == QChar(0x2212); }
-
-// Reads the number that starts at `pos` of `text`: digits with grouping
-// commas, an optional decimal part. Gives cents of its magnitude.
-bool readNumber(const QString &text, int pos, bool leadingPoint, qint64 *cents)
+bool isMark(QChar c) { return c == QLatin1Char(',') || c == QLatin1Char('.'); }
+// Blanks and the apostrophe only ever group digits ("1 234,50", "1'234.50").
+bool isGroupingOnly(QChar c)
 {
-    QString integer;
-    QString decimals;
-    const int n = int(text.size());
-    int i = pos;
-    if (!leadingPoint) {
-        // integer part: digits and grouping commas
-        int lastComma = -1;
-        while (i < n) {
-            const QChar c = text.at(i);
-            if (isDigit(c)) {
-                integer += c;
-            } else if (c == QLatin1Char(',') && i + 1 < n && isDigit(text.at(i + 1))) {
-                lastComma = int(integer.size());
-            } else {
-                break;
-            }
-            ++i;
-        }
-        const bool point = i < n && text.at(i) == QLatin1Char('.');
-        // "12,5" and "12,50": a comma before one or two final digits, with no
-        // full stop, cannot be grouping; take it as the decimal mark.
-        if (!point && lastComma >= 0) {
-            const int after = int(integer.size()) - lastComma;
-            if (after == 1 || after == 2) {
-                decimals = integer.mid(lastComma);
-                integer.truncate(lastComma);
-                integer.remove(QLatin1Char(','));
-            }
-        }
-        if (point)
-            ++i;
-        else
-            i = n;   // no decimal part
-    }
-    while (i < n && isDigit(text.at(i)))
-        decimals += text.at(i++);
+    return c == QLatin1Char(' ') || c == QChar(0x00A0) || c == QChar(0x202F) || c == QLatin1Char('\'');
+}
 
+// Cents of the magnitude given by an integer part and its decimals (digits
+// only); false when the integer part is too long for cents.
+bool centsOf(QString integer, const QString &decimals, qint64 *cents)
+{
     while (integer.size() > 1 && integer.startsWith(QLatin1Char('0')))
         integer.remove(0, 1);
     if (integer.size() > kMaxIntegerDigits)
@@ -71,6 +40,71 @@ bool readNumber(const QString &text, int pos, bool leadingPoint, qint64 *cents)
         c += 1;   // halves away from zero
     *cents = c;
     return true;
+}
+
+// Reads a run of digit groups and the marks between them ("1,234.50",
+// "1.234,50", "1 234,50", "12.345.678", "12,5", ",50") into cents. The run
+// holds digits and marks only, each mark between two digits except a
+// leading decimal mark. False when the marks leave the number in doubt.
+bool readDigitRun(const QString &run, qint64 *cents)
+{
+    // The groups of digits and the mark before each group after the first.
+    QStringList groups{QString()};
+    QList<QChar> marks;
+    for (QChar c : run) {
+        if (isDigit(c)) {
+            groups.last() += c;
+        } else {
+            marks << c;
+            groups << QString();
+        }
+    }
+    // The decimal mark: the last "," or "." when it is not grouping.
+    int decimalAt = -1;   // index into marks
+    int lastPoint = -1, lastComma = -1, points = 0, commas = 0;
+    for (int i = 0; i < marks.size(); ++i) {
+        if (marks.at(i) == QLatin1Char('.')) {
+            lastPoint = i;
+            ++points;
+        } else if (marks.at(i) == QLatin1Char(',')) {
+            lastComma = i;
+            ++commas;
+        }
+    }
+    if (points > 0 && commas > 0) {
+        // Both: the later kind is the decimal mark and may stand only once.
+        decimalAt = qMax(lastPoint, lastComma);
+        if ((decimalAt == lastPoint ? points : commas) != 1)
+            return false;
+    } else if (points == 1) {
+        decimalAt = lastPoint;   // "12.5", "12.345" (rounded to the cent)
+    } else if (commas == 1) {
+        // "12,5", ",50": a decimal comma; "1,234": grouping.
+        if (groups.at(lastComma + 1).size() != 3 || groups.at(lastComma).isEmpty())
+            decimalAt = lastComma;
+    }
+    // Several of one kind and nothing else ("12.345.678", "1,234,567"):
+    // grouping, checked below like every grouping mark.
+    if (decimalAt >= 0 && decimalAt != marks.size() - 1)
+        return false;   // a grouping mark after the decimals
+    const int groupedEnd = decimalAt >= 0 ? decimalAt : int(marks.size());
+    for (int i = 0; i < groupedEnd; ++i) {
+        // A grouping mark stands after one to three digits at the start and
+        // before exactly three.
+        if (groups.at(i + 1).size() != 3 || groups.at(i).isEmpty() || (i == 0 && groups.at(0).size() > 3))
+            return false;
+        if (i > 0 && marks.at(i) != marks.at(0))
+            return false;   // "1,234 567"
+    }
+    if (decimalAt >= 0 && isGroupingOnly(marks.at(decimalAt)))
+        return false;
+    QString integer;
+    for (int i = 0; i <= groupedEnd; ++i)
+        integer += groups.at(i);
+    const QString decimals = decimalAt >= 0 ? groups.last() : QString();
+    if (integer.isEmpty() && decimals.isEmpty())
+        return false;
+    return centsOf(integer, decimals, cents);
 }
 
 }
@@ -111,10 +145,10 @@ qint64 toCents(double amount)
     // rounds the way it reads.
     constexpr double limit = 1e15;
     if (amount >= limit || amount <= -limit)
-        return amount > 0 ? qint64(limit) * 100 : -qint64(limit) * 100;
+        return amount > 0 ? kMaxMoneyCents : -kMaxMoneyCents;
     const QString text = QString::number(std::fabs(amount), 'f', 9);
     qint64 cents = 0;
-    readNumber(text, 0, false, &cents);
+    readDigitRun(text, &cents);
     return amount < 0 ? -cents : cents;
 }
 
@@ -122,42 +156,44 @@ qint64 parseMoneyCents(const QString &text, bool *ok)
 {
     if (ok)
         *ok = false;
-    const int n = int(text.size());
+    const QString t = text.trimmed();
+    const int n = int(t.size());
     int first = 0;
-    while (first < n && !isDigit(text.at(first)))
+    while (first < n && !isDigit(t.at(first)))
         ++first;
     if (first == n)
         return 0;
-    // A full stop right before the digits is a leading decimal point
-    // (".5", "$.50"), unless the number has a full stop of its own, in which
-    // case it belongs to the symbol ("kr.5.00").
-    bool leadingPoint = false;
-    if (first > 0 && text.at(first - 1) == QLatin1Char('.')) {
-        int j = first;
-        while (j < n && (isDigit(text.at(j)) || text.at(j) == QLatin1Char(',')))
-            ++j;
-        leadingPoint = !(j < n && text.at(j) == QLatin1Char('.'));
-    }
-    const int signAt = leadingPoint ? first - 2 : first - 1;
-    const bool negative = (signAt >= 0 && isMinus(text.at(signAt))) || (n > 0 && isMinus(text.at(0)));
-
-    // "1.234,50" as typed in much of Europe: full stops between the groups
-    // and a comma before the cents.
+    // The number: digits, and marks that stand before a digit.
     int end = first;
-    while (end < n && (isDigit(text.at(end)) || text.at(end) == QLatin1Char(',') || text.at(end) == QLatin1Char('.')))
-        ++end;
-    QString number = text.mid(first, end - first);
-    const qsizetype lastComma = number.lastIndexOf(QLatin1Char(','));
-    const qsizetype lastPoint = number.lastIndexOf(QLatin1Char('.'));
-    if (lastPoint >= 0 && lastComma > lastPoint) {
-        number.remove(QLatin1Char('.'));
-        number.replace(QLatin1Char(','), QLatin1Char('.'));
-    } else {
-        number = text.mid(first);
+    while (end < n) {
+        const QChar c = t.at(end);
+        if (isDigit(c) || ((isMark(c) || isGroupingOnly(c)) && end + 1 < n && isDigit(t.at(end + 1))))
+            ++end;
+        else
+            break;
     }
+    // A mark right before the digits is a leading decimal mark (".5",
+    // "$.50", ",50"), unless the number has marks of its own, in which case
+    // it belongs to the symbol ("kr.5.00").
+    int start = first;
+    if (first > 0 && isMark(t.at(first - 1))) {
+        const QString inner = t.mid(first, end - first);
+        if (!inner.contains(QLatin1Char('.')) && !inner.contains(QLatin1Char(',')))
+            start = first - 1;
+    }
+    const QString prefix = t.left(start);
+    const QString suffix = t.mid(end);
+    // More digits after the number ("1e3", "12.50 3") leave it in doubt.
+    for (QChar c : suffix)
+        if (isDigit(c))
+            return 0;
     qint64 cents = 0;
-    if (!readNumber(number, 0, leadingPoint, &cents))
+    if (!readDigitRun(t.mid(start, end - start), &cents))
         return 0;
+    // A minus sign just before the digits or at the very start, or the
+    // number in parentheses as accountants write a debit: negative.
+    const bool negative = (!prefix.isEmpty() && (isMinus(prefix.back()) || isMinus(prefix.front())))
+                          || (prefix.contains(QLatin1Char('(')) && suffix.contains(QLatin1Char(')')));
     if (ok)
         *ok = true;
     return negative ? -cents : cents;
@@ -165,15 +201,33 @@ qint64 parseMoneyCents(const QString &text, bool *ok)
 
 double parseMoney(const QString &text, bool *ok) { return fromCents(parseMoneyCents(text, ok)); }
 
-qint64 sumMoneyCents(const QStringList &moneyTexts)
+qint64 addMoneyCents(qint64 a, qint64 b, bool *overflow)
 {
-    qint64 sum = 0;
-    for (const QString &t : moneyTexts)
-        sum += parseMoneyCents(t);
+    // Both within the bound, so their exact sum fits in 64 bits.
+    const qint64 sum = qBound(-kMaxMoneyCents, a, kMaxMoneyCents) + qBound(-kMaxMoneyCents, b, kMaxMoneyCents);
+    if (sum > kMaxMoneyCents || sum < -kMaxMoneyCents) {
+        if (overflow)
+            *overflow = true;
+        return sum > 0 ? kMaxMoneyCents : -kMaxMoneyCents;
+    }
     return sum;
 }
 
-QString totalMoneyText(const QStringList &moneyTexts) { return formatMoneyCents(sumMoneyCents(moneyTexts)); }
+qint64 sumMoneyCents(const QStringList &moneyTexts, bool *overflow)
+{
+    qint64 sum = 0;
+    bool over = false;
+    for (const QString &t : moneyTexts)
+        sum = addMoneyCents(sum, parseMoneyCents(t), &over);
+    if (overflow)
+        *overflow = over;
+    return sum;
+}
+
+QString totalMoneyText(const QStringList &moneyTexts, bool *overflow)
+{
+    return formatMoneyCents(sumMoneyCents(moneyTexts, overflow));
+}
 
 qint64 wholeNumber(const QString &field)
 {
@@ -195,6 +249,16 @@ qint64 wholeNumber(const QString &field)
     return negative ? -value : value;
 }
 
+namespace {
+// A sum of time fields that stops at the bounds of a whole number instead
+// of wrapping (only texts edited by hand come near them).
+void addField(qint64 &sum, qint64 value)
+{
+    if (qAddOverflow(sum, value, &sum))
+        sum = value > 0 ? std::numeric_limits<qint64>::max() : std::numeric_limits<qint64>::min();
+}
+}
+
 QString totalTimeText(const QStringList &sessionTimes)
 {
     qint64 hours = 0;
@@ -202,14 +266,14 @@ QString totalTimeText(const QStringList &sessionTimes)
     for (const QString &t : sessionTimes) {
         const int colon = int(t.indexOf(QLatin1Char(':')));
         if (colon < 0) {
-            hours += wholeNumber(t);
+            addField(hours, wholeNumber(t));
             continue;
         }
-        hours += wholeNumber(t.left(colon));
+        addField(hours, wholeNumber(t.left(colon)));
         const int second = int(t.indexOf(QLatin1Char(':'), colon + 1));
-        minutes += wholeNumber(second < 0 ? t.mid(colon + 1) : t.mid(colon + 1, second - colon - 1));
+        addField(minutes, wholeNumber(second < 0 ? t.mid(colon + 1) : t.mid(colon + 1, second - colon - 1)));
     }
-    hours += minutes / 60;   // truncates toward zero
+    addField(hours, minutes / 60);   // truncates toward zero
     minutes %= 60;           // keeps the sign of the minutes
     return QString::number(hours) + QStringLiteral(" hr.  ") + QString::number(minutes) + QStringLiteral(" min.");
 }

@@ -26,14 +26,21 @@ QString formatMoney(double amount);
 // current symbol, an older one, one of several characters, or none at all
 // ("$12.50", "€12.50", "CHF 12.50", "12.50", "12.5" all read 12.50). A minus
 // sign just before the digits or at the very start makes the amount
-// negative ("$-3.00", "-$3.00"). Grouping commas are skipped; more than two
-// decimals are rounded to the cent, halves away from zero. A comma followed
-// by only one or two digits at the end of a number without a full stop is
-// taken as the decimal mark ("12,5" reads 12.50), and so is a comma after
-// full stops ("1.234,50" reads 1234.50).
+// negative ("$-3.00", "-$3.00"), and so do parentheses around it ("($3.00)").
+// More than two decimals are rounded to the cent, halves away from zero.
 //
-// A text without a readable number (empty, "abc", just a symbol) reads 0;
-// `ok`, when given, tells such a text from a real zero.
+// The marks are read as people write them: when both "," and "." stand in
+// the number the later one is the decimal mark ("1,234.50", "1.234,50");
+// one mark of a kind repeated only groups ("12.345.678", "1,234,567"); a
+// lone comma before three digits groups ("1,234"), before one, two or more
+// it is the decimal mark ("12,5", ",50"); a lone full stop is the decimal
+// mark ("12.345" reads 12.35); blanks and apostrophes group ("1 234,50").
+// Grouping marks must stand between groups of three digits.
+//
+// A text without a readable number (empty, "abc", just a symbol), one whose
+// marks leave the number in doubt ("1.2.3", "1 2") or with more digits after
+// the number ("1e3") reads 0; `ok`, when given, tells such a text from a
+// real zero. So does an amount of 10^15 or more, which money cannot hold.
 qint64 parseMoneyCents(const QString &text, bool *ok = nullptr);
 double parseMoney(const QString &text, bool *ok = nullptr);
 
@@ -43,10 +50,18 @@ inline double fromCents(qint64 cents) { return double(cents) / 100.0; }
 
 // ---- totals -----------------------------------------------------------------
 
+// The largest amount money text can hold and read back: 999,999,999,999,999.99.
+inline constexpr qint64 kMaxMoneyCents = 99'999'999'999'999'999;
+
+// a + b, kept within ±kMaxMoneyCents: at the bound, `overflow` is set (when
+// given) and the sum stops there.
+qint64 addMoneyCents(qint64 a, qint64 b, bool *overflow = nullptr);
+
 // The sum in cents of a column of money texts; unreadable texts add nothing.
-qint64 sumMoneyCents(const QStringList &moneyTexts);
+// A sum beyond the bound stops at it and sets `overflow`.
+qint64 sumMoneyCents(const QStringList &moneyTexts, bool *overflow = nullptr);
 // That sum as money text with gCurrency.
-QString totalMoneyText(const QStringList &moneyTexts);
+QString totalMoneyText(const QStringList &moneyTexts, bool *overflow = nullptr);
 
 // The total time of session time texts ("01:45", "0:30", "3", "1:30:20"):
 // hours are the whole number before the first ":", minutes the one between

@@ -111,8 +111,10 @@ QString fileNameFieldProblem(const QString &text)
         return QStringLiteral("The name cannot contain the character \"|\".");
     if (text.contains(QLatin1Char('/')))
         return QStringLiteral("The name cannot contain the character \"/\".");
+    // The line and paragraph separators break a line as the control
+    // characters do.
     for (QChar c : text)
-        if (c.category() == QChar::Other_Control)
+        if (c.category() == QChar::Other_Control || c == QChar::LineSeparator || c == QChar::ParagraphSeparator)
             return QStringLiteral("The name cannot contain line breaks, tabs or other control characters.");
     return {};
 }

@@ -279,21 +279,42 @@ bool SessionWindow::loadProject(const QString &file)
 
 // ---- totals ----------------------------------------------------------------------
 
+namespace {
+
+// A total beyond what money text can hold stops at the largest amount; the
+// user is told that it is not the real sum.
+void reportOverflow(SessionWindow *w, bool overflow)
+{
+    if (overflow)
+        Dialogs::warning(w, QStringLiteral("A total is too large to compute."),
+                         QStringLiteral("The amounts add up to more than %1; the total shown stops there.")
+                             .arg(formatMoneyCents(kMaxMoneyCents)));
+}
+
+void columnTotal(SessionWindow *w, QLabel *label, const ListBox *list, int column)
+{
+    bool overflow = false;
+    label->setText(totalMoneyText(columnTexts(list, column), &overflow));
+    reportOverflow(w, overflow);
+}
+
+}
+
 void SessionWindow::getTotal()
 {
-    totalLabel->setText(totalMoneyText(columnTexts(sessionBox, 3)));
+    columnTotal(this, totalLabel, sessionBox, 3);
     getGrandTotal();
 }
 
 void SessionWindow::getTotalFlatRates()
 {
-    totalFlatRateLabel->setText(totalMoneyText(columnTexts(flatRateListbox, 1)));
+    columnTotal(this, totalFlatRateLabel, flatRateListbox, 1);
     getGrandTotal();
 }
 
 void SessionWindow::getTotalPayments()
 {
-    totalpaymentsLabel->setText(totalMoneyText(columnTexts(paymentsListbox, 1)));
+    columnTotal(this, totalpaymentsLabel, paymentsListbox, 1);
     getGrandTotal();
 }
 
@@ -302,7 +323,10 @@ void SessionWindow::getGrandTotal()
     const qint64 sessions = parseMoneyCents(totalLabel->text());
     const qint64 flatRates = parseMoneyCents(totalFlatRateLabel->text());
     const qint64 payments = parseMoneyCents(totalpaymentsLabel->text());
-    const QString grand = formatMoneyCents((sessions + flatRates) - payments);
+    bool overflow = false;
+    const qint64 sum = addMoneyCents(sessions, flatRates, &overflow);
+    const QString grand = formatMoneyCents(addMoneyCents(sum, -payments, &overflow));
+    reportOverflow(this, overflow);
     grandTotalLabel->setText(grand);
 
     if (gManagerOpen && !gNewProject) {
@@ -376,8 +400,19 @@ void amountLeft(SessionWindow *w, const MoneyList &m, int row, int column)
     if (column != 1 || row < 0 || row >= m.list->ListCount())
         return;
     // Whatever symbol the text begins with (the current one, an older one,
-    // none), its number is kept.
-    const QString money = formatMoneyCents(parseMoneyCents(m.list->cell(row, 1)));
+    // none), its number is kept. A text that reads as no amount puts back
+    // the amount the cell held before (its hidden copy), and says so; an
+    // empty one is zero.
+    const QString typed = m.list->cell(row, 1);
+    bool ok = false;
+    const qint64 cents = parseMoneyCents(typed, &ok);
+    if (!ok && !typed.trimmed().isEmpty()) {
+        m.list->setCell(row, 1, m.list->cell(row, 3));
+        Dialogs::warning(w, QStringLiteral("\u201c%1\u201d is not an amount.").arg(typed),
+                         QStringLiteral("Type the amount as a number, such as 1,234.50. The cell keeps its previous amount."));
+        return;
+    }
+    const QString money = formatMoneyCents(cents);
     m.list->setCell(row, 1, money);
     m.list->setCell(row, 3, money);
     recompute(w, m);

@@ -75,10 +75,9 @@ void managerWindow::clientListbox_Open()
     for (int c = kCompany; c <= kAddress; ++c)
         clientListbox->setColumnEditable(c, true);
     clientListbox->setDefaultRowHeight(25);
-    // A click on a cell of the selected row, a double-click or the edit key
-    // starts editing the cell.
-    clientListbox->setEditTriggers(QAbstractItemView::SelectedClicked | QAbstractItemView::DoubleClicked
-                                   | QAbstractItemView::EditKeyPressed);
+    // Besides the list's own ways in (double-click, F2, Return, typing), a
+    // click on a cell of the selected row starts editing the cell.
+    clientListbox->setEditTriggers(clientListbox->editTriggers() | QAbstractItemView::SelectedClicked);
     clientListbox->viewport()->installEventFilter(new EmptyAreaClick(clientListbox));
 }
 

@@ -110,6 +110,47 @@ QFont pixelFont(const QString &family, int pixels, bool bold = false)
     return f;
 }
 
+// A header label: one line, centred while it fits; a name too long for it
+// is cut at its end with "…", never at both ends as a centred label cuts.
+class HeaderLabel : public QLabel {
+public:
+    using QLabel::QLabel;
+
+protected:
+    void paintEvent(QPaintEvent *event) override
+    {
+        const QRect area = contentsRect();
+        const QFontMetrics metrics(font());
+        if (metrics.horizontalAdvance(text()) <= area.width()) {
+            QLabel::paintEvent(event);
+            return;
+        }
+        QPainter p(this);
+        p.setFont(font());
+        p.setPen(palette().color(foregroundRole()));
+        p.drawText(area, int(alignment()), metrics.elidedText(text(), Qt::ElideRight, area.width()));
+    }
+};
+
+QLabel *headerLabel(QWidget *parent, const char *name, QRect r, int pixels)
+{
+    auto *l = Form::place(new HeaderLabel(parent), name, r, Form::LTR);
+    l->setFont(pixelFont("Avenir", pixels));
+    l->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
+    l->setStyleSheet(kHeaderTextStyle);
+    return l;
+}
+
+// A total of the list beyond the largest amount stops there; the label's
+// tooltip says so (the list is rebuilt at every activation, so a dialog
+// would come back each time it was closed).
+QString overflowNote(bool overflow)
+{
+    return overflow ? QStringLiteral("The amounts add up to more than %1; the total shown stops there.")
+                          .arg(formatMoneyCents(kMaxMoneyCents))
+                    : QString();
+}
+
 QLabel *caption(QWidget *parent, const char *name, QRect r, Form::Anchors a, const QString &text,
                 int pixels = 0, Qt::Alignment align = Qt::AlignLeft)
 {
@@ -159,6 +200,9 @@ void managerWindow::buildForm()
     central->setMinimumSize(760, 400);
     central->setMaximumSize(864, 32000);
     setCentralWidget(central);
+    // The window itself may not grow wider than its content either, or it
+    // would show an empty strip beside it.
+    setMaximumWidth(864);
 
     // Controls of a tab are shown only while their tab is selected.
     QList<QWidget *> projectsPage, clientsPage;
@@ -173,10 +217,7 @@ void managerWindow::buildForm()
     // "Clients" tab, header band.
     RoundRectangle2 = Form::place(band(central, QColor(255, 212, 120), 16),
                                   "RoundRectangle2", {20, 49, 810, 84}, Form::LTR);
-    OwnerNameProjects1 = caption(central, "OwnerNameProjects1", {185, 60, 449, 58}, Form::LTR, {}, 0,
-                                 Qt::AlignHCenter);
-    OwnerNameProjects1->setFont(pixelFont("Avenir", 24));
-    OwnerNameProjects1->setStyleSheet(kHeaderTextStyle);
+    OwnerNameProjects1 = headerLabel(central, "OwnerNameProjects1", {185, 60, 449, 58}, 24);
     ImportCanvas = Form::place(new PictureButton(central, Pictures::importClient(), Pictures::importClientD(),
                                                  &projectButtonPushed),
                                "ImportCanvas", {744, 60, 48, 48}, Form::TR);
@@ -188,10 +229,7 @@ void managerWindow::buildForm()
     // "Projects" tab, header band.
     RoundRectangle1 = Form::place(band(central, QColor(117, 213, 255), 16),
                                   "RoundRectangle1", {20, 49, 810, 84}, Form::LTR);
-    OwnerNameProjects = caption(central, "OwnerNameProjects", {189, 58, 536, 55}, Form::LTR, {}, 0,
-                                Qt::AlignHCenter);
-    OwnerNameProjects->setFont(pixelFont("Avenir", 32));
-    OwnerNameProjects->setStyleSheet(kHeaderTextStyle);
+    OwnerNameProjects = headerLabel(central, "OwnerNameProjects", {189, 58, 536, 55}, 32);
     DeleteProjectCanvas = Form::place(new PictureButton(central, Pictures::FolderIconMinus48(),
                                                         Pictures::FolderIconMinus48D(), &deleteButtonPressed,
                                                         true),
@@ -617,17 +655,19 @@ void managerWindow::ProjectListBox_Change()
 {
     DeleteProjectCanvas->showNormal();
     qint64 total = 0;
+    bool overflow = false;
     const int rows = ProjectListBox->rowCount();
     if (ProjectListBox->selCount() > 0) {
         for (int r = rows - 1; r >= 0; --r)
             if (ProjectListBox->isRowSelected(r))
-                total += parseMoneyCents(ProjectListBox->cell(r, ProjectList::Amount));
+                total = addMoneyCents(total, parseMoneyCents(ProjectListBox->cell(r, ProjectList::Amount)), &overflow);
     } else {
         for (int r = rows - 1; r >= 0; --r)
-            total += parseMoneyCents(ProjectListBox->cell(r, ProjectList::Amount));
+            total = addMoneyCents(total, parseMoneyCents(ProjectListBox->cell(r, ProjectList::Amount)), &overflow);
         DeleteProjectCanvas->showPressed();
     }
     showProjectsTotal(total);
+    projectTotalLabel->setToolTip(overflowNote(overflow));
 }
 
 bool managerWindow::ProjectListBox_CellBackgroundPaint(QPainter &g, int row, int column, const QRect &rect)
@@ -662,6 +702,7 @@ void managerWindow::getProjectsList()
     if (gHRLFolder.isEmpty())
         return;
     qint64 total = 0;
+    bool overflow = false;
     int counter = -1;
     const QStringList names = ProjectList::projectFileNames(gHRLFolder);
     const QString folder = gHRLFolder + QLatin1Char('/');
@@ -684,10 +725,11 @@ void managerWindow::getProjectsList()
             if (c != ProjectList::Unused)   // always empty: no cell needed to say so
                 list->setCell(row, c, cells.at(c));
         list->setRowPicture(row, Status::picture(Status::codeFromText(cells.at(ProjectList::StatusCode))));
-        total += parseMoneyCents(amount);
+        total = addMoneyCents(total, parseMoneyCents(amount), &overflow);
     }
     list->model()->blockSignals(quiet);
     showProjectsTotal(total);
+    projectTotalLabel->setToolTip(overflowNote(overflow));
 
     if (gSortCol != 7) {
         const int column = int(gSortCol);

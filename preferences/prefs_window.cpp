@@ -38,10 +38,27 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTextEdit>
+#include <QToolTip>
+#include <QValidator>
 
 #include <functional>
 
 namespace {
+
+// Money text puts the symbol right before the number; a digit, a sign, a
+// point or a comma in it would read back as part of the amount ("1" makes
+// $12.50 "112.50"), so the symbol may hold none of them.
+class CurrencySymbolValidator : public QValidator {
+public:
+    using QValidator::QValidator;
+    State validate(QString &input, int &) const override
+    {
+        for (QChar c : std::as_const(input))
+            if (c.isDigit() || c == u'+' || c == u'-' || c == QChar(0x2212) || c == u'.' || c == u',')
+                return Invalid;
+        return Acceptable;
+    }
+};
 
 // A control that paints itself through a handler of the window.
 class PaintBox : public QWidget {
@@ -264,6 +281,7 @@ void PrefsWindow::buildGeneral(QWidget *tab)
     Label30->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     currencyField = Form::textField(tab, "currencyField", p.at(525, 317, 43, 22), Form::LT, "$");
     currencyField->setAlignment(Qt::AlignCenter);
+    currencyField->setValidator(new CurrencySymbolValidator(currencyField));
     Label25 = Form::label(tab, "Label25", p.at(421, 349, 100, 20), Form::LT, "Default Rate:");
     Label25->setFont(bold(Label25));
     Label25->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -420,6 +438,10 @@ void PrefsWindow::connectHandlers()
     whenChecked(amountBtn, &PrefsWindow::amountBtn_Action);
     whenChecked(nosortBtn, &PrefsWindow::nosortBtn_Action);
     connect(currencyField, &QLineEdit::textChanged, this, &PrefsWindow::currencyField_TextChange);
+    connect(currencyField, &QLineEdit::inputRejected, this, [this] {
+        QToolTip::showText(currencyField->mapToGlobal(QPoint(0, currencyField->height())),
+                           QStringLiteral("A currency symbol cannot contain digits, signs, points or commas."), currencyField);
+    });
     connect(TextField1, &QLineEdit::textChanged, this, &PrefsWindow::TextField1_TextChange);
     connect(MInTimeField, &QLineEdit::textChanged, this, &PrefsWindow::MInTimeField_TextChange);
 

@@ -19,19 +19,13 @@ std::optional<double> value(const QString &text, const QString &currency)
     QString t = text.trimmed();
     if (!currency.isEmpty() && t.startsWith(currency))
         t = t.mid(currency.size());
-    // The same reading as every total, so the order agrees with the sums.
+    // The same reading as every total, parentheses included, so the order
+    // agrees with the sums.
     bool ok = false;
     const qint64 cents = parseMoneyCents(t, &ok);
     if (!ok)
         return std::nullopt;
-    // An amount in parentheses, as accountants write a debit, is negative.
-    qsizetype first = 0, last = t.size() - 1;
-    while (first < t.size() && !t.at(first).isDigit())
-        ++first;
-    while (last > first && !t.at(last).isDigit())
-        --last;
-    const bool inParentheses = t.left(first).contains(u'(') && t.mid(last + 1).contains(u')');
-    return fromCents(inParentheses && cents > 0 ? -cents : cents);
+    return fromCents(cents);
 }
 
 bool lessThan(const QString &a, const QString &b, const QString &currency)

@@ -1,16 +1,20 @@
 #include "project/edit_session_window.h"
 
+#include "app/dialogs.h"
 #include "app/form.h"
 #include "app/list_box.h"
 #include "app/single_window.h"
+#include "ledger/money.h"
 #include "project/date_control.h"
 #include "project/session_window.h"
+#include "project/stopwatch.h"
 
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QToolBar>
+#include <cmath>
 
 namespace {
 const char *kSqlDate = "yyyy-MM-dd";
@@ -129,6 +133,20 @@ void EditSessionWindow1::SaveButton_Action()
         row = m_row;
     if (row < 0 || row >= box->rowCount()) {
         close();
+        return;
+    }
+    // A time or amount beyond what the totals can hold is refused; the
+    // dialog stays open with what was typed.
+    if (!Stopwatch::sessionTimeInRange(timeField->text())) {
+        Dialogs::warning(this, QStringLiteral("The time is too long."),
+                         QStringLiteral("A session can last at most 100,000 hours."));
+        return;
+    }
+    const Stopwatch::Duration d = Stopwatch::readSessionTime(timeField->text());
+    const double amount = Stopwatch::amount(Stopwatch::readNumber(rateField->text()), d.hours, d.minutes);
+    if (!std::isfinite(amount) || std::abs(amount) > fromCents(kMaxMoneyCents)) {
+        Dialogs::warning(this, QStringLiteral("The amount of this session is too large."),
+                         QStringLiteral("Time times rate may not exceed %1.").arg(formatMoneyCents(kMaxMoneyCents)));
         return;
     }
     if (box->ListIndex() != row)

@@ -2,9 +2,13 @@
 
 #include "app/dialogs.h"
 #include "app/form.h"
+#include "app/globals.h"
 #include "app/single_window.h"
+#include "ledger/project_file.h"
 #include "project/session_window.h"
 
+#include <QComboBox>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -72,11 +76,9 @@ QString RenameWindow::nameProblem(const QString &name)
 {
     if (name.trimmed().isEmpty())
         return QStringLiteral("Please type a name for the project.");
-    for (const QChar c : name) {
-        if (c == u'|' || c == u'/' || c.category() == QChar::Other_Control)
-            return QStringLiteral("A project name cannot contain \"|\", \"/\" or control characters. "
-                                  "Please choose another name.");
-    }
+    if (!fileNameFieldProblem(name).isEmpty())
+        return QStringLiteral("A project name cannot contain \"|\", \"/\" or control characters. "
+                              "Please choose another name.");
     return {};
 }
 
@@ -88,7 +90,17 @@ void RenameWindow::PushButton1_Action()
         return;
     }
     const QString name = TextField1->text();
-    const QString problem = nameProblem(name);
+    QString problem = nameProblem(name);
+    // The file the project would be saved under may belong to another
+    // project; the window then keeps its name.
+    const QString file = toFileName({window->StatusPopup->currentIndex(), window->startDateField->text(),
+                                     window->clientNameLabel->text(), name, window->projectNumberLabel->text()});
+    const QFileInfo taken(gHRLFolder + QLatin1Char('/') + file);
+    if (problem.isEmpty() && taken.exists()
+        && (window->myFile.isEmpty() || taken.absoluteFilePath() != QFileInfo(window->myFile).absoluteFilePath()))
+        problem = QStringLiteral("Another project of this client with this start date and invoice number is "
+                                 "already named \"%1\". Please choose another name.")
+                      .arg(name);
     if (!problem.isEmpty()) {
         Dialogs::warning(this, problem);
         TextField1->setFocus();

@@ -159,6 +159,9 @@ SessionWindow::SessionWindow()
     setAttribute(Qt::WA_DeleteOnClose, true);
     setWindowTitle(QStringLiteral("Sessions"));
     setMenuBar(MainMenuBar::create(this));
+    // The window's own context menu would offer to show the hidden toolbar;
+    // nothing shows it again. The controls keep their own menus.
+    setContextMenuPolicy(Qt::NoContextMenu);
     setFont(formFont(font()));
     buildForm();
     setContentSize(kDesignSize);
@@ -722,8 +725,13 @@ int SessionWindow::managerRow() const
     const QString own = myFile.isEmpty() ? QString() : QFileInfo(myFile).fileName();
     for (int r = 0; r < list->ListCount(); ++r) {
         const QString name = managerRowFileName(list, r);
-        if ((!own.isEmpty() && name == own) || (!m_managerRowName.isEmpty() && name == m_managerRowName))
+        if ((!own.isEmpty() && name == own) || (!m_managerRowName.isEmpty() && name == m_managerRowName)) {
+            // The row keeps the name it has now after this window's next
+            // save renames its file: a list rebuilt from the files before
+            // that save still holds this project's row under the old name.
+            m_managerRowName = name;
             return r;
+        }
     }
     return -1;
 }
@@ -901,6 +909,9 @@ void SessionWindow::resourceListbox_Change()
 void SessionWindow::removeButton_Action()
 {
     LinkedFiles::removeSelected(resourceListbox);
+    // The list would select the row that moves up into the removed one's
+    // place; no row stays selected, as "Remove" says by being disabled.
+    resourceListbox->setListIndex(-1);
     removeButton->setEnabled(false);
 }
 

@@ -238,8 +238,8 @@ public:
 
     // This project's row in the manager window's project list: the row whose
     // file name (status, date, client, name and number from its cells) is the
-    // name of myFile, or the name the row got when this window last wrote its
-    // status there. -1 while the manager window is closed or has no such row.
+    // name of myFile, or the name the row had when this window last found or
+    // wrote it. -1 while the manager window is closed or has no such row.
     int managerRow() const;
     // The manager's project list while the manager window is open, else nullptr.
     static ListBox *managerProjectList();
@@ -258,7 +258,7 @@ private:
     void buildForm();
     void connectHandlers();
     void setContentSizeLimits(QSize minimum, QSize maximum);
-    QString m_managerRowName;   // the manager row's name after our last status write
+    mutable QString m_managerRowName;   // the manager row's name when last found or written
     bool m_closed = false;
     bool m_saveFailed = false;
     bool m_skipQuestion = false;

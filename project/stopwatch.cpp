@@ -56,13 +56,29 @@ Billed billedTime(const QString &hoursText, const QString &minutesText, const QS
     return b;
 }
 
+namespace {
+// A field of a session time; beyond any sane bound it stops there, so that
+// no text turns into an undefined whole number.
+qint64 timeField(const QString &text)
+{
+    constexpr double limit = 1e12;
+    return qint64(qBound(-limit, readNumber(text), limit));
+}
+}
+
 Duration readSessionTime(const QString &text)
 {
     const QStringList parts = text.split(QLatin1Char(':'));
     Duration d;
-    d.hours = qint64(readNumber(parts.value(0)));
-    d.minutes = parts.size() > 1 ? qint64(readNumber(parts.value(1))) : 0;
+    d.hours = timeField(parts.value(0));
+    d.minutes = parts.size() > 1 ? timeField(parts.value(1)) : 0;
     return d;
+}
+
+bool sessionTimeInRange(const QString &text)
+{
+    const Duration d = readSessionTime(text);
+    return std::abs(double(d.hours) + double(d.minutes) / 60.0) <= double(kMaxSessionHours);
 }
 
 double readNumber(const QString &text)

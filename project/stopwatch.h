@@ -42,6 +42,12 @@ struct Duration {
 };
 Duration readSessionTime(const QString &text);
 
+// The longest session the program computes with: 100,000 hours. Longer
+// times (a typed "1e30:00", say) are beyond what an amount can hold.
+inline constexpr qint64 kMaxSessionHours = 100000;
+// Whether a session time text stays within that bound (hours plus minutes).
+bool sessionTimeInRange(const QString &text);
+
 // A number typed by the user, read in the user's locale, else with a point
 // as decimal separator, else its leading number; 0 when there is none.
 double readNumber(const QString &text);

@@ -62,6 +62,23 @@ private slots:
         QTest::newRow("full stops between groups") << "$" << "1.234,50" << qint64(123450) << true;
         QTest::newRow("grouping comma") << "$" << "1,234" << qint64(123400) << true;
         QTest::newRow("text after") << "$" << "$12.50 paid" << qint64(1250) << true;
+        QTest::newRow("leading decimal comma") << "$" << ",50" << qint64(50) << true;
+        QTest::newRow("blank between groups") << "$" << "1 234,50" << qint64(123450) << true;
+        QTest::newRow("no-break blank between groups") << "$" << QString::fromUtf8("1\u00a0234,50")
+                                                        << qint64(123450) << true;
+        QTest::newRow("apostrophe between groups") << "$" << "1'234.50" << qint64(123450) << true;
+        QTest::newRow("full stops only between groups") << "$" << "12.345.678" << qint64(1234567800) << true;
+        QTest::newRow("commas only between groups") << "$" << "$1,234,567" << qint64(123456700) << true;
+        QTest::newRow("parentheses") << "$" << "($12.50)" << qint64(-1250) << true;
+        QTest::newRow("parentheses after symbol") << "$" << "$(1,000.00)" << qint64(-100000) << true;
+        QTest::newRow("exponent") << "$" << "1e3" << qint64(0) << false;
+        QTest::newRow("digits after the number") << "$" << "$12.50 3" << qint64(0) << false;
+        QTest::newRow("two decimal marks") << "$" << "1.2.3" << qint64(0) << false;
+        QTest::newRow("short group") << "$" << "1,23,456.00" << qint64(0) << false;
+        QTest::newRow("blank before two digits") << "$" << "1 23" << qint64(0) << false;
+        QTest::newRow("grouping after the decimals") << "$" << "1.234,567.8" << qint64(0) << false;
+        QTest::newRow("largest amount") << "$" << "$999,999,999,999,999.99" << qint64(99999999999999999) << true;
+        QTest::newRow("beyond the largest") << "$" << "$1,000,000,000,000,000.00" << qint64(0) << false;
         QTest::newRow("empty") << "$" << "" << qint64(0) << false;
         QTest::newRow("just a symbol") << "$" << "$" << qint64(0) << false;
         QTest::newRow("words") << "$" << "abc" << qint64(0) << false;
@@ -130,6 +147,7 @@ private slots:
         QTest::newRow("several-character symbol") << "CHF " << QStringList{"CHF 10.00", "CHF 2.50"}
                                                   << "CHF 12.50";
         QTest::newRow("negative") << "$" << QStringList{"$-5.00", "$2.50"} << "$-2.50";
+        QTest::newRow("parentheses subtract") << "$" << QStringList{"($5.00)", "$2.50"} << "$-2.50";
     }
     void sumsAddUpExactly()
     {
@@ -137,7 +155,30 @@ private slots:
         QFETCH(QStringList, cells);
         QFETCH(QString, total);
         gCurrency = currency;
-        QCOMPARE(totalMoneyText(cells), total);
+        bool overflow = true;
+        QCOMPARE(totalMoneyText(cells, &overflow), total);
+        QVERIFY(!overflow);
+    }
+
+    void sumsBeyondTheLargestAmountStopThereAndSaySo_data()
+    {
+        QTest::addColumn<QStringList>("cells");
+        QTest::addColumn<QString>("total");
+        const QString most = QStringLiteral("$999,999,999,999,999.99");
+        QTest::newRow("two of the largest") << QStringList{most, most} << most;
+        QTest::newRow("a cent more") << QStringList{most, "$0.01"} << most;
+        QTest::newRow("a hundred of them") << QStringList(QList<QString>(100, most)) << most;
+        QTest::newRow("negative") << QStringList{"$-999,999,999,999,999.99", "$-1.00"}
+                                  << "$-999,999,999,999,999.99";
+    }
+    void sumsBeyondTheLargestAmountStopThereAndSaySo()
+    {
+        QFETCH(QStringList, cells);
+        QFETCH(QString, total);
+        gCurrency = QStringLiteral("$");
+        bool overflow = false;
+        QCOMPARE(totalMoneyText(cells, &overflow), total);
+        QVERIFY(overflow);
     }
 
     void totalTime_data()
@@ -153,6 +194,8 @@ private slots:
         QTest::newRow("empty cell") << QStringList{"", "00:05"} << "0 hr.  5 min.";
         QTest::newRow("two-digit fields") << QStringList{"10:05", "02:00"} << "12 hr.  5 min.";
         QTest::newRow("not a number") << QStringList{"ab:cd", "1:10"} << "1 hr.  10 min.";
+        QTest::newRow("sum beyond a whole number stops there")
+            << QStringList(QList<QString>(10000, "999999999999999:00")) << "9223372036854775807 hr.  0 min.";
     }
     void totalTime()
     {

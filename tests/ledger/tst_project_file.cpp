@@ -99,6 +99,8 @@ private slots:
         QTest::newRow("slash") << "A/B" << false;
         QTest::newRow("line break") << "A\nB" << false;
         QTest::newRow("tab") << "A\tB" << false;
+        QTest::newRow("line separator") << QString("A") + QChar(0x2028) + "B" << false;
+        QTest::newRow("paragraph separator") << QString("A") + QChar(0x2029) + "B" << false;
     }
     void fieldProblems()
     {

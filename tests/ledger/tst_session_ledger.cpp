@@ -475,7 +475,6 @@ private slots:
         QTest::newRow("euro as the symbol") << "€" << "€7.00" << "€7.00";
         QTest::newRow("grouping") << "$" << "1,234" << "$1,234.00";
         QTest::newRow("empty") << "$" << "" << "$0.00";
-        QTest::newRow("not a number") << "$" << "soon" << "$0.00";
         QTest::newRow("several characters") << "CHF " << "CHF 80" << "CHF 80.00";
     }
     void leavingAnAmountMakesMoneyText()
@@ -495,6 +494,83 @@ private slots:
         QCOMPARE(p->grandTotalLabel->text(), money);
         // ... and the project file holds it.
         QVERIFY(Fixture::read(p->myFile).contains(("flatrate@#@" + Stopwatch::todaySqlDate() + "@#@" + money + "@#@@#@" + money + "@#@").toUtf8()));
+    }
+
+    // Amounts typed over a flat-rate item of $7.00: each is read as meant, or
+    // the item keeps $7.00 and the user is told why.
+    void typedAmountsReadAsMeantOrKeepThePreviousOne_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("money");   // empty: refused
+        QTest::newRow("plain") << "12.5" << "$12.50";
+        QTest::newRow("money text") << "$1,234.50" << "$1,234.50";
+        QTest::newRow("decimal comma") << "12,5" << "$12.50";
+        QTest::newRow("leading decimal comma") << ",50" << "$0.50";
+        QTest::newRow("leading point") << ".75" << "$0.75";
+        QTest::newRow("blank and decimal comma") << "1 234,50" << "$1,234.50";
+        QTest::newRow("full stops and decimal comma") << "1.234,50" << "$1,234.50";
+        QTest::newRow("full stops between groups") << "12.345.678" << "$12,345,678.00";
+        QTest::newRow("grouping comma") << "1,234" << "$1,234.00";
+        QTest::newRow("negative") << "-20" << "$-20.00";
+        QTest::newRow("parentheses") << "(20.00)" << "$-20.00";
+        QTest::newRow("exponent") << "1e3" << "";
+        QTest::newRow("words") << "soon" << "";
+        QTest::newRow("marks in doubt") << "1.2.3" << "";
+        QTest::newRow("too large") << "12345678901234567" << "";
+    }
+    void typedAmountsReadAsMeantOrKeepThePreviousOne()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, money);
+        gCurrency = QStringLiteral("$");
+        const QString name = "0|2024-06-01|Acme|Site|100001";
+        Fixture::write(gHRLFolder + "/" + name,
+                       Fixture::lines({"flatrate@#@2024-06-01@#@$7.00@#@Domain@#@$7.00@#@", "#####", "0", "100001",
+                                       "$7.00", "#####", "", "#####", "30.00"}));
+        Project p = openProject(name);
+        p->show();
+        p->TabPanel1->setCurrentIndex(1);
+        ListBox *list = p->flatRateListbox;
+        QVERIFY(QTest::qWaitForWindowExposed(p.window.get()));
+        const QRect amount = list->visualRect(list->model()->index(0, 1));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, amount.center());
+        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, amount.center());
+        QLineEdit *editor = list->activeCellEditor();
+        QVERIFY(editor);
+        QCOMPARE(list->editingColumn(), 1);
+        ScriptedDialogs dialogs;
+        if (money.isEmpty())
+            dialogs.message("is not an amount");
+        editor->selectAll();
+        QTest::keyClicks(editor, typed);
+        QTest::keyClick(editor, Qt::Key_Return);
+        QVERIFY(!list->activeCellEditor());
+        QVERIFY2(dialogs.ok(), dialogs.failures());
+        const QString shown = money.isEmpty() ? QStringLiteral("$7.00") : money;
+        QCOMPARE(list->cell(0, 1), shown);
+        QCOMPARE(list->cell(0, 3), shown);
+        QCOMPARE(p->totalFlatRateLabel->text(), shown);
+        QVERIFY(Fixture::read(p->myFile).startsWith(("flatrate@#@2024-06-01@#@" + shown + "@#@Domain@#@" + shown + "@#@\n").toUtf8()));
+    }
+
+    // A total beyond the largest amount is reported and stops there.
+    void aTotalBeyondTheLargestAmountIsReported()
+    {
+        gCurrency = QStringLiteral("$");
+        const QString name = "0|2024-06-01|Acme|Site|100001";
+        const QString most = "$999,999,999,999,999.99";
+        Fixture::write(gHRLFolder + "/" + name,
+                       Fixture::lines({"flatrate@#@2024-06-01@#@" + most + "@#@a@#@" + most + "@#@",
+                                       "flatrate@#@2024-06-02@#@" + most + "@#@b@#@" + most + "@#@",
+                                       "payment@#@2024-06-03@#@$5.00@#@c@#@$5.00@#@", "#####", "0", "100001",
+                                       most, "#####", "", "#####", "30.00"}));
+        ScriptedDialogs dialogs;
+        dialogs.message("A total is too large to compute.");
+        Project p = openProject(name);
+        QVERIFY2(dialogs.ok(), dialogs.failures());   // told once, by the flat-rate total
+        QCOMPARE(p->totalFlatRateLabel->text(), most);
+        QCOMPARE(p->totalpaymentsLabel->text(), QString("$5.00"));
+        QCOMPARE(p->grandTotalLabel->text(), QString("$999,999,999,999,994.99"));
     }
 
     void leavingTheDateOrDescriptionChangesNothing()

@@ -294,6 +294,58 @@ private slots:
         QVERIFY2(dialogs.ok(), dialogs.failures());
     }
 
+    // Company, First Name and Last Name are corrected in the list by the
+    // user's own gestures; the file written next holds the correction.
+    void gesturesOpenTheNameCells_data()
+    {
+        QTest::addColumn<int>("column");
+        QTest::addColumn<QString>("how");
+        for (const char *how : {"double-click", "F2", "Return", "typing"})
+            for (int c : {0, 1, 2})
+                QTest::addRow("column %d, %s", c, how) << c << QString(how);
+    }
+    void gesturesOpenTheNameCells()
+    {
+        QFETCH(int, column);
+        QFETCH(QString, how);
+        TempHome home;
+        home.makeProgramFolders();
+        ScriptedDialogs dialogs;
+        managerWindow *w = openOnClients(kAcme + kBeta);
+        ListBox *list = w->clientListbox;
+        const QString before = list->cell(1, column);
+        clickCell(list, 1, column);
+        QCOMPARE(list->ListIndex(), 1);
+        if (how == "double-click")
+            QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, cellCentre(list, 1, column));
+        else if (how == "F2")
+            QTest::keyClick(list, Qt::Key_F2);
+        else if (how == "Return")
+            QTest::keyClick(list, Qt::Key_Return);
+        else
+            QTest::keyClick(list, 'Z');
+        QLineEdit *editor = list->activeCellEditor();
+        QVERIFY(editor);
+        QCOMPARE(list->editingRow(), 1);
+        QCOMPARE(list->editingColumn(), column);
+        if (how == "typing") {
+            QCOMPARE(editor->text(), QString("Z"));
+        } else {
+            QCOMPARE(editor->selectedText(), before);
+            QTest::keyClick(editor, 'Z');
+        }
+        QTest::keyClicks(editor, "ed");
+        QTest::keyClick(editor, Qt::Key_Return);
+        QVERIFY(!list->activeCellEditor());
+        QCOMPARE(list->cell(1, column), QString("Zed"));
+        clickEmptyArea(list);   // writes the clients file
+        QStringList cells{"Beta", "Bob", "Jones"};
+        cells[column] = "Zed";
+        QCOMPARE(Fixture::read(clientsPath()),
+                 kAcme + (cells.join("@#@") + "@#@bob@beta.com@#@555-9999@#@@#@@#@\n").toUtf8());
+        QVERIFY2(dialogs.ok(), dialogs.failures());
+    }
+
     void tabLeadsFromCompanyToTheEmailField()
     {
         TempHome home;

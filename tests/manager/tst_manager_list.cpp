@@ -14,7 +14,30 @@
 #include <QLabel>
 #include <QTest>
 #include <QTimer>
+#include <dirent.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+namespace {
+// The visible files of a folder (links followed, broken ones left out) in
+// the order the system reads the folder, listed without the program's help.
+QStringList readingOrder(const QString &folder)
+{
+    QStringList names;
+    if (DIR *dir = opendir(QFile::encodeName(folder).constData())) {
+        while (dirent *e = readdir(dir)) {
+            const QString name = QFile::decodeName(e->d_name);
+            struct stat st;
+            if (name.startsWith('.') || stat(QFile::encodeName(folder + "/" + name).constData(), &st) != 0
+                || !S_ISREG(st.st_mode))
+                continue;
+            names << name;
+        }
+        closedir(dir);
+    }
+    return names;
+}
+}
 
 using namespace ManagerFixture;
 
@@ -66,25 +89,31 @@ private slots:
         ListBox *list = w->ProjectListBox;
         QCOMPARE(list->rowCount(), 4);
 
+        // The position column is the file's place in the folder's reading
+        // order, as the system lists the folder's visible files.
+        const QStringList reading = readingOrder(gHRLFolder);
+        QCOMPARE(reading.size(), 4);
+        auto position = [&reading](const QString &name) {
+            const int at = int(reading.indexOf(name));
+            return at < 0 ? QString("missing") : QString::number(at);
+        };
+
         // Sorted by date: "Just a name" (no date) first.
-        QCOMPARE(list->rowCells(0), QStringList({"", "", "", "", "", "$10.00", "Just a name", list->cell(0, 7), "",
-                                                 "$10.00"}));
+        QCOMPARE(list->rowCells(0), QStringList({"", "", "", "", "", "$10.00", "Just a name", position("Just a name"),
+                                                 "", "$10.00"}));
         QVERIFY(list->rowPicture(0) == nullptr);
         QCOMPARE(list->rowCells(1), QStringList({"", "2024-03-01", "100000", "Acme Ltd", "Website", "$1,250.00", "2",
-                                                 list->cell(1, 7), "", "$1,250.00"}));
+                                                 position("2|2024-03-01|Acme Ltd|Website|100000"), "", "$1,250.00"}));
         QCOMPARE(list->rowPicture(1), Pictures::sentIcon());
-        QCOMPARE(list->rowCells(2).mid(0, 7),
-                 QStringList({"", "2024-04-04", "100002", "Linked", "Copy", "$1,250.00", "1"}));
+        QCOMPARE(list->rowCells(2).mid(0, 8),
+                 QStringList({"", "2024-04-04", "100002", "Linked", "Copy", "$1,250.00", "1",
+                              position("1|2024-04-04|Linked|Copy|100002")}));
         QCOMPARE(list->rowPicture(2), Pictures::holdIcon());
         // A project just created: zero lines, an empty amount worth nothing.
-        QCOMPARE(list->rowCells(3).mid(0, 7), QStringList({"", "2024-05-05", "100001", "Newco", "Fresh", "", "0"}));
+        QCOMPARE(list->rowCells(3).mid(0, 8), QStringList({"", "2024-05-05", "100001", "Newco", "Fresh", "", "0",
+                                                           position("0|2024-05-05|Newco|Fresh|100001")}));
         QCOMPARE(list->cell(3, 9), QString());
         QCOMPARE(list->rowPicture(3), Pictures::clockIcon());
-
-        // Positions are the order of reading: 0..3 in some order.
-        QStringList positions = column(list, 7);
-        positions.sort();
-        QCOMPARE(positions, QStringList({"0", "1", "2", "3"}));
         QCOMPARE(w->projectTotalLabel->text(), QString("$2,510.00"));
     }
 
@@ -148,6 +177,25 @@ private slots:
         QCOMPARE(w->projectTotalLabel->text(), QString("$0.00"));
     }
 
+    // Amounts whose sum money text cannot hold: the total stops at the
+    // largest amount and says so, never wrapping into a negative.
+    void aTotalBeyondTheLargestAmountStopsThere()
+    {
+        TempHome home;
+        WindowsClosedAtEnd closed;
+        home.makeProgramFolders();
+        for (int i = 0; i < 3; ++i)
+            addProject("0", "2024-01-0" + QString::number(i + 1), "A", "P" + QString::number(i),
+                       QString::number(i), "$999,999,999,999,999.99");
+        managerWindow *w = shownManager();
+        QCOMPARE(w->ProjectListBox->rowCount(), 3);
+        QCOMPARE(w->projectTotalLabel->text(), QString("$999,999,999,999,999.99"));
+        QVERIFY(w->projectTotalLabel->toolTip().contains("more than"));
+        select(w->ProjectListBox, {0});
+        QCOMPARE(w->projectTotalLabel->text(), QString("$999,999,999,999,999.99"));
+        QVERIFY(w->projectTotalLabel->toolTip().isEmpty());
+    }
+
     void noProgramFolderLeavesListAlone()
     {
         TempHome home;
@@ -181,8 +229,9 @@ private slots:
         fourProjects();
         gSortCol = sortCol;
         if (order.isEmpty()) {
-            for (const QString &name : ProjectList::projectFileNames(gHRLFolder))
+            for (const QString &name : readingOrder(gHRLFolder))
                 order << name.section('|', 3, 3);
+            QCOMPARE(order.size(), 4);
         }
         managerWindow *w = manager();
         w->Event_Activate();

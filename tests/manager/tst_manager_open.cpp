@@ -14,6 +14,8 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
 #include <QPointer>
 #include <QTest>
 #include <QTextEdit>
@@ -240,6 +242,47 @@ private slots:
         QVERIFY(!QFile::exists(file));
         s->closeWithoutAsking();
         QVERIFY(QFile::exists(file));   // its first save writes it under the same name
+    }
+
+    // A status change, then the manager rebuilds its list from the files
+    // (the row still has the old status), then a save renames the file: the
+    // window goes on writing its amount and status into that row.
+    void theWindowKeepsItsRowAfterTheListIsRebuilt()
+    {
+        TempHome home;
+        WindowsClosedAtEnd closed;
+        home.makeProgramFolders();
+        addProject("0", "2024-01-01", "A", "Other", "100001", "$1.00");
+        addProject("0", "2024-03-01", "Acme", "Website", "100000", "$150.00");
+        managerWindow *w = shownManager();
+        ScriptedDialogs dialogs;
+        doubleClick(w, rowOf(w, "Website"));
+        QCOMPARE(projectWindows().size(), 1);
+        SessionWindow *s = projectWindows().first();
+        QVERIFY(QTest::qWaitForWindowExposed(s));
+
+        QTest::keyClick(s->StatusPopup, Qt::Key_Down);   // In Progress -> the next status
+        QCOMPARE(s->StatusPopup->currentIndex(), 1);
+        w->Event_Activate();   // the manager comes to the front and rebuilds its list
+        QCOMPARE(w->ProjectListBox->cell(rowOf(w, "Website"), ProjectList::StatusCode), QString("0"));
+
+        auto addFlatRate = [s](const char *amount) {
+            s->TabPanel1->setCurrentIndex(1);
+            QTest::mouseClick(s->PushButton7, Qt::LeftButton);
+            QVERIFY(s->flatRateListbox->activeCellEditor());
+            QTest::keyClicks(s->flatRateListbox->activeCellEditor(), amount);
+            QTest::keyClick(s->flatRateListbox->activeCellEditor(), Qt::Key_Return);
+        };
+        addFlatRate("20");   // saves: the file takes the new status's name
+        QVERIFY(QFileInfo::exists(gHRLFolder + "/1|2024-03-01|Acme|Website|100000"));
+        QCOMPARE(w->ProjectListBox->cell(rowOf(w, "Website"), ProjectList::Amount), QString("$170.00"));
+        addFlatRate("5");
+        QCOMPARE(w->ProjectListBox->cell(rowOf(w, "Website"), ProjectList::Amount), QString("$175.00"));
+        QCOMPARE(w->ProjectListBox->cell(rowOf(w, "Website"), ProjectList::AmountCopy), QString("$175.00"));
+        QTest::keyClick(s->StatusPopup, Qt::Key_Down);
+        QCOMPARE(w->ProjectListBox->cell(rowOf(w, "Website"), ProjectList::StatusCode), QString("2"));
+        QCOMPARE(w->ProjectListBox->cell(rowOf(w, "Other"), ProjectList::Amount), QString("$1.00"));
+        QVERIFY2(dialogs.ok(), dialogs.failures());
     }
 
     void unreadableFileOpensNoWindow()

@@ -11,6 +11,7 @@
 
 #include <QAction>
 #include <QFileInfo>
+#include <QImage>
 #include <QLabel>
 #include <QTabBar>
 #include <QPushButton>
@@ -81,6 +82,71 @@ private slots:
         QCOMPARE(w->addCanvas->geometry(), QRect(50, 73, 48, 48));
         QCOMPARE(w->ClientNotes->geometry(), QRect(511, 408, 333, 231));
         QCOMPARE(w->PushButton3->geometry(), QRect(823, 191, 31, 22));
+    }
+
+    void theWindowCannotBeWidenedBeyondItsContent()
+    {
+        TempHome home;
+        WindowsClosedAtEnd closed;
+        home.makeProgramFolders();
+        managerWindow *w = shownManager();
+        QCOMPARE(w->maximumWidth(), 864);
+        w->resize(1200, w->height());
+        QCOMPARE(w->width(), 864);
+        QTRY_COMPARE(w->centralWidget()->width(), 864);
+        QCOMPARE(w->centralWidget()->geometry().right(), w->rect().right());
+    }
+
+    // A company name too long for a header band shows its beginning, cut at
+    // its end with "…"; one that fits shows whole and centred.
+    void headerBandsCutALongNameAtItsEnd_data()
+    {
+        QTest::addColumn<QString>("company");
+        QTest::addColumn<bool>("cut");
+        QTest::newRow("fits") << "Lee Design" << false;
+        QTest::newRow("too long") << "Lee Design and Illustration for Books, Posters and the Web, Worldwide" << true;
+    }
+    void headerBandsCutALongNameAtItsEnd()
+    {
+        QFETCH(QString, company);
+        QFETCH(bool, cut);
+        TempHome home;
+        WindowsClosedAtEnd closed;
+        home.makeProgramFolders();
+        gCompanyName = company;
+        managerWindow *w = shownManager();
+        for (QLabel *band : {w->OwnerNameProjects, w->OwnerNameProjects1}) {
+            band->show();
+            QCOMPARE(band->text(), company);
+            const QFontMetrics metrics(band->font());
+            const QString shown = metrics.elidedText(company, Qt::ElideRight, band->contentsRect().width());
+            QCOMPARE(shown != company, cut);
+            // What a plain centred label of the same look shows for that text.
+            QLabel plain(shown);
+            plain.setFont(band->font());
+            plain.setStyleSheet(band->styleSheet());
+            plain.setAlignment(band->alignment());
+            plain.resize(band->size());
+            auto image = [](QWidget *widget) {
+                QImage img(widget->size(), QImage::Format_ARGB32_Premultiplied);
+                img.fill(Qt::transparent);
+                widget->render(&img, {}, {}, QWidget::DrawChildren);
+                return img;
+            };
+            const QImage got = image(band);
+            QCOMPARE(got, image(&plain));
+            if (cut) {
+                // The beginning of the name stands at the band's left edge.
+                int firstInk = -1;
+                for (int x = 0; x < got.width() && firstInk < 0; ++x)
+                    for (int y = 0; y < got.height(); ++y)
+                        if (qAlpha(got.pixel(x, y)) > 0) {
+                            firstInk = x;
+                            break;
+                        }
+                QVERIFY(firstInk >= 0 && firstInk < 10);
+            }
+        }
     }
 
     void headerLabels_data()

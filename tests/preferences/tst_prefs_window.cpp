@@ -6,6 +6,7 @@
 #include "manager/manager_window.h"
 #include "support/scripted_dialogs.h"
 #include "support/temp_home.h"
+#include "ledger/money.h"
 #include "support/test_main.h"
 
 #include <QCheckBox>
@@ -18,6 +19,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTextEdit>
+#include <QToolTip>
 #include <QtTest>
 
 using namespace PrefsFixture;
@@ -125,6 +127,57 @@ private slots:
         QCOMPARE(w->Listbox1->selectedItems().size(), 0);
         QCOMPARE(w->fontLabel->text(), QString("Helvetica"));
         QVERIFY(!QFile::exists(prefsPath()));
+    }
+
+    // A symbol with a digit, a sign, a point or a comma would read back as
+    // part of every amount written with it: such characters are refused, as
+    // typed or pasted, and the user is told why.
+    void currencySymbolRefusesWhatWouldReadAsAnAmount_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("symbol");
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("digit") << "1" << "$" << true;
+        QTest::newRow("digit after a letter") << "R1" << "R" << true;
+        QTest::newRow("plus") << "+" << "$" << true;
+        QTest::newRow("minus") << "-" << "$" << true;
+        QTest::newRow("point") << "kr." << "kr" << true;
+        QTest::newRow("comma") << "," << "$" << true;
+        QTest::newRow("letters and a blank") << "CHF " << "CHF " << false;
+        QTest::newRow("euro") << "€" << "€" << false;
+    }
+    void currencySymbolRefusesWhatWouldReadAsAnAmount()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, symbol);
+        QFETCH(bool, refused);
+        TempHome home;
+        home.makeProgramFolders();
+        ClosedAtEnd closed;
+        PrefsWindow *w = open();
+        typeOver(w->currencyField, "$");
+        if (symbol != "$")
+            w->currencyField->selectAll();
+        QToolTip::hideText();
+        bool ascii = true;
+        for (QChar c : typed)
+            ascii = ascii && c.unicode() < 128;
+        if (ascii) {
+            QTest::keyClicks(w->currencyField, typed);
+        } else {
+            w->currencyField->selectAll();
+            w->currencyField->insert(typed);   // as a paste
+        }
+        QCOMPARE(w->currencyField->text(), symbol);
+        QCOMPARE(gCurrency, symbol);
+        QCOMPARE(QToolTip::isVisible() && QToolTip::text().contains("cannot contain digits"), refused);
+        gCurrency = symbol;
+        QCOMPARE(formatMoneyCents(1250), symbol + "12.50");
+        QCOMPARE(parseMoneyCents(formatMoneyCents(1250)), qint64(1250));
+        // A pasted "12" is refused whole.
+        w->currencyField->selectAll();
+        w->currencyField->insert("12");
+        QCOMPARE(w->currencyField->text(), symbol);
     }
 
     void textFieldsWriteTheirSettingAtEveryKeystroke()
@@ -351,6 +404,9 @@ private slots:
         gOpenPrefs();
         ClosedAtEnd closed;
         PrefsWindow *w = open();
+        // What stands on disk now is not what was read: only a write by
+        // Save brings the read settings back, byte for byte.
+        Fixture::write(prefsPath(), "written elsewhere\n");
         click(w->PushButton4);
         QCOMPARE(Fixture::read(prefsPath()), stored);
     }

@@ -9,6 +9,7 @@
 #include "support/temp_home.h"
 #include "support/test_main.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -100,6 +101,56 @@ private slots:
                  QStringList({"2024-04-01", "2:15", "80", "$180.00", "Layout, second round", "$180.00"}));
         QCOMPARE(w->sessionBox->rowCells(0), kOther);
         QCOMPARE(w->sessionBox->ListIndex(), 1);
+        closeAndForget(w);
+    }
+
+    // A time or rate whose amount the totals cannot hold is refused with the
+    // dialog's message; the dialog stays open and the row keeps its values.
+    void timesAndAmountsBeyondTheBoundAreRefused_data()
+    {
+        QTest::addColumn<QString>("time");
+        QTest::addColumn<QString>("rate");
+        QTest::addColumn<QString>("message");   // empty: saved
+        QTest::addColumn<QString>("amount");
+        QTest::newRow("exponent hours") << "1e30:00" << "50" << "The time is too long." << "";
+        QTest::newRow("twenty-digit hours") << "99999999999999999999:00" << "50" << "The time is too long." << "";
+        QTest::newRow("minutes beyond the bound") << "0:6000001" << "50" << "The time is too long." << "";
+        QTest::newRow("just beyond") << "100000:01" << "1" << "The time is too long." << "";
+        QTest::newRow("the bound itself") << "100000:00" << "50" << "" << "$5,000,000.00";
+        QTest::newRow("rate too large") << "2:00" << "1e300" << "The amount of this session is too large." << "";
+        QTest::newRow("largest amount") << "1:00" << "999999999999999" << "" << "$999,999,999,999,999.00";
+    }
+    void timesAndAmountsBeyondTheBoundAreRefused()
+    {
+        QFETCH(QString, time);
+        QFETCH(QString, rate);
+        QFETCH(QString, message);
+        QFETCH(QString, amount);
+        TempHome home;
+        home.makeProgramFolders();
+        SessionWindow *w = projectWindow("Website", {kRow}, 0);
+        EditSessionWindow1 *d = EditSessionWindow1::openFor(w);
+        QVERIFY(d);
+        retype(d->timeField, time);
+        retype(d->rateField, rate);
+        ScriptedDialogs dialogs;
+        if (!message.isEmpty())
+            dialogs.message(message);
+        QTest::mouseClick(d->SaveButton, Qt::LeftButton);
+        settle();
+        QVERIFY2(dialogs.ok(), dialogs.failures());
+        if (message.isEmpty()) {
+            QVERIFY(!exists<EditSessionWindow1>());
+            QCOMPARE(w->sessionBox->cell(0, 3), amount);
+            QCOMPARE(w->totalLabel->text(), amount);
+        } else {
+            QVERIFY(exists<EditSessionWindow1>());
+            QCOMPARE(d->timeField->text(), time);
+            QCOMPARE(w->sessionBox->rowCells(0), kRow);
+            QCOMPARE(w->totalLabel->text(), QString("00.00"));
+            QTest::mouseClick(d->PushButton1, Qt::LeftButton);
+            settle();
+        }
         closeAndForget(w);
     }
 

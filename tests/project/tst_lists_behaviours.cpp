@@ -234,6 +234,10 @@ private slots:
         QTest::newRow("comma decimals") << "€1.234,56" << "$" << 1234.56;
         QTest::newRow("plain number") << "5.5" << "$" << 5.5;
         QTest::newRow("grouping only") << "1,000,000" << "$" << 1000000.0;
+        QTest::newRow("parentheses after symbol") << "$(80.00)" << "$" << -80.0;
+        QTest::newRow("leading decimal comma") << ",50" << "$" << 0.5;
+        QTest::newRow("blank between groups") << "1 234,50" << "$" << 1234.5;
+        QTest::newRow("full stops between groups") << "12.345.678" << "$" << 12345678.0;
     }
     void amountValues()
     {
@@ -243,6 +247,15 @@ private slots:
         const auto v = AmountSortKey::value(text, currency);
         QVERIFY(v.has_value());
         QCOMPARE(*v, value);
+    }
+
+    // A text the totals cannot read has no value in the sort either: it
+    // sorts after every amount, by its text.
+    void unreadableAmountsHaveNoValue()
+    {
+        for (const char *text : {"1e3", "1.2.3", "soon"})
+            QVERIFY2(!AmountSortKey::value(text, "$").has_value(), text);
+        QVERIFY(AmountSortKey::lessThan("$999,999.00", "1e3", "$"));
     }
 
     // ---- cell keys -------------------------------------------------------------

@@ -7,6 +7,7 @@
 #include "support/temp_home.h"
 #include "support/test_main.h"
 
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -108,6 +109,8 @@ private slots:
         QTest::newRow("slash") << "Web/site" << "cannot contain";
         QTest::newRow("tab") << "Web\tsite" << "cannot contain";
         QTest::newRow("line end") << "Web\nsite" << "cannot contain";
+        QTest::newRow("line separator") << QString("Web") + QChar(0x2028) + "site" << "cannot contain";
+        QTest::newRow("paragraph separator") << QString("Web") + QChar(0x2029) + "site" << "cannot contain";
     }
     void refusedNames()
     {
@@ -132,6 +135,39 @@ private slots:
         QTest::mouseClick(r->PushButton1, Qt::LeftButton);
         settle();
         QCOMPARE(w->Title(), QString("Website 2"));
+        closeAndForget(w);
+    }
+
+    // A name under which another project's file already stands is refused:
+    // the window keeps its title and its file.
+    void aNameTakenByAnotherProjectIsRefused()
+    {
+        TempHome home;
+        home.makeProgramFolders();
+        const QString other = Fixture::write(gHRLFolder + "/0|2024-03-05|Acme|Other|100001", "other's own\n");
+        SessionWindow *w = projectWindow("Website");
+        w->StatusPopup->setCurrentIndex(0);
+        w->startDateField->setText("2024-03-05");
+        w->clientNameLabel->setText("Acme");
+        w->projectNumberLabel->setText("100001");
+        w->myFile = gHRLFolder + "/0|2024-03-05|Acme|Website|100001";
+        RenameWindow *r = RenameWindow::openFor(w);
+        QTest::keyClicks(r->TextField1, "Other");
+        ScriptedDialogs dialogs;
+        dialogs.message("already named \"Other\"");
+        QTest::mouseClick(r->PushButton1, Qt::LeftButton);
+        settle();
+        QVERIFY2(dialogs.ok(), dialogs.failures());
+        QVERIFY(r->isVisible());
+        QCOMPARE(w->Title(), QString("Website"));
+        QCOMPARE(w->windowTitle(), QString("Website"));
+        QCOMPARE(Fixture::read(other), QByteArray("other's own\n"));
+        // Its own name is not another project's.
+        r->TextField1->setText("Website");
+        QTest::mouseClick(r->PushButton1, Qt::LeftButton);
+        settle();
+        QVERIFY(!exists<RenameWindow>());
+        QCOMPARE(w->Title(), QString("Website"));
         closeAndForget(w);
     }
 

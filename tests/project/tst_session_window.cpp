@@ -7,6 +7,8 @@
 #include "app/ticks.h"
 #include "manager/manager_window.h"
 #include "app/main_menu_bar.h"
+#include "project/linked_files.h"
+#include "project/list_behaviours.h"
 #include "project/rename_window.h"
 #include "project/session_window.h"
 #include "app/canvas.h"
@@ -17,6 +19,9 @@
 #include "support/test_main.h"
 
 #include <QAction>
+#include <QContextMenuEvent>
+#include <QMenu>
+#include <QMenuBar>
 #include <QApplication>
 #include <QComboBox>
 #include <QHeaderView>
@@ -24,6 +29,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 #include <QTextEdit>
@@ -274,6 +280,38 @@ private slots:
         QTEST(w->sessionBox->cell(0, 3), "amount");
         QTEST(w->sessionBox->cell(0, 5), "amount");
         QCOMPARE(w->sessionBox->cell(0, 2), rate);
+    }
+
+    // Two pauses: only the running stretches count, 10 + 10 + 10 minutes.
+    void aRunWithTwoPausesBillsOnlyTheRunningTime()
+    {
+        gMinTime = 0;
+        w->rateField->setText("60");
+        auto shown = [this] {
+            w->Timer1_Action();
+            return w->hoursField->text() + ":" + w->minutesField->text() + ":" + w->secondsField->text();
+        };
+        QTest::mouseClick(w->startButton, Qt::LeftButton);   // Start
+        Ticks::advanceSeconds(10 * 60);
+        QCOMPARE(shown(), QString("00:10:00"));
+        QTest::mouseClick(w->startButton, Qt::LeftButton);   // Pause
+        QCOMPARE(w->startButton->text(), QString("Resume"));
+        Ticks::advanceSeconds(5 * 60);
+        QTest::mouseClick(w->startButton, Qt::LeftButton);   // Resume
+        Ticks::advanceSeconds(10 * 60);
+        QCOMPARE(shown(), QString("00:20:00"));
+        QTest::mouseClick(w->startButton, Qt::LeftButton);   // Pause
+        Ticks::advanceSeconds(5 * 60);
+        QTest::mouseClick(w->startButton, Qt::LeftButton);   // Resume
+        QCOMPARE(w->startButton->text(), QString("Pause"));
+        Ticks::advanceSeconds(10 * 60);
+        QCOMPARE(shown(), QString("00:30:00"));
+        QTest::mouseClick(w->endButton, Qt::LeftButton);
+        QCOMPARE(w->sessionBox->ListCount(), 1);
+        QCOMPARE(w->sessionBox->rowCells(0),
+                 QStringList({Stopwatch::todaySqlDate(), "00:30", "60", "$30.00", "", "$30.00"}));
+        QCOMPARE(w->totalTimeLabel->text(), QString("0 hr.  30 min."));
+        QCOMPARE(w->PauseTicks, qint64(0));
     }
 
     void aSessionOfTwentyMinutesBillsTheHourMinimum()
@@ -716,6 +754,70 @@ private slots:
         QTest::keyClick(w->sessionBox->activeCellEditor(), Qt::Key_Return);
         QCOMPARE(w->sessionBox->cell(1, 4), QString("Call"));
         QCOMPARE(w->totalLabel->text(), QString("00.00"));   // leaving the cell computes nothing
+    }
+
+    // After "Remove" no row is left looking selected while "Remove" is
+    // disabled: the selection and the button agree.
+    void removingALinkLeavesNoRowSelected()
+    {
+        for (const char *name : {"a.txt", "b.txt", "c.txt"})
+            LinkedFiles::addItem(static_cast<ResourceListBox *>(w->resourceListbox),
+                                 Fixture::write(home->path() + "/" + name, "x"));
+        QTabBar *bar = w->TabPanel1->tabBar();
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(3).center());
+        ListBox *list = w->resourceListbox;
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                          list->visualRect(list->model()->index(0, 0)).center());
+        QVERIFY(w->removeButton->isEnabled());
+        QTest::mouseClick(w->removeButton, Qt::LeftButton);
+        QCOMPARE(list->rowCount(), 2);
+        QCOMPARE(list->cell(0, 0), QString("b.txt"));
+        QVERIFY(!w->removeButton->isEnabled());
+        QCOMPARE(list->selCount(), 0);
+        QCOMPARE(list->ListIndex(), -1);
+        // ... and none is painted in the selected row's colour.
+        const QImage shot = list->viewport()->grab().toImage();
+        for (int r = 0; r < list->rowCount(); ++r) {
+            const QRect cell = list->visualRect(list->model()->index(r, 0));
+            QVERIFY(QColor(shot.pixel(cell.right() - 2, cell.center().y())) != ListBehaviours::kSelectedRowColour);
+        }
+        // Another click selects a row and enables "Remove" again.
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                          list->visualRect(list->model()->index(1, 0)).center());
+        QCOMPARE(list->ListIndex(), 1);
+        QVERIFY(w->removeButton->isEnabled());
+    }
+
+    // A right-click on the menu bar or the window opens no menu that could
+    // show the hidden toolbar again.
+    void noContextMenuOffersTheHiddenToolbar_data()
+    {
+        QTest::addColumn<QString>("where");
+        QTest::newRow("menu bar") << "menu bar";
+        QTest::newRow("window") << "window";
+        QTest::newRow("tab panel") << "tab panel";
+    }
+    void noContextMenuOffersTheHiddenToolbar()
+    {
+        QFETCH(QString, where);
+        QWidget *target = where == "menu bar" ? static_cast<QWidget *>(w->menuBar())
+                        : where == "window"   ? static_cast<QWidget *>(w->centralWidget())
+                                              : static_cast<QWidget *>(w->TabPanel1);
+        QStringList offered;
+        // A menu, when one comes, is run modally: look at it and close it.
+        QTimer::singleShot(0, [&offered] {
+            if (auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget())) {
+                for (QAction *a : menu->actions())
+                    offered << a->text();
+                menu->close();
+            }
+        });
+        const QPoint at(5, 5);
+        QContextMenuEvent event(QContextMenuEvent::Mouse, at, target->mapToGlobal(at));
+        QApplication::sendEvent(target, &event);
+        QCoreApplication::processEvents();
+        QVERIFY2(offered.isEmpty(), qPrintable(offered.join(", ")));
+        QVERIFY(w->Toolbar31->isHidden());
     }
 
     void notesShowTheirSelectionOnlyWhileFocused()
