@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QLockFile>
 #include <QStandardPaths>
+#include <QSysInfo>
 
 #include <memory>
 
@@ -41,7 +42,7 @@ QString Folders::child(const QString &folder, const QString &name)
 
 Folders::LockResult Folders::lockDataFolder(const QString &dataFolder, QString *error)
 {
-    auto lock = std::make_unique<QLockFile>(QDir(dataFolder).filePath(QLatin1String(kLockFileName)));
+    auto lock = std::make_unique<QLockFile>(QDir(dataFolder).filePath(lockFileName()));
     // Held for the whole run: it never turns stale with age, only when the
     // program that holds it is gone.
     lock->setStaleLockTime(0);
@@ -61,6 +62,17 @@ Folders::LockResult Folders::lockDataFolder(const QString &dataFolder, QString *
             *error = QStringLiteral("The lock file of the data folder cannot be made.");
         return LockResult::Failed;
     }
+}
+
+QString Folders::lockFileName()
+{
+    QString host = QSysInfo::machineHostName();
+    for (QChar &c : host)
+        if (!(c.isLetterOrNumber() || c == u'-' || c == u'_' || c == u'.'))
+            c = u'_';
+    if (host.isEmpty())
+        host = QStringLiteral("local");
+    return QStringLiteral(".Hourloom-%1.lock").arg(host.left(64));
 }
 
 void Folders::unlockDataFolder()

@@ -13,14 +13,18 @@ QString child(const QString &folder, const QString &name);
 
 // ---- one copy of the program per data folder ----------------------------------
 enum class LockResult { Taken, HeldElsewhere, Failed };
-// Takes the program's lock (".Hourloom.lock", a QLockFile) in the data
-// folder and holds it until unlockDataFolder() or the end of the program.
+// Takes the program's lock (a QLockFile named for this computer, see
+// lockFileName()) in the data folder and holds it until unlockDataFolder()
+// or the end of the program.
 // HeldElsewhere: another running copy holds it. A lock left by a run that
 // crashed is taken over. Failed: the lock file cannot be made (a read-only
 // folder, say); `error` says why.
 LockResult lockDataFolder(const QString &dataFolder, QString *error = nullptr);
 void unlockDataFolder();
-inline constexpr char kLockFileName[] = ".Hourloom.lock";
+// ".Hourloom-<host>.lock": the data folder may be synced between computers,
+// and a lock that came from another computer says nothing about this one
+// (nor could it be judged stale here), so each computer keeps its own.
+QString lockFileName();
 
 // Start-up, with the lock held and before anything reads the folders: what
 // a save cut off by a crash left behind goes (hidden temporary files), and

@@ -38,7 +38,7 @@ QMap<QString, QByteArray> snapshot(const QString &folder)
 
 QString lockPath()
 {
-    return QDir(gDataFolder).filePath(QLatin1String(Folders::kLockFileName));
+    return QDir(gDataFolder).filePath(Folders::lockFileName());
 }
 
 // A data folder that a first copy of the program has been using.
@@ -166,6 +166,23 @@ private slots:
         QLockFile other(lockPath());
         QVERIFY(!other.tryLock(0));
         QCOMPARE(other.error(), QLockFile::LockFailedError);
+    }
+
+    void aLockSyncedFromAnotherComputerDoesNotStopTheStart()
+    {
+        TempHome home;
+        makeData(home);
+        // What a copy running on another computer keeps in the synced folder.
+        const QString theirs = QDir(gDataFolder).filePath(".Hourloom-othercomputer.lock");
+        const QByteArray lock = "4242\nhourloom\nothercomputer\n";
+        Fixture::write(theirs, lock);
+
+        ScriptedDialogs dialogs;
+        App app;
+        QVERIFY(app.Event_Open());
+        QVERIFY2(dialogs.ok(), dialogs.failures());
+        QVERIFY(QFileInfo::exists(lockPath()));
+        QCOMPARE(Fixture::read(theirs), lock);
     }
 };
 
