@@ -4,12 +4,12 @@
 # number of inputs, starting from its seeds in tests/fuzz/seeds/<target>/.
 # Fails when any target crashes, reports undefined behaviour or memory
 # misuse, or finds a broken round trip; the input that did it is kept in
-# build-fuzz/crashes/. HOURLOOM_FUZZ_RUNS (default 30000) sets the number of
+# build-fuzz/crashes/. HOURLOOM_FUZZ_RUNS (default 50000) sets the number of
 # inputs per target and HOURLOOM_FUZZ_SEED (default 1) the random seed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-runs="${HOURLOOM_FUZZ_RUNS:-30000}"
+runs="${HOURLOOM_FUZZ_RUNS:-50000}"
 seed="${HOURLOOM_FUZZ_SEED:-1}"
 
 cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
@@ -17,6 +17,9 @@ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=
 cmake --build build-fuzz -j"$(nproc)"
 
 mkdir -p build-fuzz/crashes
+# Scratch files of the targets stay inside the build folder.
+rm -rf build-fuzz/tmp && mkdir -p build-fuzz/tmp
+export TMPDIR="$PWD/build-fuzz/tmp"
 export ASAN_OPTIONS="abort_on_error=1:detect_leaks=1${ASAN_OPTIONS:+:$ASAN_OPTIONS}"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1${UBSAN_OPTIONS:+:$UBSAN_OPTIONS}"
 

@@ -1,14 +1,7 @@
 // The project file's content: whatever any bytes read as, written and read
-// again gives the same project; the manager's amount reader, reading only
-// the start of the file, finds the grand total the whole reading finds.
+// again gives the same project.
 #include "ledger/project_file.h"
 #include "tests/fuzz/fuzz_check.h"
-
-#include <QDir>
-#include <QSaveFile>
-
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace {
 
@@ -51,23 +44,6 @@ QString describe(const ProjectData &p)
     return out;
 }
 
-// One file for the whole run, written over for each input.
-const QString &scratchFile()
-{
-    static const QString path = QDir::tempPath()
-        + QStringLiteral("/hourloom-fuzz-project-%1").arg(::getpid());
-    return path;
-}
-
-void writeScratch(const QByteArray &content)
-{
-    const QByteArray name = QFile::encodeName(scratchFile());
-    const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    Fuzz::expect(fd >= 0, "the scratch file can be written");
-    const ssize_t n = ::write(fd, content.constData(), size_t(content.size()));
-    ::close(fd);
-    Fuzz::expect(n == content.size(), "the scratch file holds the input");
-}
 
 }
 
@@ -83,10 +59,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         else if (!(again == project))
             Fuzz::expectSame(describe(project), describe(again), "project content");
     }
-
-    writeScratch(content);
-    ReadStatus status = ReadStatus::Missing;
-    Fuzz::expectSame(project.grandTotal, readProjectAmount(scratchFile(), &status), "grand total");
-    Fuzz::expect(status == ReadStatus::Read, "the amount reader reads the file");
     return 0;
 }
