@@ -18,15 +18,32 @@ scripts/setup.sh
 fuzz_status=0
 scripts/fuzz.sh || fuzz_status=$?
 
+# The suite's output comes after the list of the test functions that
+# skipped (ctest itself does not show them), so that its summary closes.
+output="$(mktemp)"
+show_results() {
+  local skipped
+  skipped="$(grep -h '^SKIP   :' "$1/Testing/Temporary/LastTest.log" 2>/dev/null || true)"
+  if [ -n "$skipped" ]; then
+    echo "Test functions skipped: $(printf '%s\n' "$skipped" | wc -l)"
+    printf '%s\n' "$skipped"
+  else
+    echo "Test functions skipped: none"
+  fi
+  cat "$output"
+}
+
 test_status=0
 if [ "$(id -u)" -ne 0 ]; then
-  QT_QPA_PLATFORM=offscreen ctest --test-dir build --output-on-failure || test_status=$?
+  trap 'rm -f "$output"' EXIT
+  QT_QPA_PLATFORM=offscreen ctest --test-dir build --output-on-failure >"$output" 2>&1 || test_status=$?
+  show_results build
 else
   user=65534
   stage="$(mktemp -d /tmp/hourloom-tests.XXXXXX)"
   cleanup() {
     if mountpoint -q "$stage/small"; then umount "$stage/small"; fi
-    rm -rf "$stage"
+    rm -rf "$stage" "$output"
   }
   trap cleanup EXIT
   chmod 755 "$stage"
@@ -59,7 +76,8 @@ else
           --inh-caps=-all,+linux_immutable --ambient-caps=-all,+linux_immutable \
           --bounding-set=-all,+linux_immutable -- \
     env -i "${vars[@]}" \
-    ctest --test-dir "$stage/build" --output-on-failure || test_status=$?
+    ctest --test-dir "$stage/build" --output-on-failure >"$output" 2>&1 || test_status=$?
+  show_results "$stage/build"
 fi
 
 if [ "$fuzz_status" -ne 0 ]; then
