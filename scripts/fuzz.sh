@@ -16,7 +16,7 @@ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=
       -DHOURLOOM_FUZZ=ON >/dev/null
 cmake --build build-fuzz -j"$(nproc)"
 
-mkdir -p build-fuzz/crashes
+rm -rf build-fuzz/crashes && mkdir -p build-fuzz/crashes
 # Scratch files of the targets stay inside the build folder.
 rm -rf build-fuzz/tmp && mkdir -p build-fuzz/tmp
 export TMPDIR="$PWD/build-fuzz/tmp"
