@@ -108,9 +108,11 @@ QList<QStringList> parse(const QByteArray &bytes, int columns)
     QList<QStringList> rows;
     for (const QString &line : lines(bytes)) {
         const QStringList fields = line.split(QLatin1String(kCellSeparator));
+        // Only the list's own columns count: a row whose cells are all empty
+        // would not read back once written.
         bool allEmpty = true;
-        for (const QString &f : fields)
-            allEmpty = allEmpty && f.isEmpty();
+        for (int c = 0; c < columns && c < fields.size(); ++c)
+            allEmpty = allEmpty && fields.at(c).isEmpty();
         if (allEmpty)
             continue;
         QStringList row;

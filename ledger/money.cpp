@@ -10,6 +10,7 @@ namespace {
 
 // Beyond this many integer digits an amount no longer fits in cents.
 constexpr int kMaxIntegerDigits = 15;
+constexpr qint64 kCentsLimit = 100'000'000'000'000'000;   // 10^15 in cents
 
 bool isDigit(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
 bool isMinus(QChar c) { return c == QLatin1Char('-') || c == QChar(0x2212); }
@@ -38,6 +39,9 @@ bool centsOf(QString integer, const QString &decimals, qint64 *cents)
         c += decimals.at(1).unicode() - '0';
     if (decimals.size() >= 3 && decimals.at(2) >= QLatin1Char('5'))
         c += 1;   // halves away from zero
+    // Rounding up may carry into a sixteenth digit, which would not read back.
+    if (c >= kCentsLimit)
+        return false;
     *cents = c;
     return true;
 }
@@ -144,6 +148,7 @@ qint64 toCents(double amount)
     // Through a short decimal form, so that 1.005 (stored as 1.00499999...)
     // rounds the way it reads.
     constexpr double limit = 1e15;
+    // Beyond it, the largest amount that reads back.
     if (amount >= limit || amount <= -limit)
         return amount > 0 ? kMaxMoneyCents : -kMaxMoneyCents;
     const QString text = QString::number(std::fabs(amount), 'f', 9);

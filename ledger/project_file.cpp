@@ -281,8 +281,11 @@ QString readProjectAmount(const QString &path, ReadStatus *status)
         bool any = false;
         for (;;) {
             const qint64 n = file.readLine(buffer, sizeof buffer);
-            if (n <= 0)
-                return any;
+            if (n <= 0) {
+                if (!any)
+                    return false;
+                break;   // the last line, without a line end
+            }
             any = true;
             if (buffer[n - 1] == '\n') {
                 line.append(buffer, n - 1);

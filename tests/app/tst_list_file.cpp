@@ -74,6 +74,8 @@ private slots:
         QTest::newRow("line without separator") << QByteArray("whole line\n") << 3 << Rows{{"whole line", "", ""}};
         QTest::newRow("first cell empty is kept") << QByteArray("@#@Smith@#@\n") << 2 << Rows{{"", "Smith"}};
         QTest::newRow("every field empty is dropped") << QByteArray("@#@@#@@#@\nA@#@\n") << 2 << Rows{{"A", ""}};
+        // Such a row would be written as a line of empty cells and not read back.
+        QTest::newRow("cells empty, text beyond the columns") << QByteArray("@#@@#@x@#@\nA@#@\n") << 2 << Rows{{"A", ""}};
         QTest::newRow("empty lines between rows") << QByteArray("A@#@\n\nB@#@\n") << 1 << Rows{{"A"}, {"B"}};
         QTest::newRow("no line end after the last line") << QByteArray("A@#@1@#@") << 2 << Rows{{"A", "1"}};
         QTest::newRow("CR LF line ends") << QByteArray("A@#@1@#@\r\nB@#@2@#@\r\n") << 2 << Rows{{"A", "1"}, {"B", "2"}};

@@ -30,6 +30,8 @@ private slots:
         QTest::newRow("euro") << "€" << 7.0 << "€7.00";
         QTest::newRow("several characters") << "CHF " << 1000.0 << "CHF 1,000.00";
         QTest::newRow("no symbol") << "" << 99.9 << "99.90";
+        // The largest amount that reads back, not one digit more.
+        QTest::newRow("beyond the largest") << "$" << 1e16 << "$999,999,999,999,999.99";
     }
     void formats()
     {
@@ -83,6 +85,8 @@ private slots:
         QTest::newRow("just a symbol") << "$" << "$" << qint64(0) << false;
         QTest::newRow("words") << "$" << "abc" << qint64(0) << false;
         QTest::newRow("absurdly long") << "$" << "$1234567890123456789" << qint64(0) << false;
+        QTest::newRow("the largest") << "$" << "$999,999,999,999,999.99" << qint64(99999999999999999) << true;
+        QTest::newRow("rounds past the largest") << "$" << "$999,999,999,999,999.995" << qint64(0) << false;
     }
     void readsBack()
     {
@@ -148,6 +152,10 @@ private slots:
                                                   << "CHF 12.50";
         QTest::newRow("negative") << "$" << QStringList{"$-5.00", "$2.50"} << "$-2.50";
         QTest::newRow("parentheses subtract") << "$" << QStringList{"($5.00)", "$2.50"} << "$-2.50";
+        QTest::newRow("beyond the largest") << "$" << QStringList(QList<QString>(100, "$999,999,999,999,999.00"))
+                                            << "$999,999,999,999,999.99";
+        QTest::newRow("far below the smallest") << "$" << QStringList(QList<QString>(100, "$-999,999,999,999,999.00"))
+                                                << "$-999,999,999,999,999.99";
     }
     void sumsAddUpExactly()
     {

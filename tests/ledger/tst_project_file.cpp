@@ -350,6 +350,7 @@ private slots:
             << Fixture::lines({"session@#@a@#@", "", "0", "1", "$4.00", "#####", "0", "1", "$9.00"}) << "$4.00";
         QTest::newRow("windows line ends") << QByteArray("#####\r\n0\r\n1\r\n$2.00\r\n") << "$2.00";
         QTest::newRow("lone CR line ends") << QByteArray("session@#@a@#@\r#####\r0\r1\r$2.00\r#####\r") << "$2.00";
+        QTest::newRow("windows line end, none after the total") << QByteArray("#####\r\n0\r\n1\r\n$2.00\r") << "$2.00";
         QTest::newRow("long first section")
             << Fixture::lines(QStringList(QList<QString>(50, "session@#@" + QString(900, 'x') + "@#@"))
                               + QStringList{"#####", "0", "1", "$1,234.50"})
