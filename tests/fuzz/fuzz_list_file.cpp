@@ -4,22 +4,6 @@
 #include "app/list_file.h"
 #include "tests/fuzz/fuzz_check.h"
 
-namespace {
-
-// A cell ending in "@#" runs into the separator written after it and does
-// not read back; such lists are left out of the round trip until the
-// writer guards that ending as well.
-bool writerGuardsEveryCell(const QList<QStringList> &rows)
-{
-    for (const QStringList &row : rows)
-        for (const QString &cell : row)
-            if (cell.endsWith(QLatin1String("@#")))
-                return false;
-    return true;
-}
-
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     if (size == 0)
@@ -30,8 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QList<QStringList> rows = ListFile::parse(file, columns);
     for (const QStringList &row : rows)
         Fuzz::expect(row.size() == columns, "every row has the list's columns");
-    if (writerGuardsEveryCell(rows))
-        Fuzz::expectSame(rows, ListFile::parse(ListFile::serialize(rows), columns), "list file rows");
+    Fuzz::expectSame(rows, ListFile::parse(ListFile::serialize(rows), columns), "list file rows");
 
     QStringList firstCells;
     for (const QStringList &row : ListFile::parse(file, 1))

@@ -21,11 +21,6 @@ bool anyCell(const ProjectData &p, bool (*test)(const QString &))
         || test(p.grandTotal) || test(p.rate);
 }
 
-// A cell ending in "@#" runs into the separator written after it and does
-// not read back; such projects are left out of the round trip until the
-// writer guards that ending as well.
-bool endsBadly(const QString &cell) { return cell.endsWith(QLatin1String("@#")); }
-
 // The writer turns a line break inside a cell into a blank, and every line
 // break of the notes into one line feed, so such a project reads back
 // changed once and the same from then on.
@@ -44,20 +39,17 @@ QString describe(const ProjectData &p)
     return out;
 }
 
-
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     const QByteArray content = Fuzz::bytes(data, size);
     const ProjectData project = parseProject(content);
-    if (!anyCell(project, endsBadly)) {
-        const ProjectData again = parseProject(serializeProject(project));
-        if (anyCell(project, holdsLineBreak) || holdsLineBreak(project.notes))
-            Fuzz::expectSame(describe(again), describe(parseProject(serializeProject(again))),
-                             "project content, written twice");
-        else if (!(again == project))
-            Fuzz::expectSame(describe(project), describe(again), "project content");
-    }
+    const ProjectData again = parseProject(serializeProject(project));
+    if (anyCell(project, holdsLineBreak) || holdsLineBreak(project.notes))
+        Fuzz::expectSame(describe(again), describe(parseProject(serializeProject(again))),
+                         "project content, written twice");
+    else if (!(again == project))
+        Fuzz::expectSame(describe(project), describe(again), "project content");
     return 0;
 }

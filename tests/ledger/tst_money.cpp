@@ -152,10 +152,6 @@ private slots:
                                                   << "CHF 12.50";
         QTest::newRow("negative") << "$" << QStringList{"$-5.00", "$2.50"} << "$-2.50";
         QTest::newRow("parentheses subtract") << "$" << QStringList{"($5.00)", "$2.50"} << "$-2.50";
-        QTest::newRow("beyond the largest") << "$" << QStringList(QList<QString>(100, "$999,999,999,999,999.00"))
-                                            << "$999,999,999,999,999.99";
-        QTest::newRow("far below the smallest") << "$" << QStringList(QList<QString>(100, "$-999,999,999,999,999.00"))
-                                                << "$-999,999,999,999,999.99";
     }
     void sumsAddUpExactly()
     {
@@ -178,6 +174,8 @@ private slots:
         QTest::newRow("a hundred of them") << QStringList(QList<QString>(100, most)) << most;
         QTest::newRow("negative") << QStringList{"$-999,999,999,999,999.99", "$-1.00"}
                                   << "$-999,999,999,999,999.99";
+        QTest::newRow("far below the smallest") << QStringList(QList<QString>(100, "$-999,999,999,999,999.00"))
+                                                << "$-999,999,999,999,999.99";
     }
     void sumsBeyondTheLargestAmountStopThereAndSaySo()
     {
