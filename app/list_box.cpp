@@ -8,6 +8,9 @@
 #include <QPixmap>
 #include <QStyledItemDelegate>
 
+#include <algorithm>
+#include <functional>
+
 namespace {
 const int kPictureRole = Qt::UserRole + 41;
 }
@@ -121,6 +124,15 @@ ListBox::ListBox(QWidget *parent, int columns) : QTableWidget(0, columns, parent
     m_editable = QList<bool>(columns, false);
     m_alignment = QList<Qt::Alignment>(columns, Qt::AlignLeft | Qt::AlignVCenter);
     connect(horizontalHeader(), &QHeaderView::sectionClicked, this, &ListBox::headerClicked);
+    // The selected rows are read again after any change to the selection
+    // or to the rows it refers to.
+    // (selectionChanged() is the first to hear of a new selection.)
+    QAbstractItemModel *rows = model();
+    connect(rows, &QAbstractItemModel::rowsInserted, this, &ListBox::forgetSelectedRows);
+    connect(rows, &QAbstractItemModel::rowsRemoved, this, &ListBox::forgetSelectedRows);
+    connect(rows, &QAbstractItemModel::rowsMoved, this, &ListBox::forgetSelectedRows);
+    connect(rows, &QAbstractItemModel::layoutChanged, this, &ListBox::forgetSelectedRows);
+    connect(rows, &QAbstractItemModel::modelReset, this, &ListBox::forgetSelectedRows);
     connect(this, &QTableWidget::itemSelectionChanged, this, &ListBox::change);
     connect(itemDelegate(), &QAbstractItemDelegate::closeEditor, this,
             [this](QWidget *, QAbstractItemDelegate::EndEditHint hint) {
@@ -177,10 +189,49 @@ int ListBox::addRow(const QStringList &cells)
     return row;
 }
 
+void ListBox::addRows(const QList<QStringList> &rows)
+{
+    if (rows.isEmpty())
+        return;
+    const bool sorting = isSortingEnabled();
+    setSortingEnabled(false);
+    const int first = rowCount();
+    const int last = first + int(rows.size()) - 1;
+    const int columns = columnCount();
+    setRowCount(last + 1);
+    {
+        // The new rows' cells are announced once, as one block, below.
+        const QSignalBlocker quiet(model());
+        for (int r = first; r <= last; ++r) {
+            const QStringList &cells = rows.at(r - first);
+            for (int c = 0; c < columns; ++c)
+                setCell(r, c, c < cells.size() ? cells.at(c) : QString());
+        }
+    }
+    emit model()->dataChanged(model()->index(first, 0), model()->index(last, columns - 1));
+    setSortingEnabled(sorting);
+    m_lastIndex = last;
+}
+
 void ListBox::removeListRow(int row)
 {
     if (row >= 0 && row < rowCount())
         removeRow(row);
+}
+
+void ListBox::removeListRows(QList<int> rows)
+{
+    std::sort(rows.begin(), rows.end(), std::greater<int>());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    for (qsizetype i = 0; i < rows.size();) {
+        const int bottom = rows.at(i);
+        int top = bottom;
+        while (++i < rows.size() && rows.at(i) == top - 1)
+            --top;
+        if (top < 0 || bottom >= rowCount())
+            continue;
+        model()->removeRows(top, bottom - top + 1);
+    }
 }
 
 void ListBox::deleteAllRows()
@@ -241,6 +292,12 @@ void ListBox::applyColumnWidths()
     }
 }
 
+void ListBox::selectionChanged(const QItemSelection &selected, const QItemSelection &deselected)
+{
+    forgetSelectedRows();
+    QTableWidget::selectionChanged(selected, deselected);
+}
+
 void ListBox::resizeEvent(QResizeEvent *event)
 {
     QTableWidget::resizeEvent(event);
@@ -281,12 +338,8 @@ void ListBox::setDefaultRowHeight(int points)
 
 int ListBox::ListIndex() const
 {
-    const QList<QTableWidgetSelectionRange> ranges = selectedRanges();
-    int best = -1;
-    for (const auto &r : ranges)
-        if (best < 0 || r.topRow() < best)
-            best = r.topRow();
-    return best;
+    const QList<int> &rows = selectedRows();
+    return rows.isEmpty() ? -1 : rows.first();
 }
 
 void ListBox::setListIndex(int row)
@@ -300,18 +353,35 @@ void ListBox::setListIndex(int row)
 
 bool ListBox::isRowSelected(int row) const
 {
-    for (const auto &r : selectedRanges())
-        if (row >= r.topRow() && row <= r.bottomRow())
-            return true;
-    return false;
+    const QList<int> &rows = selectedRows();
+    return std::binary_search(rows.begin(), rows.end(), row);
 }
 
-int ListBox::selCount() const
+int ListBox::selCount() const { return int(selectedRows().size()); }
+
+const QList<int> &ListBox::selectedRows() const
 {
-    int n = 0;
-    for (const auto &r : selectedRanges())
-        n += r.rowCount();
-    return n;
+    if (m_selectedValid)
+        return m_selectedRows;
+    // The ranges' row spans, merged: each selected row once, in order.
+    QList<std::pair<int, int>> spans;
+    if (const QItemSelectionModel *s = selectionModel()) {
+        const QItemSelection selection = s->selection();
+        spans.reserve(selection.size());
+        for (const QItemSelectionRange &r : selection)
+            if (r.isValid())
+                spans.append({r.top(), r.bottom()});
+    }
+    std::sort(spans.begin(), spans.end());
+    m_selectedRows.clear();
+    int next = 0;   // rows below this one are in the list already
+    for (const auto &[top, bottom] : spans) {
+        for (int row = qMax(top, next); row <= bottom; ++row)
+            m_selectedRows.append(row);
+        next = qMax(next, bottom + 1);
+    }
+    m_selectedValid = true;
+    return m_selectedRows;
 }
 
 void ListBox::editCell(int row, int column)
