@@ -451,10 +451,10 @@ void managerWindow::deleteSelectedProjects()
     ProjectListBox->setFocus();
 
     QStringList kept;
-    for (int r = ProjectListBox->rowCount() - 1; r >= 0; --r) {
-        if (!ProjectListBox->isRowSelected(r))
-            continue;
-        const QString path = projectFileOfRow(r);
+    QList<int> removed;
+    const QList<int> selected = ProjectListBox->selectedRows();
+    for (auto r = selected.crbegin(); r != selected.crend(); ++r) {
+        const QString path = projectFileOfRow(*r);
         QFileInfo info(path);
         if (info.exists() || info.isSymLink()) {
             if (!QFile::remove(path)) {
@@ -466,7 +466,12 @@ void managerWindow::deleteSelectedProjects()
         // A window still open on the deleted project goes without saving,
         // so that the project stays deleted.
         discardProjectWindow(path);
-        ProjectListBox->removeListRow(r);
+        removed << *r;
+    }
+    {
+        // The rows go at once, and the total is summed once, below.
+        const QSignalBlocker quiet(ProjectListBox);
+        ProjectListBox->removeListRows(removed);
     }
     // Removing rows changed the selection; the toolkit does not always say so.
     ProjectListBox_Change();
@@ -618,10 +623,9 @@ void managerWindow::ProjectListBox_Change()
     DeleteProjectCanvas->showNormal();
     qint64 total = 0;
     const int rows = ProjectListBox->rowCount();
-    if (ProjectListBox->selCount() > 0) {
-        for (int r = rows - 1; r >= 0; --r)
-            if (ProjectListBox->isRowSelected(r))
-                total += parseMoneyCents(ProjectListBox->cell(r, ProjectList::Amount));
+    if (const QList<int> &selected = ProjectListBox->selectedRows(); !selected.isEmpty()) {
+        for (const int r : selected)
+            total += parseMoneyCents(ProjectListBox->cell(r, ProjectList::Amount));
     } else {
         for (int r = rows - 1; r >= 0; --r)
             total += parseMoneyCents(ProjectListBox->cell(r, ProjectList::Amount));
@@ -675,10 +679,11 @@ void managerWindow::getProjectsList()
     // The cells of rows just made need not be announced one by one: the
     // list is drawn anew, whole, when updates come back on.
     const bool quiet = list->model()->blockSignals(true);
+    QByteArray buffer;   // every file is read into it in turn
     for (const QString &name : names) {
         ++counter;
         const int row = first + counter;
-        const QString amount = readProjectAmount(folder + name);
+        const QString amount = ProjectList::readAmount(folder + name, buffer);
         const QStringList cells = ProjectList::rowCells(name, amount, counter);
         for (int c = 0; c < ProjectList::ColumnCount; ++c)
             if (c != ProjectList::Unused)   // always empty: no cell needed to say so
@@ -701,12 +706,7 @@ void managerWindow::getProjectsList()
 
 bool managerWindow::checkForSelection(ListBox *list)
 {
-    if (!list || list->selCount() == 0)
-        return false;
-    for (int r = 0; r < list->rowCount(); ++r)
-        if (list->isRowSelected(r))
-            return true;
-    return false;
+    return list && list->selCount() > 0;
 }
 
 QString managerWindow::projectFileOfRow(int row) const

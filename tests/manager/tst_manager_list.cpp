@@ -119,8 +119,18 @@ private slots:
         QTest::newRow("two lines after marker") << Fixture::lines({"#####", "1", "100"}) << "";
         QTest::newRow("first marker counts") << Fixture::lines({"#####", "0", "1", "$3.00", "#####", "x", "y", "$9"})
                                              << "$3.00";
+        QTest::newRow("empty line before the marker")
+            << Fixture::lines({"session@#@a@#@", "", "0", "1", "$4.00", "#####", "0", "1", "$9.00"}) << "$4.00";
+        QTest::newRow("windows empty line") << QByteArray("session@#@a@#@\r\n\r\n0\r\n1\r\n$6.00\r\n") << "$6.00";
         QTest::newRow("windows line ends") << QByteArray("#####\r\n0\r\n1\r\n$7.50\r\n") << "$7.50";
         QTest::newRow("last line without end") << QByteArray("#####\n0\n1\n$8.25") << "$8.25";
+        QTest::newRow("marker with trailing text") << Fixture::lines({"##### ", "#####", "0", "1", "$2.00"})
+                                                   << "$2.00";
+        QTest::newRow("euro sign") << Fixture::lines({"#####", "0", "1", "\u20ac1.234,50"}) << "\u20ac1.234,50";
+        QTest::newRow("long first section")
+            << Fixture::lines(QStringList(QList<QString>(300, "session@#@" + QString(900, 'x') + "@#@"))
+                              + QStringList{"#####", "0", "1", "$1,234.50"})
+            << "$1,234.50";
     }
     void amountReaderStopsWhereTheFileSays()
     {
@@ -129,11 +139,18 @@ private slots:
         TempHome home;
         WindowsClosedAtEnd closed;
         const QString path = Fixture::write(home.path() + "/p", content);
-        ReadStatus status = ReadStatus::Missing;
-        QCOMPARE(readProjectAmount(path, &status), amount);
-        QCOMPARE(int(status), int(ReadStatus::Read));
-        QCOMPARE(readProjectAmount(home.path() + "/missing", &status), QString());
-        QCOMPARE(int(status), int(ReadStatus::Missing));
+        // The buffer still holds a longer file read before: none of it counts.
+        const QString longer = Fixture::write(home.path() + "/longer",
+                                              Fixture::lines(QStringList(QList<QString>(400, QString(700, 'y')))
+                                                             + QStringList{"#####", "0", "1", "$99.99", "", ""}));
+        QByteArray buffer;
+        QCOMPARE(ProjectList::readAmount(longer, buffer), QString("$99.99"));
+        QCOMPARE(ProjectList::readAmount(path, buffer), amount);
+        // The row shows what the project window loads as its grand total.
+        QCOMPARE(parseProject(content).grandTotal, amount);
+        QCOMPARE(ProjectList::readAmount(home.path() + "/missing", buffer), QString());
+        QDir().mkpath(home.path() + "/folder");
+        QCOMPARE(ProjectList::readAmount(home.path() + "/folder", buffer), QString());
     }
 
     void emptyFolderShowsZeroTotal()
