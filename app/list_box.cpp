@@ -416,8 +416,25 @@ void ListBox::sortByColumnText(int column, Qt::SortOrder order)
         return;
     m_sortColumn = column;
     m_direction[column] = order;
-    sortItems(column, order);   // QTableWidget's sort is stable
+    // QTableWidget's sort is stable: rows already in order stay as they are,
+    // so they need no sort (a rebuild fills its rows in order).
+    if (!inOrder(column, order))
+        sortItems(column, order);
     horizontalHeader()->setSortIndicatorShown(false);
+}
+
+bool ListBox::inOrder(int column, Qt::SortOrder order) const
+{
+    const QTableWidgetItem *previous = nullptr;
+    for (int r = 0; r < rowCount(); ++r) {
+        const QTableWidgetItem *it = item(r, column);
+        if (!it)
+            return false;   // rows without a cell sort last: leave that to the sort
+        if (previous && (order == Qt::AscendingOrder ? *it < *previous : *previous < *it))
+            return false;
+        previous = it;
+    }
+    return true;
 }
 
 Qt::SortOrder ListBox::columnSortDirection(int column) const

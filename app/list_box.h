@@ -98,6 +98,8 @@ private:
     void headerClicked(int column);
     void applyColumnWidths();
     void forgetSelectedRows() { m_selectedValid = false; }
+    // True when the list's own sort by the column would keep every row where it is.
+    bool inOrder(int column, Qt::SortOrder order) const;
     QList<int> m_percents;
     QPointer<QLineEdit> m_editor;
     int m_lastIndex = -1;

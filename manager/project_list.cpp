@@ -8,6 +8,7 @@
 
 #ifdef Q_OS_UNIX
 #include <cerrno>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -17,22 +18,18 @@ namespace ProjectList {
 
 namespace {
 
-// Reads the whole file into `buffer` (resized to what was read); false when
-// it cannot be opened or read.
-bool readWhole(const QString &path, QByteArray &buffer)
+// Reads the whole file into the start of `buffer`; `length` is the number
+// of bytes read. False when it cannot be opened or read.
+bool readWhole(const QString &path, QByteArray &buffer, qint64 *length)
 {
 #ifdef Q_OS_UNIX
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         return false;
-    struct stat st;
-    qint64 size = 0;
-    if (::fstat(fd, &st) == 0 && st.st_size > 0)
-        size = st.st_size;
-    // One byte more than the size, so that a file that has not grown is
-    // known to be read whole after one read.
-    if (buffer.size() < size + 1)
-        buffer.resize(size + 1);
+    // The buffer keeps its size from file to file; it grows for a file
+    // larger than any before.
+    if (buffer.size() < 65536)
+        buffer.resize(65536);
     qint64 used = 0;
     for (;;) {
         if (used == buffer.size())
@@ -49,13 +46,14 @@ bool readWhole(const QString &path, QByteArray &buffer)
         used += n;
     }
     ::close(fd);
-    buffer.resize(used);
+    *length = used;
     return true;
 #else
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return false;
     buffer = file.readAll();
+    *length = buffer.size();
     return file.error() == QFileDevice::NoError;
 #endif
 }
@@ -64,31 +62,32 @@ bool readWhole(const QString &path, QByteArray &buffer)
 
 QString readAmount(const QString &path, QByteArray &buffer)
 {
-    if (!readWhole(path, buffer))
+    qint64 length = 0;
+    if (!readWhole(path, buffer, &length))
         return {};
     const char *at = buffer.constData();
-    const char *const end = at + buffer.size();
+    const char *const end = at + length;
     // The next line, without its line end ("\n" or "\r\n"); false at the end.
     const char *line = nullptr;
-    qsizetype length = 0;
+    qsizetype lineLength = 0;
     const auto nextLine = [&]() -> bool {
         if (at >= end)
             return false;
         line = at;
         const char *stop = static_cast<const char *>(std::memchr(at, '\n', size_t(end - at)));
         at = stop ? stop + 1 : end;
-        length = (stop ? stop : end) - line;
-        if (length > 0 && line[length - 1] == '\r')
-            --length;
+        lineLength = (stop ? stop : end) - line;
+        if (lineLength > 0 && line[lineLength - 1] == '\r')
+            --lineLength;
         return true;
     };
     while (nextLine())
-        if (length == 0 || (length == 5 && std::memcmp(line, "#####", 5) == 0))
+        if (lineLength == 0 || (lineLength == 5 && std::memcmp(line, "#####", 5) == 0))
             break;
     for (int i = 0; i < 3; ++i)
         if (!nextLine())
             return {};
-    return QString::fromUtf8(line, length);
+    return QString::fromUtf8(line, lineLength);
 }
 
 QStringList projectFileNames(const QString &folder)
@@ -96,6 +95,29 @@ QStringList projectFileNames(const QString &folder)
     QStringList names;
     if (folder.isEmpty())
         return names;
+#ifdef Q_OS_UNIX
+    // Hidden items (names beginning with ".") are skipped; so are folders,
+    // links to folders and links whose target is gone, and anything that
+    // is not a plain file. Only links and entries of unknown type need a
+    // look at what they are.
+    DIR *dir = ::opendir(QFile::encodeName(folder).constData());
+    if (!dir)
+        return names;
+    const int fd = ::dirfd(dir);
+    while (const dirent *e = ::readdir(dir)) {
+        if (e->d_name[0] == '.')
+            continue;
+        if (e->d_type != DT_REG) {
+            if (e->d_type != DT_LNK && e->d_type != DT_UNKNOWN)
+                continue;
+            struct stat st;
+            if (::fstatat(fd, e->d_name, &st, 0) != 0 || !S_ISREG(st.st_mode))
+                continue;
+        }
+        names << QFile::decodeName(e->d_name);
+    }
+    ::closedir(dir);
+#else
     // No Hidden: hidden items are skipped. No System: links whose target is
     // gone are skipped. Files only: folders (the data folder among them) and
     // links to folders give no row.
@@ -104,6 +126,7 @@ QStringList projectFileNames(const QString &folder)
         it.next();
         names << it.fileName();
     }
+#endif
     return names;
 }
 
