@@ -6,6 +6,7 @@
 #include "ledger/project_file.h"
 #include "manager/picture_button.h"
 #include "manager/project_list.h"
+#include "project/list_behaviours.h"
 #include "support/scripted_dialogs.h"
 #include "support/test_main.h"
 
@@ -210,6 +211,43 @@ private slots:
         QCOMPARE(column(w->ProjectListBox, 5), column(w->ProjectListBox, 9));
         for (const QString &amount : column(w->ProjectListBox, 5))
             QVERIFY2(amount.startsWith('$'), qPrintable(amount));
+    }
+
+    void rebuildOrderIsTheListsOwnSort_data()
+    {
+        QTest::addColumn<int>("sortCol");
+        for (int c : {0, 1, 2, 3, 4, 5, 6, 9})
+            QTest::newRow(qPrintable(QString("column %1").arg(c))) << c;
+    }
+    void rebuildOrderIsTheListsOwnSort()
+    {
+        // Rows with equal keys, case and accents, amounts with other
+        // symbols, empty and unreadable amounts: the rebuild's rows come out
+        // exactly as the list's own stable sort orders the rows it reads.
+        QFETCH(int, sortCol);
+        TempHome home;
+        WindowsClosedAtEnd closed;
+        home.makeProgramFolders();
+        const QStringList clients = {"acme", "Acme", "Zeta", "\u00c9clair", "acme", "Beta", "Acme", ""};
+        const QStringList amounts = {"$5.00", "$5.00", "", "$-3.00", "\u20ac5,00", "n/a", "$1,000.00", "$5.00"};
+        for (int i = 0; i < 24; ++i)
+            addProject(QString::number(i % 5), QString("2024-0%1-1%2").arg(1 + i % 3).arg(i % 4), clients.at(i % 8),
+                       QString("P%1").arg(i % 6), QString::number(100 + i % 7), amounts.at((i * 5) % 8));
+        gSortCol = sortCol;
+        managerWindow *w = manager();
+        w->Event_Activate();
+
+        ListBox expected(nullptr, ProjectList::ColumnCount);
+        QList<QStringList> rows;
+        const QStringList names = ProjectList::projectFileNames(gHRLFolder);
+        for (const QString &name : names)
+            rows << ProjectList::rowCells(name, readProjectAmount(gHRLFolder + "/" + name), int(rows.size()));
+        expected.addRows(rows);
+        if (sortCol == ProjectList::Amount)
+            ListBehaviours::sortColumnByAmount(&expected, ProjectList::Amount);
+        expected.sortItems(sortCol, Qt::AscendingOrder);
+        QCOMPARE(column(w->ProjectListBox, ProjectList::Position), column(&expected, ProjectList::Position));
+        QCOMPARE(w->ProjectListBox->sortedColumn(), sortCol);
     }
 
     void amountSortByValueKeepsTexts()
