@@ -25,6 +25,19 @@
 
 namespace Bench {
 
+// The offscreen platform's notes about what it cannot do (raise, size
+// hints) would fill the output; everything else still shows.
+inline void quietPlatform()
+{
+    static QtMessageHandler previous = nullptr;
+    previous = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext &context, const QString &text) {
+        if (text.startsWith(QLatin1String("This plugin does not support")))
+            return;
+        if (previous)
+            previous(type, context, text);
+    });
+}
+
 inline double nowMs()
 {
     using namespace std::chrono;

@@ -48,6 +48,7 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     app.setQuitOnLastWindowClosed(false);
+    Bench::quietPlatform();
 
     std::printf("Rebuilding the project list (Release build, offscreen platform)\n");
     QTemporaryDir scratch;
