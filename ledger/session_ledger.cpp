@@ -9,6 +9,7 @@
 #include "ledger/project_file.h"
 #include "project/list_behaviours.h"
 #include "project/stopwatch.h"
+#include "app/ticks.h"
 
 #include <QAbstractItemDelegate>
 #include <QComboBox>
@@ -202,7 +203,7 @@ bool SessionWindow::loadProject(const QString &file)
     getGrandTotal();
     GetTotalTime();
     Timer2->setSingleShot(true);
-    Timer2->start(50);
+    Ticks::startTimer(Timer2, 50);
     return true;
 }
 

@@ -594,7 +594,7 @@ void SessionWindow::startButton_Action()
     if (caption == QLatin1String("Start")) {
         StartTicks = now;
         Timer1->setSingleShot(false);
-        Timer1->start();
+        Ticks::startTimer(Timer1);
         startButton->setText(QStringLiteral("Pause"));
     } else if (caption == QLatin1String("Pause")) {
         startPauseTicks = now;
@@ -604,7 +604,7 @@ void SessionWindow::startButton_Action()
         PauseTicks += now - startPauseTicks;
         startButton->setText(QStringLiteral("Pause"));
         Timer1->setSingleShot(false);
-        Timer1->start();
+        Ticks::startTimer(Timer1);
     }
 }
 
@@ -773,7 +773,7 @@ void SessionWindow::sessionBox_Open()
     for (int c = 0; c < 4; ++c)
         sessionBox->setColumnAlignment(c, Qt::AlignRight);
     sessionBox->setDefaultRowHeight(25);
-    Timer3->start();
+    Ticks::startTimer(Timer3);
 }
 
 void SessionWindow::sessionBox_Change()

@@ -3,6 +3,7 @@
 
 #include "app/list_box.h"
 #include "app/pictures.h"
+#include "app/ticks.h"
 #include "ledger/project_file.h"
 #include "manager/picture_button.h"
 #include "manager/project_list.h"
@@ -269,7 +270,8 @@ private slots:
         QCOMPARE(projects(w), order);
         QCOMPARE(column(w->ProjectListBox, 5), texts);   // the same texts during the sort
         QVERIFY(w->Timer2->isActive());
-        QTRY_VERIFY_WITH_TIMEOUT(!w->Timer2->isActive(), 1000);
+        Ticks::advance(Ticks::ticksOf(50));
+        QVERIFY(!w->Timer2->isActive());
         QCOMPARE(column(w->ProjectListBox, 5), texts);
         QCOMPARE(column(w->ProjectListBox, 9), texts);
         QCOMPARE(w->projectTotalLabel->text(), QString("$1,325.56"));
