@@ -5,6 +5,7 @@
 // of their ratio.
 #include "app/globals.h"
 
+#include <QApplication>
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
@@ -37,6 +38,26 @@ inline void quietPlatform()
             previous(type, context, text);
     });
 }
+
+// The application a benchmark runs in: on the offscreen platform unless
+// told otherwise, staying up while no window is open, quiet about what the
+// platform cannot do.
+class Application {
+    static int &offscreen(int &argc)
+    {
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        return argc;
+    }
+
+public:
+    Application(int &argc, char **argv) : app(offscreen(argc), argv)
+    {
+        app.setQuitOnLastWindowClosed(false);
+        quietPlatform();
+    }
+    QApplication app;
+};
 
 inline double nowMs()
 {
@@ -73,7 +94,7 @@ inline Stats statsOf(std::vector<double> v)
 inline void printStats(const char *label, const std::vector<double> &v, const char *unit = "ms")
 {
     const Stats s = statsOf(v);
-    std::printf("    %-34s min %9.3f  median %9.3f  max %9.3f %s\n", label, s.min, s.median, s.max, unit);
+    std::printf("    %-38s min %9.3f  median %9.3f  max %9.3f %s\n", label, s.min, s.median, s.max, unit);
 }
 
 // One measured quantity per name, one value per round.

@@ -380,15 +380,11 @@ void benchClients(const QString &home)
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    app.setQuitOnLastWindowClosed(false);
-    Bench::quietPlatform();
+    Bench::Application bench(argc, argv);
     answerDialogs();
     QTemporaryDir scratch;
     const QString home = scratch.path();
-    const QStringList only = app.arguments().mid(1);
+    const QStringList only = bench.app.arguments().mid(1);
     const auto wanted = [&only](const char *name) { return only.isEmpty() || only.contains(QLatin1String(name)); };
 
     std::printf("The manager's list operations (Release build, offscreen platform)\n");

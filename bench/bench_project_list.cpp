@@ -44,11 +44,7 @@ void rebuild(managerWindow *w)
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    app.setQuitOnLastWindowClosed(false);
-    Bench::quietPlatform();
+    Bench::Application bench(argc, argv);
 
     std::printf("Rebuilding the project list (Release build, offscreen platform)\n");
     QTemporaryDir scratch;
