@@ -158,6 +158,28 @@ private slots:
         QVERIFY(!w->deleteButtonPressed);
     }
 
+    void adjacentRowsGoTogetherAroundOneThatStays()
+    {
+        TempHome home;
+        WindowsClosedAtEnd closed;
+        home.makeProgramFolders();
+        const QStringList files = tenProjects();
+        managerWindow *w = shownManager();
+        QFile::remove(files.at(4));
+        Fixture::write(files.at(4) + "/inside", "x");
+        select(w->ProjectListBox, {0, 1, 3, 4, 5, 6, 9});
+        ScriptedDialogs dialogs;
+        dialogs.confirm("delete the selected project", true).message("could not be deleted");
+        clickDelete(w);
+        QVERIFY2(dialogs.ok(), dialogs.failures());
+        QCOMPARE(column(w->ProjectListBox, ProjectList::Project), QStringList({"P2", "P4", "P7", "P8"}));
+        // The row that stays is still selected, and the total is its amount.
+        QCOMPARE(w->ProjectListBox->selectedRows(), QList<int>({1}));
+        QCOMPARE(w->projectTotalLabel->text(), QString("$5.00"));
+        for (int i : {0, 1, 3, 5, 6, 9})
+            QVERIFY(!QFile::exists(files.at(i)));
+    }
+
     void openWindowOfADeletedProjectClosesWithoutSaving()
     {
         TempHome home;
