@@ -147,7 +147,13 @@ ListBox::ListBox(QWidget *parent, int columns) : QTableWidget(0, columns, parent
 QString ListBox::cell(int row, int column) const
 {
     const QTableWidgetItem *it = item(row, column);
-    return it ? it->text() : QString();
+    if (!it)
+        return QString();
+    // The text as stored, without a conversion when it is one already.
+    const QVariant text = it->data(Qt::DisplayRole);
+    if (text.metaType() == QMetaType::fromType<QString>())
+        return *static_cast<const QString *>(text.constData());
+    return text.toString();
 }
 
 void ListBox::setCell(int row, int column, const QString &text)
@@ -171,6 +177,7 @@ void ListBox::setCell(int row, int column, const QString &text)
 QStringList ListBox::rowCells(int row) const
 {
     QStringList cells;
+    cells.reserve(columnCount());
     for (int c = 0; c < columnCount(); ++c)
         cells << cell(row, c);
     return cells;
