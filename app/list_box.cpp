@@ -124,9 +124,8 @@ ListBox::ListBox(QWidget *parent, int columns) : QTableWidget(0, columns, parent
     m_editable = QList<bool>(columns, false);
     m_alignment = QList<Qt::Alignment>(columns, Qt::AlignLeft | Qt::AlignVCenter);
     connect(horizontalHeader(), &QHeaderView::sectionClicked, this, &ListBox::headerClicked);
-    // The selected rows are read again after any change to the selection
-    // or to the rows it refers to.
-    // (selectionChanged() is the first to hear of a new selection.)
+    // The selected rows are read again after any change to the rows the
+    // selection refers to (and to the selection: see selectionChanged()).
     QAbstractItemModel *rows = model();
     connect(rows, &QAbstractItemModel::rowsInserted, this, &ListBox::forgetSelectedRows);
     connect(rows, &QAbstractItemModel::rowsRemoved, this, &ListBox::forgetSelectedRows);
@@ -228,15 +227,16 @@ void ListBox::removeListRow(int row)
 
 void ListBox::removeListRows(QList<int> rows)
 {
+    const int count = rowCount();
+    rows.removeIf([count](int row) { return row < 0 || row >= count; });
     std::sort(rows.begin(), rows.end(), std::greater<int>());
     rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    // From the bottom up, so that the rows still to go keep their numbers.
     for (qsizetype i = 0; i < rows.size();) {
         const int bottom = rows.at(i);
         int top = bottom;
         while (++i < rows.size() && rows.at(i) == top - 1)
             --top;
-        if (top < 0 || bottom >= rowCount())
-            continue;
         model()->removeRows(top, bottom - top + 1);
     }
 }

@@ -73,12 +73,16 @@ int main(int argc, char **argv)
 
         Bench::Rounds r;
         long bytes = 0;
-        for (int round = 0; round < size.rounds; ++round) {
+        // One round untimed first, so that every timed round finds the same
+        // caches warm.
+        for (int round = -1; round < size.rounds; ++round) {
             const double floor = Bench::timeMs([&] { bytes = Bench::readFolder(native); });
             gSortCol = 1;
             const double byDate = Bench::timeMs([&] { rebuild(w); });
             gSortCol = 5;
             const double byAmount = Bench::timeMs([&] { rebuild(w); });
+            if (round < 0)
+                continue;
             r["floor: readdir + open/read/close"].push_back(floor);
             r["rebuild, sorted by date"].push_back(byDate);
             r["rebuild, sorted by amount"].push_back(byAmount);

@@ -67,6 +67,8 @@ private slots:
         QTest::newRow("one run") << QList<int>{4, 5, 6} << QStringList({"0", "1", "2", "3", "7", "8", "9"});
         QTest::newRow("rows that are not there") << QList<int>{-1, 10, 42, 5}
                                                  << QStringList({"0", "1", "2", "3", "4", "6", "7", "8", "9"});
+        QTest::newRow("runs reaching past either end") << QList<int>{-1, 0, 1, 8, 9, 10}
+                                                       << QStringList({"2", "3", "4", "5", "6", "7"});
         QTest::newRow("all") << QList<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9} << QStringList();
         QTest::newRow("none") << QList<int>{} << QStringList({"0", "1", "2", "3", "4", "5", "6", "7", "8", "9"});
     }
