@@ -162,7 +162,11 @@ void ListBox::setCell(int row, int column, const QString &text)
     QTableWidgetItem *it = item(row, column);
     if (!it) {
         it = new QTableWidgetItem(text);
-        it->setTextAlignment(m_alignment.value(column, Qt::AlignLeft | Qt::AlignVCenter));
+        // Left and centred vertically is how the list draws a cell that
+        // names no alignment of its own.
+        const Qt::Alignment alignment = m_alignment.value(column, Qt::AlignLeft | Qt::AlignVCenter);
+        if (alignment != (Qt::AlignLeft | Qt::AlignVCenter))
+            it->setTextAlignment(alignment);
         Qt::ItemFlags f = Qt::ItemIsSelectable | Qt::ItemIsEnabled;
         if (m_editable.value(column))
             f |= Qt::ItemIsEditable;

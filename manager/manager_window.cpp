@@ -733,12 +733,13 @@ void managerWindow::getProjectsList()
                 list->setCell(row, c, cells.at(c));
         list->setRowPicture(row, Status::picture(Status::codeFromText(cells.at(ProjectList::StatusCode))));
     }
+    // The amount cells made for the sort by amount are new rows' cells too.
+    if (gSortCol != 7 && column == ProjectList::Amount)
+        gSortProjectAmounts(this);
     list->model()->blockSignals(quiet);
     showProjectsTotal(total);
 
     if (gSortCol != 7) {
-        if (column == ProjectList::Amount)
-            gSortProjectAmounts(this);
         list->setColumnSortDirection(column, Qt::AscendingOrder);
         list->sortByColumnText(column, Qt::AscendingOrder);
     }
