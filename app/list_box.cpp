@@ -8,6 +8,9 @@
 #include <QPixmap>
 #include <QStyledItemDelegate>
 
+#include <algorithm>
+#include <functional>
+
 namespace {
 const int kPictureRole = Qt::UserRole + 41;
 }
@@ -125,6 +128,14 @@ ListBox::ListBox(QWidget *parent, int columns) : QTableWidget(0, columns, parent
     m_editable = QList<bool>(columns, false);
     m_alignment = QList<Qt::Alignment>(columns, Qt::AlignLeft | Qt::AlignVCenter);
     connect(horizontalHeader(), &QHeaderView::sectionClicked, this, &ListBox::headerClicked);
+    // The selected rows are read again after any change to the rows the
+    // selection refers to (and to the selection: see selectionChanged()).
+    QAbstractItemModel *rows = model();
+    connect(rows, &QAbstractItemModel::rowsInserted, this, &ListBox::forgetSelectedRows);
+    connect(rows, &QAbstractItemModel::rowsRemoved, this, &ListBox::forgetSelectedRows);
+    connect(rows, &QAbstractItemModel::rowsMoved, this, &ListBox::forgetSelectedRows);
+    connect(rows, &QAbstractItemModel::layoutChanged, this, &ListBox::forgetSelectedRows);
+    connect(rows, &QAbstractItemModel::modelReset, this, &ListBox::forgetSelectedRows);
     connect(this, &QTableWidget::itemSelectionChanged, this, &ListBox::change);
     connect(itemDelegate(), &QAbstractItemDelegate::closeEditor, this,
             [this](QWidget *, QAbstractItemDelegate::EndEditHint hint) {
@@ -139,7 +150,13 @@ ListBox::ListBox(QWidget *parent, int columns) : QTableWidget(0, columns, parent
 QString ListBox::cell(int row, int column) const
 {
     const QTableWidgetItem *it = item(row, column);
-    return it ? it->text() : QString();
+    if (!it)
+        return QString();
+    // The text as stored, without a conversion when it is one already.
+    const QVariant text = it->data(Qt::DisplayRole);
+    if (text.metaType() == QMetaType::fromType<QString>())
+        return *static_cast<const QString *>(text.constData());
+    return text.toString();
 }
 
 void ListBox::setCell(int row, int column, const QString &text)
@@ -149,7 +166,11 @@ void ListBox::setCell(int row, int column, const QString &text)
     QTableWidgetItem *it = item(row, column);
     if (!it) {
         it = new QTableWidgetItem(text);
-        it->setTextAlignment(m_alignment.value(column, Qt::AlignLeft | Qt::AlignVCenter));
+        // Left and centred vertically is how the list draws a cell that
+        // names no alignment of its own.
+        const Qt::Alignment alignment = m_alignment.value(column, Qt::AlignLeft | Qt::AlignVCenter);
+        if (alignment != (Qt::AlignLeft | Qt::AlignVCenter))
+            it->setTextAlignment(alignment);
         Qt::ItemFlags f = Qt::ItemIsSelectable | Qt::ItemIsEnabled;
         if (m_editable.value(column))
             f |= Qt::ItemIsEditable;
@@ -163,6 +184,7 @@ void ListBox::setCell(int row, int column, const QString &text)
 QStringList ListBox::rowCells(int row) const
 {
     QStringList cells;
+    cells.reserve(columnCount());
     for (int c = 0; c < columnCount(); ++c)
         cells << cell(row, c);
     return cells;
@@ -181,10 +203,50 @@ int ListBox::addRow(const QStringList &cells)
     return row;
 }
 
+void ListBox::addRows(const QList<QStringList> &rows)
+{
+    if (rows.isEmpty())
+        return;
+    const bool sorting = isSortingEnabled();
+    setSortingEnabled(false);
+    const int first = rowCount();
+    const int last = first + int(rows.size()) - 1;
+    const int columns = columnCount();
+    setRowCount(last + 1);
+    {
+        // The new rows' cells are announced once, as one block, below.
+        const QSignalBlocker quiet(model());
+        for (int r = first; r <= last; ++r) {
+            const QStringList &cells = rows.at(r - first);
+            for (int c = 0; c < columns; ++c)
+                setCell(r, c, c < cells.size() ? cells.at(c) : QString());
+        }
+    }
+    emit model()->dataChanged(model()->index(first, 0), model()->index(last, columns - 1));
+    setSortingEnabled(sorting);
+    m_lastIndex = last;
+}
+
 void ListBox::removeListRow(int row)
 {
     if (row >= 0 && row < rowCount())
         removeRow(row);
+}
+
+void ListBox::removeListRows(QList<int> rows)
+{
+    const int count = rowCount();
+    rows.removeIf([count](int row) { return row < 0 || row >= count; });
+    std::sort(rows.begin(), rows.end(), std::greater<int>());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    // From the bottom up, so that the rows still to go keep their numbers.
+    for (qsizetype i = 0; i < rows.size();) {
+        const int bottom = rows.at(i);
+        int top = bottom;
+        while (++i < rows.size() && rows.at(i) == top - 1)
+            --top;
+        model()->removeRows(top, bottom - top + 1);
+    }
 }
 
 void ListBox::deleteAllRows()
@@ -245,6 +307,12 @@ void ListBox::applyColumnWidths()
     }
 }
 
+void ListBox::selectionChanged(const QItemSelection &selected, const QItemSelection &deselected)
+{
+    forgetSelectedRows();
+    QTableWidget::selectionChanged(selected, deselected);
+}
+
 void ListBox::resizeEvent(QResizeEvent *event)
 {
     QTableWidget::resizeEvent(event);
@@ -285,12 +353,8 @@ void ListBox::setDefaultRowHeight(int points)
 
 int ListBox::ListIndex() const
 {
-    const QList<QTableWidgetSelectionRange> ranges = selectedRanges();
-    int best = -1;
-    for (const auto &r : ranges)
-        if (best < 0 || r.topRow() < best)
-            best = r.topRow();
-    return best;
+    const QList<int> &rows = selectedRows();
+    return rows.isEmpty() ? -1 : rows.first();
 }
 
 void ListBox::setListIndex(int row)
@@ -304,18 +368,35 @@ void ListBox::setListIndex(int row)
 
 bool ListBox::isRowSelected(int row) const
 {
-    for (const auto &r : selectedRanges())
-        if (row >= r.topRow() && row <= r.bottomRow())
-            return true;
-    return false;
+    const QList<int> &rows = selectedRows();
+    return std::binary_search(rows.begin(), rows.end(), row);
 }
 
-int ListBox::selCount() const
+int ListBox::selCount() const { return int(selectedRows().size()); }
+
+const QList<int> &ListBox::selectedRows() const
 {
-    int n = 0;
-    for (const auto &r : selectedRanges())
-        n += r.rowCount();
-    return n;
+    if (m_selectedValid)
+        return m_selectedRows;
+    // The ranges' row spans, merged: each selected row once, in order.
+    QList<std::pair<int, int>> spans;
+    if (const QItemSelectionModel *s = selectionModel()) {
+        const QItemSelection selection = s->selection();
+        spans.reserve(selection.size());
+        for (const QItemSelectionRange &r : selection)
+            if (r.isValid())
+                spans.append({r.top(), r.bottom()});
+    }
+    std::sort(spans.begin(), spans.end());
+    m_selectedRows.clear();
+    int next = 0;   // rows below this one are in the list already
+    for (const auto &[top, bottom] : spans) {
+        for (int row = qMax(top, next); row <= bottom; ++row)
+            m_selectedRows.append(row);
+        next = qMax(next, bottom + 1);
+    }
+    m_selectedValid = true;
+    return m_selectedRows;
 }
 
 void ListBox::editCell(int row, int column)
@@ -350,8 +431,25 @@ void ListBox::sortByColumnText(int column, Qt::SortOrder order)
         return;
     m_sortColumn = column;
     m_direction[column] = order;
-    sortItems(column, order);   // QTableWidget's sort is stable
+    // QTableWidget's sort is stable: rows already in order stay as they are,
+    // so they need no sort (a rebuild fills its rows in order).
+    if (!inOrder(column, order))
+        sortItems(column, order);
     horizontalHeader()->setSortIndicatorShown(false);
+}
+
+bool ListBox::inOrder(int column, Qt::SortOrder order) const
+{
+    const QTableWidgetItem *previous = nullptr;
+    for (int r = 0; r < rowCount(); ++r) {
+        const QTableWidgetItem *it = item(r, column);
+        if (!it)
+            return false;   // rows without a cell sort last: leave that to the sort
+        if (previous && (order == Qt::AscendingOrder ? *it < *previous : *previous < *it))
+            return false;
+        previous = it;
+    }
+    return true;
 }
 
 Qt::SortOrder ListBox::columnSortDirection(int column) const

@@ -22,8 +22,15 @@ public:
     QStringList rowCells(int row) const;
     // Appends a row (cells beyond the given ones are empty); returns its index.
     int addRow(const QStringList &cells = {});
+    // Appends rows in one go: sorting and the model's per-cell signals are
+    // suspended once around the batch, and the list sorts (when it sorts
+    // itself) once at the end. lastIndex() is the last row appended.
+    void addRows(const QList<QStringList> &rows);
     int lastIndex() const { return m_lastIndex; }
     void removeListRow(int row);
+    // Removes the given rows (any order, repeats ignored), each run of
+    // adjacent rows at once.
+    void removeListRows(QList<int> rows);
     void deleteAllRows();
 
     // The row picture, shown in column 0. The pointer is kept as given so that
@@ -46,6 +53,9 @@ public:
     void setListIndex(int row);         // -1 clears the selection
     bool isRowSelected(int row) const;
     int selCount() const;
+    // The selected rows in ascending order, read once from the selection
+    // model's ranges and kept until the selection or the rows change.
+    const QList<int> &selectedRows() const;
 
     // ---- editing -------------------------------------------------------------
     void editCell(int row, int column);
@@ -83,12 +93,16 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    void selectionChanged(const QItemSelection &selected, const QItemSelection &deselected) override;
 
 private:
     friend class ListBoxDelegate;
     void headerClicked(int column);
     int firstEditableColumn() const;
     void applyColumnWidths();
+    void forgetSelectedRows() { m_selectedValid = false; }
+    // True when the list's own sort by the column would keep every row where it is.
+    bool inOrder(int column, Qt::SortOrder order) const;
     QList<int> m_percents;
     QPointer<QLineEdit> m_editor;
     int m_lastIndex = -1;
@@ -98,4 +112,6 @@ private:
     QList<bool> m_editable;
     QList<Qt::Alignment> m_alignment;
     QHash<int, Qt::SortOrder> m_direction;
+    mutable QList<int> m_selectedRows;
+    mutable bool m_selectedValid = false;
 };

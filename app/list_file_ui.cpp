@@ -81,8 +81,7 @@ void gLoadListbox(ListBox *list, const QString &file)
     if (!list || !read(file, &bytes))
         return;
     list->deleteAllRows();
-    for (const QStringList &row : ListFile::parse(bytes, list->columnCount()))
-        list->addRow(row);
+    list->addRows(ListFile::parse(bytes, list->columnCount()));
 }
 
 void gLoadPopup(QComboBox *popup, const QString &file)

@@ -10,6 +10,7 @@
 #include "app/product.h"
 #include "app/single_window.h"
 #include "manager/manager_window.h"
+#include "app/ticks.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>
@@ -77,7 +78,7 @@ void SplashWindow::Timer1_Action()
     manager->raise();
     manager->activateWindow();
     manager->Timer1->setSingleShot(true);
-    manager->Timer1->start();
+    Ticks::startTimer(manager->Timer1);
     close();
 }
 

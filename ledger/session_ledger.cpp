@@ -9,6 +9,7 @@
 #include "ledger/project_file.h"
 #include "project/list_behaviours.h"
 #include "project/stopwatch.h"
+#include "app/ticks.h"
 
 #include <QAbstractItemDelegate>
 #include <QComboBox>
@@ -243,18 +244,14 @@ bool SessionWindow::loadProject(const QString &file)
     start.rate = rateField->text();
     const ProjectData p = parseProject(content, start);
 
-    for (const QStringList &row : p.sessions)
-        sessionBox->addRow(row);
-    for (const QStringList &row : p.flatRates)
-        flatRateListbox->addRow(row);
-    for (const QStringList &row : p.payments)
-        paymentsListbox->addRow(row);
+    sessionBox->addRows(p.sessions);
+    flatRateListbox->addRows(p.flatRates);
+    paymentsListbox->addRows(p.payments);
     if (p.status != StatusPopup->currentIndex())
         StatusPopup->setCurrentIndex(p.status);   // its change handling runs now
     projectNumberLabel->setText(p.number);
     grandTotalLabel->setText(p.grandTotal);
-    for (const QStringList &row : p.statusHistory)
-        statusHistoryBox->addRow(row);
+    statusHistoryBox->addRows(p.statusHistory);
     notesField->setPlainText(p.notes);
     for (const QStringList &row : p.resources) {
         const int index = resourceListbox->addRow(row);
@@ -273,7 +270,7 @@ bool SessionWindow::loadProject(const QString &file)
     getGrandTotal();
     GetTotalTime();
     Timer2->setSingleShot(true);
-    Timer2->start(50);
+    Ticks::startTimer(Timer2, 50);
     return true;
 }
 

@@ -13,6 +13,7 @@
 #include "manager/picture_button.h"
 #include "manager/project_name_window.h"
 #include "manager/project_list.h"
+#include "project/amount_sort_key.h"
 #include "project/list_behaviours.h"
 #include "project/session_window.h"
 #include "app/shapes.h"
@@ -39,6 +40,9 @@
 #include <QTableWidgetItem>
 #include <QTextEdit>
 #include <QTimer>
+
+#include <algorithm>
+#include <numeric>
 
 namespace {
 
@@ -489,10 +493,10 @@ void managerWindow::deleteSelectedProjects()
     ProjectListBox->setFocus();
 
     QStringList kept;
-    for (int r = ProjectListBox->rowCount() - 1; r >= 0; --r) {
-        if (!ProjectListBox->isRowSelected(r))
-            continue;
-        const QString path = projectFileOfRow(r);
+    QList<int> removed;
+    const QList<int> selected = ProjectListBox->selectedRows();
+    for (auto r = selected.crbegin(); r != selected.crend(); ++r) {
+        const QString path = projectFileOfRow(*r);
         QFileInfo info(path);
         if (info.exists() || info.isSymLink()) {
             if (!QFile::remove(path)) {
@@ -504,7 +508,12 @@ void managerWindow::deleteSelectedProjects()
         // A window still open on the deleted project goes without saving,
         // so that the project stays deleted.
         discardProjectWindow(path);
-        ProjectListBox->removeListRow(r);
+        removed << *r;
+    }
+    {
+        // The rows go at once, and the total is summed once, below.
+        const QSignalBlocker quiet(ProjectListBox);
+        ProjectListBox->removeListRows(removed);
     }
     // Removing rows changed the selection; the toolkit does not always say so.
     ProjectListBox_Change();
@@ -657,10 +666,9 @@ void managerWindow::ProjectListBox_Change()
     qint64 total = 0;
     bool overflow = false;
     const int rows = ProjectListBox->rowCount();
-    if (ProjectListBox->selCount() > 0) {
-        for (int r = rows - 1; r >= 0; --r)
-            if (ProjectListBox->isRowSelected(r))
-                total = addMoneyCents(total, parseMoneyCents(ProjectListBox->cell(r, ProjectList::Amount)), &overflow);
+    if (const QList<int> &selected = ProjectListBox->selectedRows(); !selected.isEmpty()) {
+        for (const int r : selected)
+            total = addMoneyCents(total, parseMoneyCents(ProjectListBox->cell(r, ProjectList::Amount)), &overflow);
     } else {
         for (int r = rows - 1; r >= 0; --r)
             total = addMoneyCents(total, parseMoneyCents(ProjectListBox->cell(r, ProjectList::Amount)), &overflow);
@@ -703,38 +711,77 @@ void managerWindow::getProjectsList()
         return;
     qint64 total = 0;
     bool overflow = false;
-    int counter = -1;
     const QStringList names = ProjectList::projectFileNames(gHRLFolder);
     const QString folder = gHRLFolder + QLatin1Char('/');
+
+    QList<QStringList> rows;
+    rows.reserve(names.size());
+    QByteArray buffer;   // every file is read into it in turn
+    for (const QString &name : names) {
+        const QString amount = ProjectList::readAmount(folder + name, buffer);
+        rows << ProjectList::rowCells(name, amount, int(rows.size()));
+        total = addMoneyCents(total, parseMoneyCents(amount), &overflow);
+    }
+
+    // The rows go in in the order the list's own sort gives them (a stable
+    // sort, texts compared as the list compares them), so that the sort
+    // below finds them in order and has nothing to move.
+    const int column = int(gSortCol);
+    QList<int> order(rows.size());
+    std::iota(order.begin(), order.end(), 0);
+    if (column == ProjectList::Amount) {
+        // Amounts by value, each read once: empty texts first, then those
+        // with a value by value, then the others by text.
+        struct Key {
+            int rank;
+            double value;
+        };
+        QList<Key> keys;
+        keys.reserve(rows.size());
+        for (const QStringList &cells : rows) {
+            const QString &text = cells.at(ProjectList::Amount);
+            const std::optional<double> v = AmountSortKey::value(text, gCurrency);
+            keys.append({text.trimmed().isEmpty() ? 0 : v ? 1 : 2, v.value_or(0)});
+        }
+        std::stable_sort(order.begin(), order.end(), [&rows, &keys](int a, int b) {
+            const Key &x = keys.at(a), &y = keys.at(b);
+            if (x.rank != y.rank)
+                return x.rank < y.rank;
+            if (x.rank == 1)
+                return x.value < y.value;
+            return x.rank == 2 && rows.at(a).at(ProjectList::Amount) < rows.at(b).at(ProjectList::Amount);
+        });
+    } else if (column >= 0 && column < ProjectList::ColumnCount && column != ProjectList::Position) {
+        std::stable_sort(order.begin(), order.end(), [&rows, column](int a, int b) {
+            return rows.at(a).at(column) < rows.at(b).at(column);
+        });
+    }
 
     // Filled in one go: the rows made at once, nothing drawn until the end.
     ListBox *list = ProjectListBox;
     const bool updates = list->updatesEnabled();
     list->setUpdatesEnabled(false);
     const int first = list->rowCount();
-    list->setRowCount(first + int(names.size()));
+    list->setRowCount(first + int(rows.size()));
     // The cells of rows just made need not be announced one by one: the
     // list is drawn anew, whole, when updates come back on.
     const bool quiet = list->model()->blockSignals(true);
-    for (const QString &name : names) {
-        ++counter;
-        const int row = first + counter;
-        const QString amount = readProjectAmount(folder + name);
-        const QStringList cells = ProjectList::rowCells(name, amount, counter);
+    for (int n = 0; n < order.size(); ++n) {
+        const int row = first + n;
+        const QStringList &cells = rows.at(order.at(n));
         for (int c = 0; c < ProjectList::ColumnCount; ++c)
             if (c != ProjectList::Unused)   // always empty: no cell needed to say so
                 list->setCell(row, c, cells.at(c));
         list->setRowPicture(row, Status::picture(Status::codeFromText(cells.at(ProjectList::StatusCode))));
-        total = addMoneyCents(total, parseMoneyCents(amount), &overflow);
     }
+    // The amount cells made for the sort by amount are new rows' cells too.
+    if (gSortCol != 7 && column == ProjectList::Amount)
+        gSortProjectAmounts(this);
     list->model()->blockSignals(quiet);
     showProjectsTotal(total);
     projectTotalLabel->setToolTip(overflowNote(overflow));
 
     if (gSortCol != 7) {
-        const int column = int(gSortCol);
-        if (column == ProjectList::Amount)
-            gSortProjectAmounts(this);
         list->setColumnSortDirection(column, Qt::AscendingOrder);
         list->sortByColumnText(column, Qt::AscendingOrder);
     }
@@ -743,12 +790,7 @@ void managerWindow::getProjectsList()
 
 bool managerWindow::checkForSelection(ListBox *list)
 {
-    if (!list || list->selCount() == 0)
-        return false;
-    for (int r = 0; r < list->rowCount(); ++r)
-        if (list->isRowSelected(r))
-            return true;
-    return false;
+    return list && list->selCount() > 0;
 }
 
 QString managerWindow::projectFileOfRow(int row) const

@@ -2,6 +2,7 @@
 // The rows of the manager's project list, read from the program folder: one
 // row per visible file, from the file's name and the amount line of its
 // content. Window-free; the manager window puts the rows into its list.
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
@@ -17,6 +18,14 @@ enum Column {
 // them: every visible item that is not a folder, links resolved (a link
 // whose target is gone gives none). Names only.
 QStringList projectFileNames(const QString &folder);
+
+// The grand total of a project file, for its row: the line loading the
+// project reads it from, the third after the first "#####" (or after an
+// empty line before it, where loading ends its money lists too). The file
+// is read whole, in one go, into `buffer`, which the caller keeps for the
+// next file, and scanned there. Empty when the file has no such line or
+// cannot be read.
+QString readAmount(const QString &path, QByteArray &buffer);
 
 // The ten cells of the row for a file name, its amount text and its
 // position among the rows of one rebuild.

@@ -3,6 +3,7 @@
 #include "app/globals.h"
 #include "app/list_box.h"
 #include "project/amount_sort_key.h"
+#include "app/ticks.h"
 
 #include <QLineEdit>
 #include <QPainter>
@@ -73,7 +74,7 @@ void startOneShot(QTimer *timer)
     if (!timer)
         return;
     timer->setSingleShot(true);
-    timer->start(50);
+    Ticks::startTimer(timer, 50);
 }
 
 }

@@ -597,7 +597,7 @@ void SessionWindow::startButton_Action()
     if (caption == QLatin1String("Start")) {
         StartTicks = now;
         Timer1->setSingleShot(false);
-        Timer1->start();
+        Ticks::startTimer(Timer1);
         startButton->setText(QStringLiteral("Pause"));
     } else if (caption == QLatin1String("Pause")) {
         startPauseTicks = now;
@@ -607,7 +607,7 @@ void SessionWindow::startButton_Action()
         PauseTicks += now - startPauseTicks;
         startButton->setText(QStringLiteral("Pause"));
         Timer1->setSingleShot(false);
-        Timer1->start();
+        Ticks::startTimer(Timer1);
     }
 }
 
@@ -781,7 +781,7 @@ void SessionWindow::sessionBox_Open()
     for (int c = 0; c < 4; ++c)
         sessionBox->setColumnAlignment(c, Qt::AlignRight);
     sessionBox->setDefaultRowHeight(25);
-    Timer3->start();
+    Ticks::startTimer(Timer3);
 }
 
 void SessionWindow::sessionBox_Change()

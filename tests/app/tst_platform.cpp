@@ -9,6 +9,7 @@
 
 #include <QLabel>
 #include <QTest>
+#include <QTimer>
 #include <QWidget>
 
 namespace {
@@ -29,6 +30,47 @@ private slots:
         QCOMPARE(Ticks::now(), 90 * 60);
         Ticks::useManualClock(true);
         QCOMPARE(Ticks::now(), 0);
+    }
+
+    void timersRunOnTheManualClock()
+    {
+        Ticks::useManualClock(true);
+        QStringList fired;
+        QTimer restore, hint, tick;
+        restore.setSingleShot(true);
+        hint.setSingleShot(true);
+        connect(&restore, &QTimer::timeout, this, [&] { fired << "restore"; });
+        connect(&hint, &QTimer::timeout, this, [&] { fired << "hint"; });
+        connect(&tick, &QTimer::timeout, this, [&] { fired << "tick"; });
+        Ticks::startTimer(&hint, 250);
+        Ticks::startTimer(&restore, 50);
+        Ticks::startTimer(&tick, 1000);
+        QVERIFY(hint.isActive() && restore.isActive() && tick.isActive());
+        QCOMPARE(restore.interval(), 50);
+
+        Ticks::advance(2);                 // 33 ms: nothing is due
+        QCOMPARE(fired, QStringList());
+        Ticks::advance(13);                // 250 ms: both single shots, in the order they were due
+        QCOMPARE(fired, QStringList({"restore", "hint"}));
+        QVERIFY(!restore.isActive() && !hint.isActive());
+        Ticks::advanceSeconds(3);          // a repeating timer fires once for a late advance
+        QCOMPARE(fired.count("tick"), 1);
+        QVERIFY(tick.isActive());
+        Ticks::advanceSeconds(1);
+        QCOMPARE(fired.count("tick"), 2);
+
+        // A stopped timer does not fire; a restarted one counts from its restart.
+        Ticks::startTimer(&restore);
+        restore.stop();
+        Ticks::startTimer(&hint);
+        Ticks::advance(10);
+        Ticks::startTimer(&hint);
+        Ticks::advance(10);
+        QCOMPARE(fired.count("restore"), 1);
+        QCOMPARE(fired.count("hint"), 1);
+        Ticks::advance(5);
+        QCOMPARE(fired.count("hint"), 2);
+        tick.stop();
     }
 
     void scriptedDialogsAnswerInOrder()

@@ -204,7 +204,7 @@ private slots:
         QVERIFY(existing<managerWindow>()->isVisible());
         QVERIFY(existing<managerWindow>()->Timer1->isActive());
         existing<managerWindow>()->Timer1->stop();
-        QTest::qWait(5);
+        QCoreApplication::processEvents();   // the check of the last window runs
         QVERIFY(!app.hasQuit());
     }
 
@@ -449,19 +449,19 @@ private slots:
         QVERIFY(app.Event_Open());
         existing<SplashWindow>()->Timer1_Action();   // the splash closes: the manager is up
         existing<managerWindow>()->Timer1->stop();
-        QTest::qWait(5);
+        QCoreApplication::processEvents();   // the check of the last window runs
         QVERIFY(!app.hasQuit());
 
         auto *project = new AskingSession(false);
         project->show();
         existing<managerWindow>()->close();
-        QTest::qWait(5);
+        QCoreApplication::processEvents();   // the check of the last window runs
         QVERIFY(!app.hasQuit());
         const QString prefs = gDataFolder + "/Preferences";
         QVERIFY(!QFile::exists(prefs));
 
         project->close();
-        QTest::qWait(5);
+        QCoreApplication::processEvents();   // the check of the last window runs
         QVERIFY(app.hasQuit());
         QCOMPARE(lineCount(prefs), 23);
     }

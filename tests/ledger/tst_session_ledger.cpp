@@ -4,6 +4,7 @@
 #include "app/globals.h"
 #include "app/list_box.h"
 #include "app/single_window.h"
+#include "app/ticks.h"
 #include "ledger/project_file.h"
 #include "manager/manager_window.h"
 #include "manager/project_list.h"
@@ -753,7 +754,8 @@ private slots:
         QVERIFY(!p->flatRateListbox_HeaderPressed(1));   // the list sorts, and the timer starts
         QCOMPARE(gBox, QString("flatrate"));
         QVERIFY(p->Timer3->isActive());
-        QTRY_VERIFY(!p->Timer3->isActive());
+        Ticks::advance(Ticks::ticksOf(50));
+        QVERIFY(!p->Timer3->isActive());
         QCOMPARE(p->flatRateListbox->ListCount(), 0);
         QCOMPARE(Fixture::read(p->myFile), saved);   // a sort saves nothing
 
@@ -762,7 +764,8 @@ private slots:
         p->flatRateListbox->addRow({"2024-06-02", "$12.00", "b", "$12.00"});
         QVERIFY(!p->flatRateListbox_HeaderPressed(1));
         p->flatRateListbox->sortByColumnText(1, Qt::AscendingOrder);
-        QTRY_VERIFY(!p->Timer3->isActive());
+        Ticks::advance(Ticks::ticksOf(50));
+        QVERIFY(!p->Timer3->isActive());
         for (int r = 0; r < 3; ++r)
             QCOMPARE(p->flatRateListbox->cell(r, 1), p->flatRateListbox->cell(r, 3));
         QCOMPARE(p->flatRateListbox->cell(0, 1), QString("$5.00"));

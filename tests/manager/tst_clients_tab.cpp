@@ -76,15 +76,15 @@ void clickCell(ListBox *list, int row, int column)
 }
 
 // Selects the row with a click, then clicks the cell again, which starts
-// editing it once the double-click time has passed.
+// editing it once the double-click time has passed: with that time at
+// nothing, at the next pass of the event loop, no waiting.
 void clickToEdit(ListBox *list, int row, int column)
 {
     const int interval = QApplication::doubleClickInterval();
-    QApplication::setDoubleClickInterval(10);
+    QApplication::setDoubleClickInterval(0);
     clickCell(list, row, column);
-    QTest::qWait(20);
     clickCell(list, row, column);
-    QTest::qWait(30);
+    QCoreApplication::processEvents();
     QApplication::setDoubleClickInterval(interval);
 }
 

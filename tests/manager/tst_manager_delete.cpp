@@ -133,8 +133,22 @@ private slots:
         QCOMPARE(w->ProjectListBox->rowCount(), 9);
     }
 
+    void fileThatCannotBeRemovedKeepsItsRow_data()
+    {
+        QTest::addColumn<QList<int>>("selected");
+        QTest::addColumn<int>("stuck");
+        QTest::addColumn<QStringList>("left");
+        QTest::newRow("two rows") << QList<int>{4, 6} << 6
+                                  << QStringList({"P0", "P1", "P2", "P3", "P5", "P6", "P7", "P8", "P9"});
+        // Adjacent rows go together, around the one that stays.
+        QTest::newRow("runs around it") << QList<int>{0, 1, 3, 4, 5, 6, 9} << 4
+                                        << QStringList({"P2", "P4", "P7", "P8"});
+    }
     void fileThatCannotBeRemovedKeepsItsRow()
     {
+        QFETCH(QList<int>, selected);
+        QFETCH(int, stuck);
+        QFETCH(QStringList, left);
         TempHome home;
         WindowsClosedAtEnd closed;
         home.makeProgramFolders();
@@ -142,18 +156,21 @@ private slots:
         managerWindow *w = shownManager();
         // In place of the file, a folder that holds something: removing it
         // as a file fails, whoever runs the test.
-        QFile::remove(files.at(6));
-        Fixture::write(files.at(6) + "/inside", "x");
-        select(w->ProjectListBox, {4, 6});
+        QFile::remove(files.at(stuck));
+        Fixture::write(files.at(stuck) + "/inside", "x");
+        select(w->ProjectListBox, selected);
         ScriptedDialogs dialogs;
         dialogs.confirm("delete the selected project", true).message("could not be deleted");
         clickDelete(w);
         QVERIFY2(dialogs.ok(), dialogs.failures());
-        QVERIFY(dialogs.seen().at(1).explanation.contains("|P6|"));
-        QCOMPARE(column(w->ProjectListBox, ProjectList::Project),
-                 QStringList({"P0", "P1", "P2", "P3", "P5", "P6", "P7", "P8", "P9"}));
-        QVERIFY(!QFile::exists(files.at(4)));
-        QVERIFY(QFile::exists(files.at(6) + "/inside"));
+        QVERIFY(dialogs.seen().at(1).explanation.contains(QString("|P%1|").arg(stuck)));
+        QCOMPARE(column(w->ProjectListBox, ProjectList::Project), left);
+        for (int i : selected)
+            QCOMPARE(QFile::exists(files.at(i)), i == stuck);
+        QVERIFY(QFile::exists(files.at(stuck) + "/inside"));
+        // The row that stays is still selected, and the total is its amount.
+        QCOMPARE(w->ProjectListBox->selectedRows(), QList<int>({int(left.indexOf(QString("P%1").arg(stuck)))}));
+        QCOMPARE(w->projectTotalLabel->text(), QString("$%1.00").arg(stuck + 1));
         QVERIFY(!gDeleteOn);
         QVERIFY(!w->deleteButtonPressed);
     }

@@ -3,9 +3,11 @@
 
 #include "app/list_box.h"
 #include "app/pictures.h"
+#include "app/ticks.h"
 #include "ledger/project_file.h"
 #include "manager/picture_button.h"
 #include "manager/project_list.h"
+#include "project/list_behaviours.h"
 #include "support/scripted_dialogs.h"
 #include "support/test_main.h"
 
@@ -148,8 +150,18 @@ private slots:
         QTest::newRow("two lines after marker") << Fixture::lines({"#####", "1", "100"}) << "";
         QTest::newRow("first marker counts") << Fixture::lines({"#####", "0", "1", "$3.00", "#####", "x", "y", "$9"})
                                              << "$3.00";
+        QTest::newRow("empty line before the marker")
+            << Fixture::lines({"session@#@a@#@", "", "0", "1", "$4.00", "#####", "0", "1", "$9.00"}) << "$4.00";
+        QTest::newRow("windows empty line") << QByteArray("session@#@a@#@\r\n\r\n0\r\n1\r\n$6.00\r\n") << "$6.00";
         QTest::newRow("windows line ends") << QByteArray("#####\r\n0\r\n1\r\n$7.50\r\n") << "$7.50";
         QTest::newRow("last line without end") << QByteArray("#####\n0\n1\n$8.25") << "$8.25";
+        QTest::newRow("marker with trailing text") << Fixture::lines({"##### ", "#####", "0", "1", "$2.00"})
+                                                   << "$2.00";
+        QTest::newRow("euro sign") << Fixture::lines({"#####", "0", "1", "\u20ac1.234,50"}) << "\u20ac1.234,50";
+        QTest::newRow("long first section")
+            << Fixture::lines(QStringList(QList<QString>(300, "session@#@" + QString(900, 'x') + "@#@"))
+                              + QStringList{"#####", "0", "1", "$1,234.50"})
+            << "$1,234.50";
     }
     void amountReaderStopsWhereTheFileSays()
     {
@@ -158,11 +170,18 @@ private slots:
         TempHome home;
         WindowsClosedAtEnd closed;
         const QString path = Fixture::write(home.path() + "/p", content);
-        ReadStatus status = ReadStatus::Missing;
-        QCOMPARE(readProjectAmount(path, &status), amount);
-        QCOMPARE(int(status), int(ReadStatus::Read));
-        QCOMPARE(readProjectAmount(home.path() + "/missing", &status), QString());
-        QCOMPARE(int(status), int(ReadStatus::Missing));
+        // The buffer still holds a longer file read before: none of it counts.
+        const QString longer = Fixture::write(home.path() + "/longer",
+                                              Fixture::lines(QStringList(QList<QString>(400, QString(700, 'y')))
+                                                             + QStringList{"#####", "0", "1", "$99.99", "", ""}));
+        QByteArray buffer;
+        QCOMPARE(ProjectList::readAmount(longer, buffer), QString("$99.99"));
+        QCOMPARE(ProjectList::readAmount(path, buffer), amount);
+        // The row shows what the project window loads as its grand total.
+        QCOMPARE(parseProject(content).grandTotal, amount);
+        QCOMPARE(ProjectList::readAmount(home.path() + "/missing", buffer), QString());
+        QDir().mkpath(home.path() + "/folder");
+        QCOMPARE(ProjectList::readAmount(home.path() + "/folder", buffer), QString());
     }
 
     void emptyFolderShowsZeroTotal()
@@ -244,6 +263,43 @@ private slots:
             QVERIFY2(amount.startsWith('$'), qPrintable(amount));
     }
 
+    void rebuildOrderIsTheListsOwnSort_data()
+    {
+        QTest::addColumn<int>("sortCol");
+        for (int c : {0, 1, 2, 3, 4, 5, 6, 9})
+            QTest::newRow(qPrintable(QString("column %1").arg(c))) << c;
+    }
+    void rebuildOrderIsTheListsOwnSort()
+    {
+        // Rows with equal keys, case and accents, amounts with other
+        // symbols, empty and unreadable amounts: the rebuild's rows come out
+        // exactly as the list's own stable sort orders the rows it reads.
+        QFETCH(int, sortCol);
+        TempHome home;
+        WindowsClosedAtEnd closed;
+        home.makeProgramFolders();
+        const QStringList clients = {"acme", "Acme", "Zeta", "\u00c9clair", "acme", "Beta", "Acme", ""};
+        const QStringList amounts = {"$5.00", "$5.00", "", "$-3.00", "\u20ac5,00", "n/a", "$1,000.00", "$5.00"};
+        for (int i = 0; i < 24; ++i)
+            addProject(QString::number(i % 5), QString("2024-0%1-1%2").arg(1 + i % 3).arg(i % 4), clients.at(i % 8),
+                       QString("P%1").arg(i % 6), QString::number(100 + i % 7), amounts.at((i * 5) % 8));
+        gSortCol = sortCol;
+        managerWindow *w = manager();
+        w->Event_Activate();
+
+        ListBox expected(nullptr, ProjectList::ColumnCount);
+        QList<QStringList> rows;
+        const QStringList names = ProjectList::projectFileNames(gHRLFolder);
+        for (const QString &name : names)
+            rows << ProjectList::rowCells(name, readProjectAmount(gHRLFolder + "/" + name), int(rows.size()));
+        expected.addRows(rows);
+        if (sortCol == ProjectList::Amount)
+            ListBehaviours::sortColumnByAmount(&expected, ProjectList::Amount);
+        expected.sortItems(sortCol, Qt::AscendingOrder);
+        QCOMPARE(column(w->ProjectListBox, ProjectList::Position), column(&expected, ProjectList::Position));
+        QCOMPARE(w->ProjectListBox->sortedColumn(), sortCol);
+    }
+
     void amountSortByValueKeepsTexts()
     {
         TempHome home;
@@ -263,7 +319,8 @@ private slots:
         QCOMPARE(projects(w), order);
         QCOMPARE(column(w->ProjectListBox, 5), texts);   // the same texts during the sort
         QVERIFY(w->Timer2->isActive());
-        QTRY_VERIFY_WITH_TIMEOUT(!w->Timer2->isActive(), 1000);
+        Ticks::advance(Ticks::ticksOf(50));
+        QVERIFY(!w->Timer2->isActive());
         QCOMPARE(column(w->ProjectListBox, 5), texts);
         QCOMPARE(column(w->ProjectListBox, 9), texts);
         QCOMPARE(w->projectTotalLabel->text(), QString("$1,325.56"));

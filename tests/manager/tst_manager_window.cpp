@@ -5,6 +5,7 @@
 #include "app/list_box.h"
 #include "app/list_file.h"
 #include "app/main_menu_bar.h"
+#include "app/ticks.h"
 #include "manager/picture_button.h"
 #include "support/scripted_dialogs.h"
 #include "support/test_main.h"
@@ -261,8 +262,11 @@ private slots:
         ScriptedDialogs dialogs;
         if (!withProject)
             dialogs.message("A User Guide is available under the Help menu.");
-        w->Timer1->start();
-        QTRY_VERIFY_WITH_TIMEOUT(!w->Timer1->isActive(), 2000);
+        Ticks::startTimer(w->Timer1);
+        Ticks::advance(Ticks::ticksOf(250) - 1);
+        QCOMPARE(dialogs.seen().size(), 0);
+        Ticks::advance(1);
+        QVERIFY(!w->Timer1->isActive());
         QVERIFY2(dialogs.ok(), dialogs.failures());
         QCOMPARE(dialogs.seen().size(), withProject ? 0 : 1);
     }

@@ -1,6 +1,7 @@
 // The behaviours shared by the money lists: amount sort, cell keys, shading.
 #include "app/globals.h"
 #include "app/list_box.h"
+#include "app/ticks.h"
 #include "project/amount_sort_key.h"
 #include "project/list_behaviours.h"
 #include "support/temp_home.h"
@@ -109,7 +110,10 @@ private slots:
         // Every row still shows exactly its own amount, before and after the restore.
         for (int r = 0; r < s.list->rowCount(); ++r)
             QCOMPARE(s.list->cell(r, 3), before.value(s.list->cell(r, 0)));
-        QTest::qWait(80);
+        // The restoring timer runs on the test's clock: 50 ms are three ticks.
+        Ticks::advance(2);
+        QVERIFY(s.restoring.isActive());
+        Ticks::advance(1);
         QVERIFY(!s.restoring.isActive());
         s.restore();
         for (int r = 0; r < s.list->rowCount(); ++r) {

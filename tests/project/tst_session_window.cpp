@@ -213,10 +213,10 @@ private slots:
         QCOMPARE(w->startButton->text(), QString("Pause"));
         QVERIFY(w->Timer1->isActive());
         QVERIFY(!w->Timer1->isSingleShot());
-        // Start shows nothing until the first tick.
-        Ticks::advanceSeconds(3725);
+        // Start shows nothing until the first tick, a second later.
+        Ticks::advance(59);
         QCOMPARE(w->secondsField->text(), QString("00"));
-        w->Timer1_Action();
+        Ticks::advance(3725 * 60 - 59);
         QCOMPARE(w->hoursField->text() + ":" + w->minutesField->text() + ":" + w->secondsField->text(), QString("01:02:05"));
 
         QTest::mouseClick(w->startButton, Qt::LeftButton);
@@ -339,9 +339,12 @@ private slots:
     void theTimerTicksOnItsOwn()
     {
         QTest::mouseClick(w->startButton, Qt::LeftButton);
-        Ticks::advanceSeconds(7);
-        w->Timer1->setInterval(10);   // the real period is a second; do not wait that long
-        QTRY_COMPARE_WITH_TIMEOUT(w->secondsField->text(), QString("07"), 500);
+        Ticks::advanceSeconds(6);
+        QCOMPARE(w->secondsField->text(), QString("06"));
+        Ticks::advance(59);   // not yet another second
+        QCOMPARE(w->secondsField->text(), QString("06"));
+        Ticks::advance(1);
+        QCOMPARE(w->secondsField->text(), QString("07"));
     }
 
     void rateFieldKeepsOnlyTextStartingWithADigit()
