@@ -187,6 +187,10 @@ public:
     void loadClients();
     void saveClients();
 
+    // The name of the project file a row stands for: the file the row was
+    // read from, or for a row added since the last rebuild the name its
+    // cells make.
+    QString rowFileName(int row) const;
     // The full path of the project file a row stands for, in gHRLFolder.
     QString projectFileOfRow(int row) const;
     // The open project window of a project file, nullptr when none is open.

@@ -12,6 +12,10 @@
 #include "support/test_main.h"
 
 #include <QAction>
+#include <QComboBox>
+#include <QPushButton>
+#include <QTextEdit>
+#include <QTimer>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -101,9 +105,11 @@ private slots:
         bool flagged = false;
         QStringList indices;
         ScriptedDialogs dialogs;
-        dialogs.chooseFolder(archive);
+        dialogs.chooseFolder(archive).message("2 projects were not archived.");
         Dialogs::Answerer scripted = Dialogs::setAnswerer({});
         Dialogs::setAnswerer([&](const Dialogs::Request &r) {
+            if (r.kind != Dialogs::Kind::ChooseFolder)
+                return scripted(r);
             flagged = gArchiveOn;
             indices = column(w->SelectedRowsBox, 0);
             // The window comes back to the front as the dialog closes and
@@ -122,10 +128,13 @@ private slots:
         QVERIFY(flagged);
         QCOMPARE(indices, QStringList({"1", "8"}));
         // Renamed meanwhile, the two projects are no longer under the names
-        // they had: nothing is archived and no other project is touched.
+        // they had: nothing is archived, no other project is touched, and
+        // the user is told which ones.
         QCOMPARE(filesIn(archive), QStringList());
         QCOMPARE(w->ProjectListBox->rowCount(), 10);
         QVERIFY(!gArchiveOn);
+        const QString told = dialogs.seen().at(1).explanation;
+        QVERIFY2(told.contains(nameOf(files.at(1))) && told.contains(nameOf(files.at(8))), qPrintable(told));
     }
 
     void rebuiltListStillLosesExactlyTheChosenRows()
@@ -294,7 +303,7 @@ private slots:
                  QStringList({"P0", "P2", "P3", "P4", "P5", "P6", "P7", "P8", "P9"}));
     }
 
-    void rowWhoseFileIsGoneIsRemovedSilently()
+    void rowWhoseFileIsGoneStaysAndIsNamed()
     {
         TempHome home;
         WindowsClosedAtEnd closed;
@@ -306,12 +315,14 @@ private slots:
         QFile::remove(files.at(2));
         select(w->ProjectListBox, {2, 4});
         ScriptedDialogs dialogs;
-        dialogs.chooseFolder(archive);
+        dialogs.chooseFolder(archive).message("One project was not archived.");
         w->_FileArchiveProjects_Action();
         QVERIFY2(dialogs.ok(), dialogs.failures());
-        QCOMPARE(dialogs.seen().size(), 1);
+        QVERIFY(dialogs.seen().at(1).explanation.contains(nameOf(files.at(2))));
+        QVERIFY(!dialogs.seen().at(1).explanation.contains(nameOf(files.at(4))));
         QCOMPARE(filesIn(archive), QStringList{nameOf(files.at(4))});
-        QCOMPARE(w->ProjectListBox->rowCount(), 8);
+        QCOMPARE(column(w->ProjectListBox, ProjectList::Project),
+                 QStringList({"P0", "P1", "P2", "P3", "P5", "P6", "P7", "P8", "P9"}));
     }
 
     void menuCommandArchivesFromTheFrontWindow()
@@ -342,7 +353,7 @@ private slots:
         QVERIFY(!MainMenuBar::item("FileArchiveProjects")->isEnabled());
     }
 
-    void projectOpenInAWindowIsArchivedAndSavedAgainOnClosing()
+    void openWindowIsSavedAndClosedBeforeItsFileMoves()
     {
         TempHome home;
         WindowsClosedAtEnd closed;
@@ -351,27 +362,94 @@ private slots:
         const QString archive = home.path() + "/Archive";
         QDir().mkpath(archive);
         managerWindow *w = shownManager();
-        w->ProjectListBox->setListIndex(5);
-        w->ProjectListBox_DoubleClick();
+        doubleClickRow(w->ProjectListBox, 5);
         QPointer<SessionWindow> open = gFrontWindow.data();
         QVERIFY(open);
-        // Opening saved it once more, with its totals worked out.
-        const QByteArray p5 = Fixture::read(files.at(5));
-        w->ProjectListBox->setListIndex(5);
+        QCOMPARE(open->Title(), QString("P5"));
+        open->notesField->setFocus();
+        QTest::keyClicks(open->notesField, "Call back on Monday");
+        QVERIFY(!Fixture::read(files.at(5)).contains("Call back on Monday"));
 
+        select(w->ProjectListBox, {5});
         ScriptedDialogs dialogs;
         dialogs.chooseFolder(archive);
         w->_FileArchiveProjects_Action();
         QVERIFY2(dialogs.ok(), dialogs.failures());
-        QCOMPARE(Fixture::read(archive + "/" + nameOf(files.at(5))), p5);
-        QVERIFY(!QFile::exists(files.at(5)));
-        QVERIFY(open);
 
-        // The window saves its project where it always does; the archived
-        // copy stays as it was archived.
-        open->closeWithoutAsking();
-        QVERIFY(QFile::exists(files.at(5)));
-        QCOMPARE(Fixture::read(archive + "/" + nameOf(files.at(5))), p5);
+        // The archived file holds what the window had, and the window is gone.
+        QVERIFY(Fixture::read(archive + "/" + nameOf(files.at(5))).contains("Call back on Monday"));
+        QVERIFY(!QFile::exists(files.at(5)));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!open);
+        // Nothing writes it back: the program folder does not list it again.
+        w->Event_Activate();
+        QVERIFY(!column(w->ProjectListBox, ProjectList::Project).contains("P5"));
+        QCOMPARE(w->ProjectListBox->rowCount(), 9);
+    }
+
+    void statusChangedInTheOpenWindowIsArchivedUnderItsNewName()
+    {
+        TempHome home;
+        WindowsClosedAtEnd closed;
+        home.makeProgramFolders();
+        const QStringList files = tenProjects();
+        const QString archive = home.path() + "/Archive";
+        QDir().mkpath(archive);
+        managerWindow *w = shownManager();
+        doubleClickRow(w->ProjectListBox, 3);
+        QPointer<SessionWindow> open = gFrontWindow.data();
+        QVERIFY(open);
+        // "In Progress" to "On Hold" with the keyboard: the row shows the new
+        // status, the file still bears the old one.
+        open->StatusPopup->setFocus();
+        QTest::keyClick(open->StatusPopup, Qt::Key_Down);
+        QCOMPARE(open->StatusPopup->currentIndex(), 1);
+        QCOMPARE(w->ProjectListBox->cell(3, ProjectList::StatusCode), QString("1"));
+        QVERIFY(QFile::exists(files.at(3)));
+
+        select(w->ProjectListBox, {3});
+        ScriptedDialogs dialogs;
+        dialogs.chooseFolder(archive);
+        w->_FileArchiveProjects_Action();
+        QVERIFY2(dialogs.ok(), dialogs.failures());
+
+        const QString renamed = "1|2024-01-04|Client|P3|100003";
+        QCOMPARE(filesIn(archive), QStringList{renamed});
+        const QStringList lines = QString::fromUtf8(Fixture::read(archive + "/" + renamed)).split('\n');
+        QCOMPARE(lines.at(lines.indexOf("#####") + 1), QString("1"));
+        QCOMPARE(filesIn(gHRLFolder).filter("|P3|"), QStringList());
+        QVERIFY(!column(w->ProjectListBox, ProjectList::Project).contains("P3"));
+        QCOMPARE(w->ProjectListBox->rowCount(), 9);
+    }
+
+    void windowThatStaysOpenStopsTheArchiving()
+    {
+        TempHome home;
+        WindowsClosedAtEnd closed;
+        home.makeProgramFolders();
+        const QStringList files = tenProjects();
+        const QString archive = home.path() + "/Archive";
+        QDir().mkpath(archive);
+        managerWindow *w = shownManager();
+        doubleClickRow(w->ProjectListBox, 6);
+        QPointer<SessionWindow> open = gFrontWindow.data();
+        QVERIFY(open);
+        QTest::mouseClick(open->startButton, Qt::LeftButton);
+        QVERIFY(open->sessionRunning());
+
+        select(w->ProjectListBox, {2, 6});
+        ScriptedDialogs dialogs;
+        dialogs.chooseFolder(archive)
+            .confirm("There is a session running.", false)
+            .message("No project was archived.");
+        w->_FileArchiveProjects_Action();
+        QVERIFY2(dialogs.ok(), dialogs.failures());
+        QVERIFY(dialogs.seen().at(2).explanation.contains("\"P6\""));
+        QVERIFY(open && open->isVisible());
+        QCOMPARE(filesIn(archive), QStringList());
+        QVERIFY(QFile::exists(files.at(2)) && QFile::exists(files.at(6)));
+        QCOMPARE(w->ProjectListBox->rowCount(), 10);
+        open->Timer1->stop();
     }
 };
 

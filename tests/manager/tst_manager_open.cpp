@@ -242,6 +242,35 @@ private slots:
         QVERIFY(QFile::exists(file));   // its first save writes it under the same name
     }
 
+    void itemWhoseNameIsNoProjectNameIsNotOpened_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("no fields") << "notes.txt";
+        QTest::newRow("four fields") << "0|2024-01-01|A|Short";
+        QTest::newRow("six fields") << "0|2024-01-01|A|Long|1|more";
+        QTest::newRow("no status code") << "7|2024-01-01|A|Odd|1";
+    }
+    void itemWhoseNameIsNoProjectNameIsNotOpened()
+    {
+        QFETCH(QString, name);
+        TempHome home;
+        WindowsClosedAtEnd closed;
+        home.makeProgramFolders();
+        Fixture::write(gHRLFolder + "/" + name, "the user's own text\n");
+        managerWindow *w = shownManager();
+        QCOMPARE(w->ProjectListBox->rowCount(), 1);
+        ScriptedDialogs dialogs;
+        dialogs.message("cannot be opened as a project");
+        doubleClick(w, 0);
+        QVERIFY2(dialogs.ok(), dialogs.failures());
+        QVERIFY(dialogs.seen().at(0).message.contains(name));
+        QVERIFY(projectWindows().isEmpty());
+        QVERIFY(!gProjectOpening);
+        // Nothing new is written, and the item is as it was.
+        QCOMPARE(QDir(gHRLFolder).entryList(QDir::Files), QStringList{name});
+        QCOMPARE(Fixture::read(gHRLFolder + "/" + name), QByteArray("the user's own text\n"));
+    }
+
     void unreadableFileOpensNoWindow()
     {
         TempHome home;
