@@ -2,6 +2,9 @@
 // Dropbox folder: from the window's two buttons, and the move itself.
 #include "prefs_fixture.h"
 
+#include "manager/archive_fixture.h"
+#include "manager/manager_fixture.h"
+
 #include "app/list_box.h"
 #include "app/single_window.h"
 #include "manager/manager_window.h"
@@ -11,7 +14,15 @@
 #include "support/temp_home.h"
 #include "support/test_main.h"
 
+#include <QBuffer>
+#include <QCheckBox>
 #include <QDir>
+#include <QImage>
+#include <QPointer>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTextEdit>
+#include <QTimer>
 #include <QDirIterator>
 #include <QFile>
 #include <QMap>
@@ -51,6 +62,29 @@ QMap<QString, QByteArray> fillProgramFolder()
 QStringList entries(const QString &folder)
 {
     return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+}
+
+QByteArray pngBytes(const QColor &colour)
+{
+    QImage image(4, 3, QImage::Format_RGB32);
+    image.fill(colour);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+// The project of the program folder, opened from the manager's list as the
+// user does it.
+SessionWindow *openTheProject()
+{
+    managerWindow *m = ManagerFixture::shownManager();
+    const int row = ManagerFixture::column(m->ProjectListBox, 4).indexOf("Website");
+    if (row < 0)
+        return nullptr;
+    ManagerFixture::doubleClickRow(m->ProjectListBox, row);
+    return gFrontWindow.data();
 }
 
 }
@@ -166,20 +200,201 @@ private slots:
         QVERIFY(w->RadioButton8->isChecked());
     }
 
-    void openProjectWindowsSaveIntoTheMovedFolder()
+    void openProjectWindowsSaveWhereTheyWereAndCloseFirst()
     {
         TempHome home;
         home.makeProgramFolders();
-        QDir().mkpath(home.path() + "/Dropbox");
+        const QString dropbox = home.path() + "/Dropbox";
+        QDir().mkpath(dropbox);
+        const auto before = fillProgramFolder();
+        ManagerFixture::WindowsClosedAtEnd windowsClosed;
+        ClosedAtEnd closed;
+
+        // Both ways, each time with the project open and changed.
+        for (const QString &note : {QString("to Dropbox"), QString("and back")}) {
+            const QString former = gHRLFolder;
+            QPointer<SessionWindow> project = openTheProject();
+            QVERIFY(project);
+            project->notesField->setFocus();
+            QTest::keyClicks(project->notesField, note);
+            PrefsWindow *w = open();
+            ScriptedDialogs d;   // no dialog expected
+            click(note == "to Dropbox" ? w->RadioButton7 : w->RadioButton8);
+            QVERIFY2(d.ok(), d.failures());
+            destroyClosed();
+            QVERIFY(!project);
+            QCOMPARE(gHRLFolder, (note == "to Dropbox" ? dropbox : home.appSupport()) + "/Hourloom");
+            QCOMPARE(entries(QFileInfo(former).path()), QStringList());
+            // Every file came along as it was; the project with what its
+            // window had.
+            auto moved = contents(gHRLFolder);
+            QVERIFY(moved.value(kProject).contains(note.toUtf8()));
+            moved.remove(kProject);
+            auto expected = before;
+            expected.remove(kProject);
+            QCOMPARE(moved, expected);
+            w->close();
+            destroyClosed();
+        }
+    }
+
+    void switchingToAFolderAlreadyThereLeavesTheFormerOneAsItWas()
+    {
+        TempHome home;
+        home.makeProgramFolders();
         fillProgramFolder();
-        auto *project = new SessionWindow();
-        project->myFile = gHRLFolder + "/" + kProject;
+        gInvoiceImageName = "logo.png";
+        const QByteArray logo = pngBytes(Qt::red);
+        Fixture::write(gDataFolder + "/logo.png", logo);
+        gInvoiceImage = QImage::fromData(logo);   // as start-up loads it
+        const QString former = gHRLFolder;
+        const QString other = home.path() + "/Dropbox/Hourloom";
+        Fixture::write(other + "/Data/Clients", "Other@#@@#@@#@@#@@#@@#@@#@\n");
+        Fixture::write(other + "/0|2023-01-01|Other|Theirs|7", "theirs\n");
+        // The other computer's folder has a picture of that name of its own.
+        Fixture::write(other + "/Data/logo.png", pngBytes(Qt::blue));
+        const auto otherBefore = contents(other);
+        ManagerFixture::WindowsClosedAtEnd windowsClosed;
+        ClosedAtEnd closed;
+        QPointer<SessionWindow> project = openTheProject();
+        QVERIFY(project);
+        project->notesField->setFocus();
+        QTest::keyClicks(project->notesField, "last words");
+
+        PrefsWindow *w = open();
+        ScriptedDialogs d;
+        d.message("Hourloom now uses the folder");
+        click(w->RadioButton7);
+        QVERIFY2(d.ok(), d.failures());
+        destroyClosed();
+        QVERIFY(!project);
+        QCOMPARE(gHRLFolder, other);
+
+        // The project was saved in the former folder, which nothing touches
+        // afterwards.
+        const auto formerAfter = contents(former);
+        QVERIFY(formerAfter.value(kProject).contains("last words"));
+        // The picture came along under a free name; nothing else changed there.
+        QCOMPARE(gInvoiceImageName, QString("logo (2).png"));
+        QVERIFY(!gInvoiceImage.isNull());
+        auto expected = otherBefore;
+        expected.insert("Data/logo (2).png", logo);
+        QCOMPARE(contents(other), expected);
+
+        // Closing everything writes nothing into the former folder.
+        w->close();
+        destroyClosed();
+        ManagerFixture::closeProjectWindows();
+        ManagerFixture::closeManager();
+        QCOMPARE(contents(former), formerAfter);
+        QVERIFY(!contents(other).contains(kProject));
+    }
+
+    void aHeaderPictureThatCannotComeAlongIsDropped()
+    {
+        TempHome home;
+        home.makeProgramFolders();
+        fillProgramFolder();   // its logo.png is no picture
+        gInvoiceImageName = "logo.png";
+        gInvoiceImage = QImage(2, 2, QImage::Format_RGB32);
+        const QString other = home.path() + "/Dropbox/Hourloom";
+        QDir().mkpath(other + "/Data");
         ClosedAtEnd closed;
         PrefsWindow *w = open();
+        ScriptedDialogs d;
+        d.message("Hourloom now uses the folder").message("Your invoices now use the default header.");
         click(w->RadioButton7);
-        QCOMPARE(project->myFile, home.path() + "/Dropbox/Hourloom/" + kProject);
-        QVERIFY(QFileInfo(project->myFile).isFile());
-        delete project;
+        QVERIFY2(d.ok(), d.failures());
+        QVERIFY(d.seen().at(1).explanation.contains("logo.png"));
+        QCOMPARE(gInvoiceImageName, QString());
+        QVERIFY(gInvoiceImage.isNull());
+        QVERIFY(w->CheckBox2->isChecked());
+        QCOMPARE(entries(other + "/Data"), QStringList());
+    }
+
+    void aWindowThatStaysOpenStopsTheSwitch()
+    {
+        TempHome home;
+        home.makeProgramFolders();
+        const QString dropbox = home.path() + "/Dropbox";
+        QDir().mkpath(dropbox);
+        fillProgramFolder();
+        ManagerFixture::WindowsClosedAtEnd windowsClosed;
+        ClosedAtEnd closed;
+        QPointer<SessionWindow> project = openTheProject();
+        QVERIFY(project);
+        QTest::mouseClick(project->startButton, Qt::LeftButton);
+        QVERIFY(project->sessionRunning());
+        const auto before = contents(gHRLFolder);
+
+        PrefsWindow *w = open();
+        ScriptedDialogs d;
+        d.confirm("There is a session running.", false).message("Your data was not moved to the Dropbox folder.");
+        click(w->RadioButton7);
+        QVERIFY2(d.ok(), d.failures());
+        QVERIFY(d.seen().at(1).explanation.contains("\"Website\""));
+        QVERIFY(project && project->isVisible());
+        QCOMPARE(gHRLFolder, home.appSupport() + "/Hourloom");
+        QCOMPARE(contents(gHRLFolder), before);
+        QCOMPARE(entries(dropbox), QStringList());
+        QVERIFY(w->RadioButton8->isChecked());
+        QVERIFY(!w->RadioButton7->isChecked());
+        project->Timer1->stop();
+    }
+
+    void formerFolderThatCannotBeTakenAwayIsRolledBack()
+    {
+        TempHome home;
+        home.makeProgramFolders();
+        const auto before = fillProgramFolder();
+        const QString to = home.path() + "/Dropbox";
+        QDir().mkpath(to);
+        DataMove::Options failing;
+        failing.allowRename = false;
+        bool copied = false;
+        failing.beforeRetire = [&] {
+            copied = contents(to + "/Hourloom") == before;
+            return false;
+        };
+        const DataMove::Result r = DataMove::moveProgramFolder(home.appSupport(), to, failing);
+        QVERIFY(copied);   // the step failed with the whole copy in place
+        QCOMPARE(r.outcome, DataMove::Outcome::Failed);
+        QVERIFY(r.error.contains("could not be taken away"));
+        QCOMPARE(entries(to), QStringList());   // no "Hourloom", no hidden leftovers
+        QCOMPARE(contents(home.appSupport() + "/Hourloom"), before);
+        QCOMPARE(entries(home.appSupport()), QStringList{"Hourloom"});
+    }
+
+    void theWindowKeepsItsFoldersWhenTheFormerFolderStays()
+    {
+        TempHome home;
+        home.makeProgramFolders();
+        const auto before = fillProgramFolder();
+        // The Dropbox folder on another file system, so that the folder is
+        // copied; the former folder cannot be renamed away.
+        QTemporaryDir elsewhere(ArchiveFixture::otherFileSystemBase() + "/hourloom-XXXXXX");
+        if (!elsewhere.isValid()
+            || ArchiveFixture::deviceOf(elsewhere.path()) == ArchiveFixture::deviceOf(home.path()))
+            QSKIP("no second file system here");
+        const QString dropbox = home.path() + "/Dropbox";
+        QVERIFY(QFile::link(elsewhere.path(), dropbox));
+        const QString program = gHRLFolder;
+        ArchiveFixture::Locked lock(program);
+        if (!lock.locked())
+            QSKIP("folders cannot be locked here");
+        const QString data = gDataFolder;
+        ClosedAtEnd closed;
+        PrefsWindow *w = open();
+        ScriptedDialogs d;
+        d.message("Your data could not be moved to the Dropbox folder.");
+        click(w->RadioButton7);
+        QVERIFY2(d.ok(), d.failures());
+        QVERIFY(d.seen().at(0).explanation.contains("could not be taken away"));
+        QCOMPARE(gHRLFolder, program);
+        QCOMPARE(gDataFolder, data);
+        QCOMPARE(contents(program), before);
+        QCOMPARE(entries(elsewhere.path()), QStringList());
+        QVERIFY(w->RadioButton8->isChecked());
     }
 
     void copyingMovesEveryFileAcrossFileSystems()
