@@ -19,6 +19,7 @@
 #include <QPushButton>
 
 #include <algorithm>
+#include <functional>
 
 namespace {
 
@@ -158,20 +159,31 @@ void CustomImportWindow::importFile(QFile &file, const CsvImport::Columns &colum
                          QStringLiteral("%1 No client was added.").arg(file.errorString()));
     };
 
+    // Hands every piece of the file, from its start, to `take`; false when
+    // the reading failed (the user is told) or was cancelled.
+    const auto eachPiece = [&](int from, int span, const std::function<void(const QByteArray &)> &take) {
+        if (!file.seek(0)) {
+            readFailed();
+            return false;
+        }
+        for (qint64 done = 0;;) {
+            const QByteArray piece = file.read(kPiece);
+            if (piece.isEmpty() && file.error() != QFileDevice::NoError) {
+                readFailed();
+                return false;
+            }
+            if (piece.isEmpty())
+                return true;
+            take(piece);
+            done += piece.size();
+            if (!going(from, span, done))
+                return false;
+        }
+    };
+
     CsvImport::EncodingCheck check;
-    for (qint64 done = 0;;) {
-        const QByteArray piece = file.read(kPiece);
-        if (piece.isEmpty() && file.error() != QFileDevice::NoError)
-            return readFailed();
-        if (piece.isEmpty())
-            break;
-        check.feed(piece);
-        done += piece.size();
-        if (!going(0, kCheckSteps, done))
-            return;
-    }
-    if (!file.seek(0))
-        return readFailed();
+    if (!eachPiece(0, kCheckSteps, [&](const QByteArray &piece) { check.feed(piece); }))
+        return;
 
     // The rows follow the file's order after the last client; none is
     // selected and the list does not scroll to them. They are made a piece
@@ -213,18 +225,11 @@ void CustomImportWindow::importFile(QFile &file, const CsvImport::Columns &colum
 
     CsvImport::Decoder decoder(check.isUtf8());
     CsvImport::Parser parser;
-    for (qint64 done = 0;;) {
-        const QByteArray piece = file.read(kPiece);
-        if (piece.isEmpty() && file.error() != QFileDevice::NoError)
-            return readFailed();
-        if (piece.isEmpty())
-            break;
-        parser.feed(decoder.decode(piece), records);
-        addRows();
-        done += piece.size();
-        if (!going(kCheckSteps, kSteps - kCheckSteps, done))
-            return;
-    }
+    if (!eachPiece(kCheckSteps, kSteps - kCheckSteps, [&](const QByteArray &piece) {
+            parser.feed(decoder.decode(piece), records);
+            addRows();
+        }))
+        return;
     parser.feed(decoder.finish(), records);
     const bool closed = parser.finish(records);
     addRows();

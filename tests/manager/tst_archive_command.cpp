@@ -36,6 +36,27 @@ QString nameOf(const QString &path)
     return QFileInfo(path).fileName();
 }
 
+// Ten projects listed in the manager, an empty archive folder, and one of
+// the projects opened from the list with a double-click.
+struct OneProjectOpen {
+    TempHome home;
+    WindowsClosedAtEnd closed;
+    QStringList files;
+    QString archive;
+    managerWindow *w = nullptr;
+    QPointer<SessionWindow> open;
+    explicit OneProjectOpen(int row)
+    {
+        home.makeProgramFolders();
+        files = tenProjects();
+        archive = home.path() + "/Archive";
+        QDir().mkpath(archive);
+        w = shownManager();
+        doubleClickRow(w->ProjectListBox, row);
+        open = gFrontWindow.data();
+    }
+};
+
 }
 
 class ArchiveCommandTest : public QObject {
@@ -355,101 +376,77 @@ private slots:
 
     void openWindowIsSavedAndClosedBeforeItsFileMoves()
     {
-        TempHome home;
-        WindowsClosedAtEnd closed;
-        home.makeProgramFolders();
-        const QStringList files = tenProjects();
-        const QString archive = home.path() + "/Archive";
-        QDir().mkpath(archive);
-        managerWindow *w = shownManager();
-        doubleClickRow(w->ProjectListBox, 5);
-        QPointer<SessionWindow> open = gFrontWindow.data();
-        QVERIFY(open);
-        QCOMPARE(open->Title(), QString("P5"));
-        open->notesField->setFocus();
-        QTest::keyClicks(open->notesField, "Call back on Monday");
-        QVERIFY(!Fixture::read(files.at(5)).contains("Call back on Monday"));
+        OneProjectOpen f(5);
+        QVERIFY(f.open);
+        QCOMPARE(f.open->Title(), QString("P5"));
+        f.open->notesField->setFocus();
+        QTest::keyClicks(f.open->notesField, "Call back on Monday");
+        QVERIFY(!Fixture::read(f.files.at(5)).contains("Call back on Monday"));
 
-        select(w->ProjectListBox, {5});
+        select(f.w->ProjectListBox, {5});
         ScriptedDialogs dialogs;
-        dialogs.chooseFolder(archive);
-        w->_FileArchiveProjects_Action();
+        dialogs.chooseFolder(f.archive);
+        f.w->_FileArchiveProjects_Action();
         QVERIFY2(dialogs.ok(), dialogs.failures());
 
         // The archived file holds what the window had, and the window is gone.
-        QVERIFY(Fixture::read(archive + "/" + nameOf(files.at(5))).contains("Call back on Monday"));
-        QVERIFY(!QFile::exists(files.at(5)));
+        QVERIFY(Fixture::read(f.archive + "/" + nameOf(f.files.at(5))).contains("Call back on Monday"));
+        QVERIFY(!QFile::exists(f.files.at(5)));
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QVERIFY(!open);
+        QVERIFY(!f.open);
         // Nothing writes it back: the program folder does not list it again.
-        w->Event_Activate();
-        QVERIFY(!column(w->ProjectListBox, ProjectList::Project).contains("P5"));
-        QCOMPARE(w->ProjectListBox->rowCount(), 9);
+        f.w->Event_Activate();
+        QVERIFY(!column(f.w->ProjectListBox, ProjectList::Project).contains("P5"));
+        QCOMPARE(f.w->ProjectListBox->rowCount(), 9);
     }
 
     void statusChangedInTheOpenWindowIsArchivedUnderItsNewName()
     {
-        TempHome home;
-        WindowsClosedAtEnd closed;
-        home.makeProgramFolders();
-        const QStringList files = tenProjects();
-        const QString archive = home.path() + "/Archive";
-        QDir().mkpath(archive);
-        managerWindow *w = shownManager();
-        doubleClickRow(w->ProjectListBox, 3);
-        QPointer<SessionWindow> open = gFrontWindow.data();
-        QVERIFY(open);
+        OneProjectOpen f(3);
+        QVERIFY(f.open);
         // "In Progress" to "On Hold" with the keyboard: the row shows the new
         // status, the file still bears the old one.
-        open->StatusPopup->setFocus();
-        QTest::keyClick(open->StatusPopup, Qt::Key_Down);
-        QCOMPARE(open->StatusPopup->currentIndex(), 1);
-        QCOMPARE(w->ProjectListBox->cell(3, ProjectList::StatusCode), QString("1"));
-        QVERIFY(QFile::exists(files.at(3)));
+        f.open->StatusPopup->setFocus();
+        QTest::keyClick(f.open->StatusPopup, Qt::Key_Down);
+        QCOMPARE(f.open->StatusPopup->currentIndex(), 1);
+        QCOMPARE(f.w->ProjectListBox->cell(3, ProjectList::StatusCode), QString("1"));
+        QVERIFY(QFile::exists(f.files.at(3)));
 
-        select(w->ProjectListBox, {3});
+        select(f.w->ProjectListBox, {3});
         ScriptedDialogs dialogs;
-        dialogs.chooseFolder(archive);
-        w->_FileArchiveProjects_Action();
+        dialogs.chooseFolder(f.archive);
+        f.w->_FileArchiveProjects_Action();
         QVERIFY2(dialogs.ok(), dialogs.failures());
 
         const QString renamed = "1|2024-01-04|Client|P3|100003";
-        QCOMPARE(filesIn(archive), QStringList{renamed});
-        const QStringList lines = QString::fromUtf8(Fixture::read(archive + "/" + renamed)).split('\n');
+        QCOMPARE(filesIn(f.archive), QStringList{renamed});
+        const QStringList lines = QString::fromUtf8(Fixture::read(f.archive + "/" + renamed)).split('\n');
         QCOMPARE(lines.at(lines.indexOf("#####") + 1), QString("1"));
         QCOMPARE(filesIn(gHRLFolder).filter("|P3|"), QStringList());
-        QVERIFY(!column(w->ProjectListBox, ProjectList::Project).contains("P3"));
-        QCOMPARE(w->ProjectListBox->rowCount(), 9);
+        QVERIFY(!column(f.w->ProjectListBox, ProjectList::Project).contains("P3"));
+        QCOMPARE(f.w->ProjectListBox->rowCount(), 9);
     }
 
     void windowThatStaysOpenStopsTheArchiving()
     {
-        TempHome home;
-        WindowsClosedAtEnd closed;
-        home.makeProgramFolders();
-        const QStringList files = tenProjects();
-        const QString archive = home.path() + "/Archive";
-        QDir().mkpath(archive);
-        managerWindow *w = shownManager();
-        doubleClickRow(w->ProjectListBox, 6);
-        QPointer<SessionWindow> open = gFrontWindow.data();
-        QVERIFY(open);
-        QTest::mouseClick(open->startButton, Qt::LeftButton);
-        QVERIFY(open->sessionRunning());
+        OneProjectOpen f(6);
+        QVERIFY(f.open);
+        QTest::mouseClick(f.open->startButton, Qt::LeftButton);
+        QVERIFY(f.open->sessionRunning());
 
-        select(w->ProjectListBox, {2, 6});
+        select(f.w->ProjectListBox, {2, 6});
         ScriptedDialogs dialogs;
-        dialogs.chooseFolder(archive)
+        dialogs.chooseFolder(f.archive)
             .confirm("There is a session running.", false)
             .message("No project was archived.");
-        w->_FileArchiveProjects_Action();
+        f.w->_FileArchiveProjects_Action();
         QVERIFY2(dialogs.ok(), dialogs.failures());
         QVERIFY(dialogs.seen().at(2).explanation.contains("\"P6\""));
-        QVERIFY(open && open->isVisible());
-        QCOMPARE(filesIn(archive), QStringList());
-        QVERIFY(QFile::exists(files.at(2)) && QFile::exists(files.at(6)));
-        QCOMPARE(w->ProjectListBox->rowCount(), 10);
-        open->Timer1->stop();
+        QVERIFY(f.open && f.open->isVisible());
+        QCOMPARE(filesIn(f.archive), QStringList());
+        QVERIFY(QFile::exists(f.files.at(2)) && QFile::exists(f.files.at(6)));
+        QCOMPARE(f.w->ProjectListBox->rowCount(), 10);
+        f.open->Timer1->stop();
     }
 };
 

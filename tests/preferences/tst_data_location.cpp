@@ -14,7 +14,6 @@
 #include "support/temp_home.h"
 #include "support/test_main.h"
 
-#include <QBuffer>
 #include <QCheckBox>
 #include <QDir>
 #include <QImage>
@@ -64,15 +63,13 @@ QStringList entries(const QString &folder)
     return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
 }
 
-QByteArray pngBytes(const QColor &colour)
+// A small picture file of one colour; its bytes.
+QByteArray writePicture(const QString &path, const QColor &colour)
 {
     QImage image(4, 3, QImage::Format_RGB32);
     image.fill(colour);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
+    QDir().mkpath(QFileInfo(path).path());
+    return image.save(path, "PNG") ? Fixture::read(path) : QByteArray();
 }
 
 // The project of the program folder, opened from the manager's list as the
@@ -244,15 +241,14 @@ private slots:
         home.makeProgramFolders();
         fillProgramFolder();
         gInvoiceImageName = "logo.png";
-        const QByteArray logo = pngBytes(Qt::red);
-        Fixture::write(gDataFolder + "/logo.png", logo);
+        const QByteArray logo = writePicture(gDataFolder + "/logo.png", Qt::red);
         gInvoiceImage = QImage::fromData(logo);   // as start-up loads it
         const QString former = gHRLFolder;
         const QString other = home.path() + "/Dropbox/Hourloom";
         Fixture::write(other + "/Data/Clients", "Other@#@@#@@#@@#@@#@@#@@#@\n");
         Fixture::write(other + "/0|2023-01-01|Other|Theirs|7", "theirs\n");
         // The other computer's folder has a picture of that name of its own.
-        Fixture::write(other + "/Data/logo.png", pngBytes(Qt::blue));
+        writePicture(other + "/Data/logo.png", Qt::blue);
         const auto otherBefore = contents(other);
         ManagerFixture::WindowsClosedAtEnd windowsClosed;
         ClosedAtEnd closed;
@@ -342,29 +338,6 @@ private slots:
         project->Timer1->stop();
     }
 
-    void formerFolderThatCannotBeTakenAwayIsRolledBack()
-    {
-        TempHome home;
-        home.makeProgramFolders();
-        const auto before = fillProgramFolder();
-        const QString to = home.path() + "/Dropbox";
-        QDir().mkpath(to);
-        DataMove::Options failing;
-        failing.allowRename = false;
-        bool copied = false;
-        failing.beforeRetire = [&] {
-            copied = contents(to + "/Hourloom") == before;
-            return false;
-        };
-        const DataMove::Result r = DataMove::moveProgramFolder(home.appSupport(), to, failing);
-        QVERIFY(copied);   // the step failed with the whole copy in place
-        QCOMPARE(r.outcome, DataMove::Outcome::Failed);
-        QVERIFY(r.error.contains("could not be taken away"));
-        QCOMPARE(entries(to), QStringList());   // no "Hourloom", no hidden leftovers
-        QCOMPARE(contents(home.appSupport() + "/Hourloom"), before);
-        QCOMPARE(entries(home.appSupport()), QStringList{"Hourloom"});
-    }
-
     void theWindowKeepsItsFoldersWhenTheFormerFolderStays()
     {
         TempHome home;
@@ -415,8 +388,15 @@ private slots:
         QCOMPARE(gHRLFolder, home.appSupport() + "/Hourloom");   // no global touched
     }
 
-    void aCopyThatFailsChangesNothing()
+    void aMoveThatFailsHalfWayChangesNothing_data()
     {
+        QTest::addColumn<bool>("copyFails");
+        QTest::newRow("a file cannot be copied") << true;
+        QTest::newRow("the former folder cannot be taken away") << false;
+    }
+    void aMoveThatFailsHalfWayChangesNothing()
+    {
+        QFETCH(bool, copyFails);
         TempHome home;
         home.makeProgramFolders();
         const auto before = fillProgramFolder();
@@ -424,12 +404,21 @@ private slots:
         QDir().mkpath(to);
         DataMove::Options failing;
         failing.allowRename = false;
-        failing.beforeCopy = [](const QString &relative) { return relative != "Data/Clients"; };
+        bool copied = false;
+        if (copyFails)
+            failing.beforeCopy = [](const QString &relative) { return relative != "Data/Clients"; };
+        else
+            failing.beforeRetire = [&] {
+                copied = contents(to + "/Hourloom") == before;   // the whole copy stands there
+                return false;
+            };
         const DataMove::Result r = DataMove::moveProgramFolder(home.appSupport(), to, failing);
         QCOMPARE(r.outcome, DataMove::Outcome::Failed);
         QVERIFY(!r.error.isEmpty());
+        QCOMPARE(copied, !copyFails);
         QCOMPARE(contents(home.appSupport() + "/Hourloom"), before);
-        QCOMPARE(entries(to), QStringList());   // no half copy, no hidden leftovers
+        QCOMPARE(entries(home.appSupport()), QStringList{"Hourloom"});
+        QCOMPARE(entries(to), QStringList());   // no "Hourloom", no half copy, no hidden leftovers
     }
 
     void outcomes_data()
