@@ -90,9 +90,8 @@ bool managerWindow::_FileArchiveProjects_Action()
     chosenOfRow.reserve(rows.size());
     for (int r : rows) {
         SelectedRowsBox->addRow({QString::number(r)});
-        const QString name = rowFileName(r);
         chosenOfRow.insert(r, chosen.size());
-        chosen << Chosen{name, name, {}};
+        chosen << Chosen{rowFileName(r), QFileInfo(projectFileOfRow(r)).fileName(), {}};
     }
     // The open project windows of the chosen rows. A window whose file is
     // no row's own (saved under a new status since the list was built)

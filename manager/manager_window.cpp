@@ -738,7 +738,13 @@ QString managerWindow::projectFileOfRow(int row) const
 {
     if (row < 0 || row >= ProjectListBox->rowCount())
         return {};
-    return gHRLFolder + QLatin1Char('/') + rowFileName(row);
+    const QString own = gHRLFolder + QLatin1Char('/') + rowFileName(row);
+    // A project window that wrote its status into the row and then saved
+    // renamed the file; until the next rebuild its row's cells name it.
+    const QString named = gHRLFolder + QLatin1Char('/') + ProjectList::fileNameOfRow(ProjectListBox->rowCells(row));
+    if (named != own && !QFileInfo::exists(own) && QFileInfo::exists(named))
+        return named;
+    return own;
 }
 
 void managerWindow::showProjectsTotal(qint64 cents) { projectTotalLabel->setText(formatMoneyCents(cents)); }

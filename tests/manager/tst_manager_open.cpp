@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
+#include <QPushButton>
 #include <QTest>
 #include <QTextEdit>
 
@@ -221,6 +222,29 @@ private slots:
         doubleClick(w, 0);
         QCOMPARE(projectWindows().size(), 1);
         QCOMPARE(projectWindows().first()->windowTitle(), QString("Hourloom Manager"));
+    }
+
+    void projectRenamedByItsWindowStillComesToTheFront()
+    {
+        TempHome home;
+        WindowsClosedAtEnd closed;
+        home.makeProgramFolders();
+        const QString file = addProject("0", "2024-01-01", "A", "Renamed", "5", "$1.00");
+        managerWindow *w = shownManager();
+        doubleClick(w, 0);
+        SessionWindow *s = projectWindows().value(0);
+        QVERIFY(s);
+        // A new status, then a session: the window saves under the new name
+        // while the list still holds the row it was built with.
+        s->StatusPopup->setFocus();
+        QTest::keyClick(s->StatusPopup, Qt::Key_Down);
+        QTest::mouseClick(s->startButton, Qt::LeftButton);
+        QTest::mouseClick(s->endButton, Qt::LeftButton);
+        QVERIFY(!QFile::exists(file));
+        QVERIFY(QFile::exists(gHRLFolder + "/1|2024-01-01|A|Renamed|5"));
+        doubleClick(w, 0);
+        QCOMPARE(projectWindows().size(), 1);
+        QCOMPARE(QDir(gHRLFolder).entryList(QDir::Files), QStringList{"1|2024-01-01|A|Renamed|5"});
     }
 
     void missingFileOpensEmptyAndWritesNothing()
