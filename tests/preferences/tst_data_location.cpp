@@ -244,6 +244,7 @@ private slots:
         const QByteArray logo = writePicture(gDataFolder + "/logo.png", Qt::red);
         gInvoiceImage = QImage::fromData(logo);   // as start-up loads it
         const QString former = gHRLFolder;
+        auto formerBefore = contents(former);
         const QString other = home.path() + "/Dropbox/Hourloom";
         Fixture::write(other + "/Data/Clients", "Other@#@@#@@#@@#@@#@@#@@#@\n");
         Fixture::write(other + "/0|2023-01-01|Other|Theirs|7", "theirs\n");
@@ -270,6 +271,10 @@ private slots:
         // afterwards.
         const auto formerAfter = contents(former);
         QVERIFY(formerAfter.value(kProject).contains("last words"));
+        auto formerRest = formerAfter;
+        formerRest.remove(kProject);
+        formerBefore.remove(kProject);
+        QCOMPARE(formerRest, formerBefore);
         // The picture came along under a free name; nothing else changed there.
         QCOMPARE(gInvoiceImageName, QString("logo (2).png"));
         QVERIFY(!gInvoiceImage.isNull());
