@@ -18,6 +18,7 @@
 #include <QDir>
 #include <QImage>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTextEdit>
@@ -27,6 +28,8 @@
 #include <QMap>
 #include <QRadioButton>
 #include <QtTest>
+
+#include <unistd.h>
 
 using namespace PrefsFixture;
 
@@ -357,9 +360,17 @@ private slots:
         const QString dropbox = home.path() + "/Dropbox";
         QVERIFY(QFile::link(elsewhere.path(), dropbox));
         const QString program = gHRLFolder;
+        // Locked where the user may lock files; else in a root the user may
+        // not change.
         ArchiveFixture::Locked lock(program);
-        if (!lock.locked())
-            QSKIP("folders cannot be locked here");
+        const QString root = home.appSupport();
+        const QFile::Permissions rights = QFile::permissions(root);
+        const auto giveBack = qScopeGuard([&] { QFile::setPermissions(root, rights); });
+        if (!lock.locked()) {
+            QFile::setPermissions(root, QFile::ReadOwner | QFile::ExeOwner);
+            if (::access(QFile::encodeName(root).constData(), W_OK) == 0)
+                QSKIP("the folder can be neither locked nor kept from changing here");
+        }
         const QString data = gDataFolder;
         ClosedAtEnd closed;
         PrefsWindow *w = open();
