@@ -170,15 +170,21 @@ MoveReport moveItems(const QStringList &names, const QString &fromFolder, const 
     return report;
 }
 
-Problem problemOf(const MoveReport &report, const QString &what, const QString &targetDescription)
+Problem problemOf(const MoveReport &report, const QString &what, const QString &targetDescription,
+                  bool missingCounts)
 {
     Problem p;
-    const qsizetype count = report.alreadyThere.size() + report.failed.size();
+    const qsizetype missing = missingCounts ? report.missing.size() : 0;
+    const qsizetype count = report.alreadyThere.size() + report.failed.size() + missing;
     if (count == 0)
         return p;
     p.message = count == 1 ? QStringLiteral("One project was not %1.").arg(what)
                            : QStringLiteral("%1 projects were not %2.").arg(count).arg(what);
     QStringList parts;
+    if (missing > 0)
+        parts << QStringLiteral("No file of that name is in the program folder (it may have been renamed or "
+                                "removed): %1.")
+                     .arg(report.missing.join(QStringLiteral(", ")));
     if (!report.alreadyThere.isEmpty())
         parts << QStringLiteral("%1 already holds a file of the same name, which was left as it is: %2.")
                      .arg(targetDescription, report.alreadyThere.join(QStringLiteral(", ")));

@@ -53,14 +53,16 @@ struct MoveReport {
 MoveReport moveItems(const QStringList &names, const QString &fromFolder, const QString &toFolder);
 
 // The warning for the items that stayed where they were, as a message and
-// its explanation; both empty when every item was moved or was missing.
-// `what` names the action for the message: "archived" or "reinstalled".
+// its explanation; both empty when every item was moved, or was missing and
+// `missingCounts` is false. `what` names the action for the message:
+// "archived" or "reinstalled".
 struct Problem {
     QString message;
     QString explanation;
     bool isEmpty() const { return message.isEmpty(); }
 };
-Problem problemOf(const MoveReport &report, const QString &what, const QString &targetDescription);
+Problem problemOf(const MoveReport &report, const QString &what, const QString &targetDescription,
+                  bool missingCounts = false);
 
 // True when the two paths name the same folder (links resolved).
 bool sameFolder(const QString &a, const QString &b);

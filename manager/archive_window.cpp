@@ -6,6 +6,12 @@
 #include "app/list_box.h"
 #include "app/main_menu_bar.h"
 #include "manager/archive.h"
+#include "project/session_window.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QHash>
+#include <QPointer>
 
 #include <QHeaderView>
 #include <QLabel>
@@ -106,6 +112,29 @@ void ArchiveWindow::PushButton1_Action()
     if (Archive::sameFolder(m_folder, gHRLFolder)) {
         Dialogs::message(this, QStringLiteral("These projects are already in the program folder."));
         return;
+    }
+
+    // A project window still open on a file of that name in the program
+    // folder saves and closes first, so that it never writes over the
+    // project brought back.
+    QHash<QString, SessionWindow *> windowOfFile;
+    for (QWidget *top : QApplication::topLevelWidgets())
+        if (auto *s = qobject_cast<SessionWindow *>(top); s && s->isVisible() && !s->myFile.isEmpty())
+            windowOfFile.insert(QDir::cleanPath(s->myFile), s);
+    for (int r = ArchiveListbox->rowCount() - 1; r >= 0 && !windowOfFile.isEmpty(); --r) {
+        if (!ArchiveListbox->isRowSelected(r))
+            continue;
+        const QString file = QDir::cleanPath(QDir(gHRLFolder).filePath(ArchiveListbox->cell(r, Archive::FileName)));
+        QPointer<SessionWindow> open = windowOfFile.take(file);
+        if (!open)
+            continue;
+        const QString title = open->Title();
+        if (!open->close()) {
+            Dialogs::warning(this, QStringLiteral("No project was reinstalled."),
+                             QStringLiteral("The window of the project \"%1\" stayed open. Nothing was moved.")
+                                 .arg(title));
+            return;
+        }
     }
 
     // From the last row up, so that removing a row moves none still to come.

@@ -9,10 +9,17 @@
 #include "manager/manager_window.h"
 
 #include <QFile>
+#include <QFileInfo>
+#include <QProgressDialog>
+#include <QScopeGuard>
+#include <QTableWidgetItem>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+
+#include <algorithm>
+#include <functional>
 
 namespace {
 
@@ -124,31 +131,122 @@ void CustomImportWindow::PushButton1_Action()
         Dialogs::warning(this, QStringLiteral("The file could not be opened."), file.errorString());
         return;
     }
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        Dialogs::warning(this, QStringLiteral("The file could not be read."), file.errorString());
-        return;
-    }
-    file.close();
+    importFile(file, columns, manager->clientListbox);
+}
 
-    const CsvImport::Table table = CsvImport::parse(CsvImport::decode(bytes));
-    if (!table.ok()) {
+void CustomImportWindow::importFile(QFile &file, const CsvImport::Columns &columns, ListBox *list)
+{
+    // The file is read twice, a piece at a time, so that a large one is
+    // never held whole: once to tell its encoding, once for the clients.
+    // Long work shows its progress and can be cancelled.
+    constexpr qint64 kPiece = qint64(1) << 20;
+    constexpr int kCheckSteps = 100, kSteps = 1000;
+    const qint64 size = std::max<qint64>(file.size(), 1);
+    QProgressDialog progress(QStringLiteral("Importing clients from \"%1\"...").arg(QFileInfo(file).fileName()),
+                             QStringLiteral("Cancel"), 0, kSteps, this);
+    progress.setWindowTitle(windowTitle());
+    progress.setWindowModality(Qt::WindowModal);
+    progress.setMinimumDuration(500);
+    progress.setAutoReset(false);
+    progress.setAutoClose(false);
+    const auto going = [&](int from, int span, qint64 done) {
+        progress.setValue(from + int(std::min<qint64>(done, size) * span / size));
+        return !progress.wasCanceled();
+    };
+    const auto readFailed = [&] {
+        progress.close();
+        Dialogs::warning(this, QStringLiteral("The file could not be read."),
+                         QStringLiteral("%1 No client was added.").arg(file.errorString()));
+    };
+
+    // Hands every piece of the file, from its start, to `take`; false when
+    // the reading failed (the user is told) or was cancelled.
+    const auto eachPiece = [&](int from, int span, const std::function<void(const QByteArray &)> &take) {
+        if (!file.seek(0)) {
+            readFailed();
+            return false;
+        }
+        for (qint64 done = 0;;) {
+            const QByteArray piece = file.read(kPiece);
+            if (piece.isEmpty() && file.error() != QFileDevice::NoError) {
+                readFailed();
+                return false;
+            }
+            if (piece.isEmpty())
+                return true;
+            take(piece);
+            done += piece.size();
+            if (!going(from, span, done))
+                return false;
+        }
+    };
+
+    CsvImport::EncodingCheck check;
+    if (!eachPiece(0, kCheckSteps, [&](const QByteArray &piece) { check.feed(piece); }))
+        return;
+
+    // The rows follow the file's order after the last client; none is
+    // selected and the list does not scroll to them. They are made a piece
+    // at a time, drawn once at the end, and taken away again if the import
+    // does not finish.
+    const int first = list->rowCount();
+    const bool sorting = list->isSortingEnabled();
+    const bool updates = list->updatesEnabled();
+    list->setSortingEnabled(false);
+    list->setUpdatesEnabled(false);
+    bool finished = false;
+    const auto restore = qScopeGuard([&] {
+        if (!finished)
+            list->setRowCount(first);
+        list->setSortingEnabled(sorting);
+        list->setUpdatesEnabled(updates);
+    });
+    QList<QStringList> records;
+    const Qt::ItemFlags cellFlags = Qt::ItemIsSelectable | Qt::ItemIsEnabled;
+    const auto addRows = [&] {
+        const int at = list->rowCount();
+        list->setRowCount(at + int(records.size()));
+        // The new cells need not be announced one by one: the list is drawn
+        // anew, whole, when its updates come back on. They are the cells the
+        // list makes itself, less the alignment role: every client column
+        // has the default one, and a large file makes millions of cells.
+        const bool quiet = list->model()->blockSignals(true);
+        for (qsizetype i = 0; i < records.size(); ++i) {
+            const QStringList cells = CsvImport::clientRow(records.at(i), columns);
+            for (int c = 0; c < int(cells.size()); ++c) {
+                auto *item = new QTableWidgetItem(cells.at(c));
+                item->setFlags(list->columnEditable(c) ? cellFlags | Qt::ItemIsEditable : cellFlags);
+                list->setItem(at + int(i), c, item);
+            }
+        }
+        list->model()->blockSignals(quiet);
+        records.clear();
+    };
+
+    CsvImport::Decoder decoder(check.isUtf8());
+    CsvImport::Parser parser;
+    if (!eachPiece(kCheckSteps, kSteps - kCheckSteps, [&](const QByteArray &piece) {
+            parser.feed(decoder.decode(piece), records);
+            addRows();
+        }))
+        return;
+    parser.feed(decoder.finish(), records);
+    const bool closed = parser.finish(records);
+    addRows();
+    progress.close();
+
+    if (!closed) {
         Dialogs::warning(this, QStringLiteral("The file could not be imported."),
                          QStringLiteral("A field in quotes that begins on line %1 has no closing quote, so where "
                                         "it ends cannot be told. No client was added.")
-                             .arg(table.unclosedQuoteLine));
+                             .arg(parser.unclosedQuoteLine()));
         return;
     }
-    if (table.records.isEmpty()) {
+    if (list->rowCount() == first) {
         Dialogs::message(this, QStringLiteral("The file holds no clients."));
         return;
     }
-
-    // The rows follow the file's order after the last client; none is
-    // selected and the list does not scroll to them.
-    ListBox *list = manager->clientListbox;
-    for (const QStringList &record : table.records)
-        list->addRow(CsvImport::clientRow(record, columns));
+    finished = true;
     close();
 }
 

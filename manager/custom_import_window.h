@@ -5,8 +5,12 @@
 // the rows reach the clients file with the manager's next save. A movable
 // modal window reached with single<CustomImportWindow>(); closing it
 // destroys it, so every opening starts from the defaults.
+#include "manager/csv_import.h"
+
 #include <QDialog>
 
+class ListBox;
+class QFile;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -39,4 +43,9 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    // Appends a client row per record of the open file to the list; closes
+    // the dialog when it is done, or tells why no client was added.
+    void importFile(QFile &file, const CsvImport::Columns &columns, ListBox *list);
 };

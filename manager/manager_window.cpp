@@ -624,6 +624,18 @@ void managerWindow::ProjectListBox_DoubleClick()
         return;
     }
 
+    // A window saves its project under the name its status, date, client,
+    // title and number make; an item whose name is no such name would be
+    // read as a project and written anew under another name.
+    const QString name = QFileInfo(file).fileName();
+    if (!parseFileName(name)) {
+        Dialogs::warning(this, QStringLiteral("\"%1\" cannot be opened as a project.").arg(name),
+                         QStringLiteral("Its name is not the name of a project file (status code, start date, "
+                                        "client, project name and invoice number joined by \"|\"). "
+                                        "The file was left as it is."));
+        return;
+    }
+
     auto *w = new SessionWindow();
 
     // The client's details, as the Clients tab shows them for the client's
@@ -772,6 +784,7 @@ void managerWindow::getProjectsList()
         for (int c = 0; c < ProjectList::ColumnCount; ++c)
             if (c != ProjectList::Unused)   // always empty: no cell needed to say so
                 list->setCell(row, c, cells.at(c));
+        list->item(row, ProjectList::Position)->setData(ProjectList::kFileNameRole, names.at(order.at(n)));
         list->setRowPicture(row, Status::picture(Status::codeFromText(cells.at(ProjectList::StatusCode))));
     }
     // The amount cells made for the sort by amount are new rows' cells too.
@@ -793,11 +806,29 @@ bool managerWindow::checkForSelection(ListBox *list)
     return list && list->selCount() > 0;
 }
 
+QString managerWindow::rowFileName(int row) const
+{
+    if (row < 0 || row >= ProjectListBox->rowCount())
+        return {};
+    if (const QTableWidgetItem *it = ProjectListBox->item(row, ProjectList::Position)) {
+        const QString own = it->data(ProjectList::kFileNameRole).toString();
+        if (!own.isEmpty())
+            return own;
+    }
+    return ProjectList::fileNameOfRow(ProjectListBox->rowCells(row));
+}
+
 QString managerWindow::projectFileOfRow(int row) const
 {
     if (row < 0 || row >= ProjectListBox->rowCount())
         return {};
-    return gHRLFolder + QLatin1Char('/') + ProjectList::fileNameOfRow(ProjectListBox->rowCells(row));
+    const QString own = gHRLFolder + QLatin1Char('/') + rowFileName(row);
+    // A project window that wrote its status into the row and then saved
+    // renamed the file; until the next rebuild its row's cells name it.
+    const QString named = gHRLFolder + QLatin1Char('/') + ProjectList::fileNameOfRow(ProjectListBox->rowCells(row));
+    if (named != own && !QFileInfo::exists(own) && QFileInfo::exists(named))
+        return named;
+    return own;
 }
 
 void managerWindow::showProjectsTotal(qint64 cents) { projectTotalLabel->setText(formatMoneyCents(cents)); }

@@ -187,7 +187,12 @@ public:
     void loadClients();
     void saveClients();
 
-    // The full path of the project file a row stands for, in gHRLFolder.
+    // The name of the project file a row stands for: the file the row was
+    // read from, or for a row added since the last rebuild the name its
+    // cells make.
+    QString rowFileName(int row) const;
+    // The full path of the project file a row stands for, in gHRLFolder:
+    // its own file, or when that is gone the one its cells name, if there.
     QString projectFileOfRow(int row) const;
     // The open project window of a project file, nullptr when none is open.
     SessionWindow *openProjectWindow(const QString &file) const;

@@ -14,6 +14,11 @@ enum Column {
     StatusCode = 6, Position = 7, Unused = 8, AmountCopy = 9, ColumnCount = 10
 };
 
+// The item data role under which a row's Position cell keeps the name of
+// the file the row was read from. Cells change in place (a project window
+// writes its status into its row), the file the row stands for does not.
+inline constexpr int kFileNameRole = Qt::UserRole + 1;
+
 // The items of the folder that give rows, in the order the file system lists
 // them: every visible item that is not a folder, links resolved (a link
 // whose target is gone gives none). Names only.

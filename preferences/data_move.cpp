@@ -168,10 +168,20 @@ Result moveProgramFolder(const QString &fromRoot, const QString &toRoot, const O
         retired = retireName.path();
         retireName.remove();
     }
-    if (retired.isEmpty() || !QDir().rename(from, retired)) {
-        // The old folder stays where it was and in charge: take the copy back.
-        QDir(to).removeRecursively();
+    if (retired.isEmpty() || (options.beforeRetire && !options.beforeRetire()) || !QDir().rename(from, retired)) {
+        // The old folder stays where it was and in charge: take the copy
+        // back, out of the name "Hourloom" first, so that no start-up can
+        // take a half-removed copy for the data.
         r.error = QStringLiteral("The program folder %1 could not be taken away from its old place.").arg(from);
+        QTemporaryDir undoName(QDir(toRoot).filePath(QStringLiteral(".%1-undo-XXXXXX").arg(kProgram)));
+        QString undo;
+        if (undoName.isValid()) {
+            undo = undoName.path();
+            undoName.remove();
+        }
+        const QString copy = !undo.isEmpty() && QDir().rename(to, undo) ? undo : to;
+        if (!QDir(copy).removeRecursively())
+            r.error += QStringLiteral(" Its copy could not be removed again: %1").arg(copy);
         return r;
     }
     r.outcome = Outcome::Moved;

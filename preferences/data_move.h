@@ -36,6 +36,9 @@ struct Options {
     // Tests: called before each file is copied with its path inside the
     // program folder; false makes that copy fail.
     std::function<bool(const QString &relativePath)> beforeCopy;
+    // Tests: called once the copy stands in the new root, before the old
+    // folder is taken away; false makes taking it away fail.
+    std::function<bool()> beforeRetire;
 };
 
 // The same folder on disk (symbolic links followed).

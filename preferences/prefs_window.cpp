@@ -7,6 +7,7 @@
 #include "app/form.h"
 #include "app/globals.h"
 #include "app/data_location.h"
+#include "app/list_box.h"
 #include "app/prefs_file.h"
 #include "app/single_window.h"
 #include "manager/client_text.h"
@@ -567,17 +568,39 @@ void PrefsWindow::moveDataTo(const QString &root, const QString &where)
     if (DataMove::sameFolder(gRootFolder, root))
         return;
     const QString oldProgramFolder = gHRLFolder;
-    const DataMove::Result r = DataMove::moveProgramFolder(gRootFolder, root);
     const QString stays = QStringLiteral("Your data stays where it is, in %1.").arg(QDir::toNativeSeparators(gHRLFolder));
+
+    // Open projects are saved where they were opened, and their windows
+    // closed, before the folder moves or another one is taken: a window
+    // left open would later remove its file from one folder and write it
+    // into the other.
+    const QFileInfo targetProgram(QDir(root).filePath(QLatin1String(DataLocation::kProgramFolder)));
+    if (QFileInfo(root).isDir() && (targetProgram.isDir() || (!targetProgram.exists() && !targetProgram.isSymLink()))) {
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            auto *s = qobject_cast<SessionWindow *>(w);
+            if (!s)
+                continue;
+            const QString title = s->Title();
+            if (!s->close()) {
+                Dialogs::warning(this, QStringLiteral("Your data was not moved to %1.").arg(where),
+                                 QStringLiteral("The project \"%1\" is still open; its window has to close first. "
+                                                "%2 Nothing was changed.")
+                                     .arg(title, stays));
+                const QSignalBlocker quiet8(RadioButton8);
+                const QSignalBlocker quiet7(RadioButton7);
+                checkLocationButton();
+                return;
+            }
+        }
+    }
+
+    const DataMove::Result r = DataMove::moveProgramFolder(gRootFolder, root);
     switch (r.outcome) {
     case DataMove::Outcome::SameRoot:
         return;
     case DataMove::Outcome::Moved: {
         DataMove::pointFoldersAt(root);
         // Whatever pointed into the old program folder points into the new one.
-        for (QWidget *w : QApplication::topLevelWidgets())
-            if (auto *s = qobject_cast<SessionWindow *>(w))
-                s->myFile = DataMove::repointed(s->myFile, oldProgramFolder, gHRLFolder);
         gInvoiceFolder = DataMove::repointed(gInvoiceFolder, oldProgramFolder, gHRLFolder);
         gArchiveFolder = DataMove::repointed(gArchiveFolder, oldProgramFolder, gHRLFolder);
         Label24_Open();
@@ -592,15 +615,21 @@ void PrefsWindow::moveDataTo(const QString &root, const QString &where)
             // The client list goes to its own folder's file first, and then
             // shows the clients of the folder now in use.
             managerWindow *manager = gManagerOpen ? existing<managerWindow>() : nullptr;
-            if (manager)
+            if (manager) {
+                // The selection goes first: a selection that becomes empty
+                // saves the list, and that must still go into this folder.
+                manager->clientListbox->setListIndex(-1);
                 manager->saveClients();
+            }
             const QString former = QDir::toNativeSeparators(gHRLFolder);
+            const QString formerData = gDataFolder;
             DataMove::pointFoldersAt(root);
             if (manager)
                 manager->loadClients();
             Dialogs::message(this, QStringLiteral("Hourloom now uses the folder \"%1\" that was already in %2. "
                                                   "Your former folder stays where it was, in %3.")
                                        .arg(QLatin1String(DataLocation::kProgramFolder), where, former));
+            carryHeaderImage(formerData);
             return;
         }
         Dialogs::warning(this,
@@ -626,6 +655,30 @@ void PrefsWindow::moveDataTo(const QString &root, const QString &where)
     const QSignalBlocker quiet8(RadioButton8);
     const QSignalBlocker quiet7(RadioButton7);
     checkLocationButton();
+}
+
+void PrefsWindow::carryHeaderImage(const QString &formerDataFolder)
+{
+    if (gInvoiceImageName.isEmpty())
+        return;
+    // The next start reads the picture from the data folder in use.
+    QDir().mkpath(gDataFolder);
+    const QString copy = QDir(formerDataFolder).filePath(gInvoiceImageName);
+    const HeaderImage::Choice c = HeaderImage::choose(copy, gDataFolder);
+    if (c.ok) {
+        gInvoiceImageName = c.name;
+        gInvoiceImage = c.image;
+        return;
+    }
+    if (CheckBox2->isChecked())
+        CheckBox2_Action();
+    else
+        CheckBox2->setChecked(true);
+    Dialogs::warning(this, QStringLiteral("Your invoices now use the default header."),
+                     QStringLiteral("The header picture %1 could not be copied into %2. %3 The picture stays "
+                                    "where it was.")
+                         .arg(QDir::toNativeSeparators(copy), QDir::toNativeSeparators(gDataFolder),
+                              c.notAPicture ? QStringLiteral("It could not be read as a picture.") : c.error));
 }
 
 void PrefsWindow::currencyField_Open()

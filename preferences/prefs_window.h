@@ -180,6 +180,10 @@ private:
     void fitPages(QPoint origin);
     // Moves the program folder into the root of the button just checked.
     void moveDataTo(const QString &root, const QString &where);
+    // After a switch to a program folder that was already there: the header
+    // picture's copy goes into its data folder too, or the default header
+    // is used, and the user is told.
+    void carryHeaderImage(const QString &formerDataFolder);
     void checkLocationButton();
     void showPreview(const QImage &image);
 

@@ -87,6 +87,9 @@ inline QStringList tenProjects();
 // Selects exactly these rows of a list.
 inline void select(ListBox *list, const QList<int> &rows);
 
+// A click and then a double-click on a row of a list, as the user makes them.
+inline void doubleClickRow(ListBox *list, int row);
+
 }
 
 #include "app/list_box.h"
@@ -125,4 +128,11 @@ inline void ManagerFixture::select(ListBox *list, const QList<int> &rows)
     for (int r : rows)
         list->selectionModel()->select(list->model()->index(r, 1),
                                        QItemSelectionModel::Select | QItemSelectionModel::Rows);
+}
+
+inline void ManagerFixture::doubleClickRow(ListBox *list, int row)
+{
+    const QPoint at = list->visualItemRect(list->item(row, 1)).center();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
 }

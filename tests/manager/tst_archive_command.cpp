@@ -12,6 +12,10 @@
 #include "support/test_main.h"
 
 #include <QAction>
+#include <QComboBox>
+#include <QPushButton>
+#include <QTextEdit>
+#include <QTimer>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -31,6 +35,27 @@ QString nameOf(const QString &path)
 {
     return QFileInfo(path).fileName();
 }
+
+// Ten projects listed in the manager, an empty archive folder, and one of
+// the projects opened from the list with a double-click.
+struct OneProjectOpen {
+    TempHome home;
+    WindowsClosedAtEnd closed;
+    QStringList files;
+    QString archive;
+    managerWindow *w = nullptr;
+    QPointer<SessionWindow> open;
+    explicit OneProjectOpen(int row)
+    {
+        home.makeProgramFolders();
+        files = tenProjects();
+        archive = home.path() + "/Archive";
+        QDir().mkpath(archive);
+        w = shownManager();
+        doubleClickRow(w->ProjectListBox, row);
+        open = gFrontWindow.data();
+    }
+};
 
 }
 
@@ -101,9 +126,11 @@ private slots:
         bool flagged = false;
         QStringList indices;
         ScriptedDialogs dialogs;
-        dialogs.chooseFolder(archive);
+        dialogs.chooseFolder(archive).message("2 projects were not archived.");
         Dialogs::Answerer scripted = Dialogs::setAnswerer({});
         Dialogs::setAnswerer([&](const Dialogs::Request &r) {
+            if (r.kind != Dialogs::Kind::ChooseFolder)
+                return scripted(r);
             flagged = gArchiveOn;
             indices = column(w->SelectedRowsBox, 0);
             // The window comes back to the front as the dialog closes and
@@ -122,10 +149,13 @@ private slots:
         QVERIFY(flagged);
         QCOMPARE(indices, QStringList({"1", "8"}));
         // Renamed meanwhile, the two projects are no longer under the names
-        // they had: nothing is archived and no other project is touched.
+        // they had: nothing is archived, no other project is touched, and
+        // the user is told which ones.
         QCOMPARE(filesIn(archive), QStringList());
         QCOMPARE(w->ProjectListBox->rowCount(), 10);
         QVERIFY(!gArchiveOn);
+        const QString told = dialogs.seen().at(1).explanation;
+        QVERIFY2(told.contains(nameOf(files.at(1))) && told.contains(nameOf(files.at(8))), qPrintable(told));
     }
 
     void rebuiltListStillLosesExactlyTheChosenRows()
@@ -294,7 +324,7 @@ private slots:
                  QStringList({"P0", "P2", "P3", "P4", "P5", "P6", "P7", "P8", "P9"}));
     }
 
-    void rowWhoseFileIsGoneIsRemovedSilently()
+    void rowWhoseFileIsGoneStaysAndIsNamed()
     {
         TempHome home;
         WindowsClosedAtEnd closed;
@@ -306,12 +336,14 @@ private slots:
         QFile::remove(files.at(2));
         select(w->ProjectListBox, {2, 4});
         ScriptedDialogs dialogs;
-        dialogs.chooseFolder(archive);
+        dialogs.chooseFolder(archive).message("One project was not archived.");
         w->_FileArchiveProjects_Action();
         QVERIFY2(dialogs.ok(), dialogs.failures());
-        QCOMPARE(dialogs.seen().size(), 1);
+        QVERIFY(dialogs.seen().at(1).explanation.contains(nameOf(files.at(2))));
+        QVERIFY(!dialogs.seen().at(1).explanation.contains(nameOf(files.at(4))));
         QCOMPARE(filesIn(archive), QStringList{nameOf(files.at(4))});
-        QCOMPARE(w->ProjectListBox->rowCount(), 8);
+        QCOMPARE(column(w->ProjectListBox, ProjectList::Project),
+                 QStringList({"P0", "P1", "P2", "P3", "P5", "P6", "P7", "P8", "P9"}));
     }
 
     void menuCommandArchivesFromTheFrontWindow()
@@ -342,36 +374,79 @@ private slots:
         QVERIFY(!MainMenuBar::item("FileArchiveProjects")->isEnabled());
     }
 
-    void projectOpenInAWindowIsArchivedAndSavedAgainOnClosing()
+    void openWindowIsSavedAndClosedBeforeItsFileMoves()
     {
-        TempHome home;
-        WindowsClosedAtEnd closed;
-        home.makeProgramFolders();
-        const QStringList files = tenProjects();
-        const QString archive = home.path() + "/Archive";
-        QDir().mkpath(archive);
-        managerWindow *w = shownManager();
-        w->ProjectListBox->setListIndex(5);
-        w->ProjectListBox_DoubleClick();
-        QPointer<SessionWindow> open = gFrontWindow.data();
-        QVERIFY(open);
-        // Opening saved it once more, with its totals worked out.
-        const QByteArray p5 = Fixture::read(files.at(5));
-        w->ProjectListBox->setListIndex(5);
+        OneProjectOpen f(5);
+        QVERIFY(f.open);
+        QCOMPARE(f.open->Title(), QString("P5"));
+        f.open->notesField->setFocus();
+        QTest::keyClicks(f.open->notesField, "Call back on Monday");
+        QVERIFY(!Fixture::read(f.files.at(5)).contains("Call back on Monday"));
 
+        select(f.w->ProjectListBox, {5});
         ScriptedDialogs dialogs;
-        dialogs.chooseFolder(archive);
-        w->_FileArchiveProjects_Action();
+        dialogs.chooseFolder(f.archive);
+        f.w->_FileArchiveProjects_Action();
         QVERIFY2(dialogs.ok(), dialogs.failures());
-        QCOMPARE(Fixture::read(archive + "/" + nameOf(files.at(5))), p5);
-        QVERIFY(!QFile::exists(files.at(5)));
-        QVERIFY(open);
 
-        // The window saves its project where it always does; the archived
-        // copy stays as it was archived.
-        open->closeWithoutAsking();
-        QVERIFY(QFile::exists(files.at(5)));
-        QCOMPARE(Fixture::read(archive + "/" + nameOf(files.at(5))), p5);
+        // The archived file holds what the window had, and the window is gone.
+        QVERIFY(Fixture::read(f.archive + "/" + nameOf(f.files.at(5))).contains("Call back on Monday"));
+        QVERIFY(!QFile::exists(f.files.at(5)));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!f.open);
+        // Nothing writes it back: the program folder does not list it again.
+        f.w->Event_Activate();
+        QVERIFY(!column(f.w->ProjectListBox, ProjectList::Project).contains("P5"));
+        QCOMPARE(f.w->ProjectListBox->rowCount(), 9);
+    }
+
+    void statusChangedInTheOpenWindowIsArchivedUnderItsNewName()
+    {
+        OneProjectOpen f(3);
+        QVERIFY(f.open);
+        // "In Progress" to "On Hold" with the keyboard: the row shows the new
+        // status, the file still bears the old one.
+        f.open->StatusPopup->setFocus();
+        QTest::keyClick(f.open->StatusPopup, Qt::Key_Down);
+        QCOMPARE(f.open->StatusPopup->currentIndex(), 1);
+        QCOMPARE(f.w->ProjectListBox->cell(3, ProjectList::StatusCode), QString("1"));
+        QVERIFY(QFile::exists(f.files.at(3)));
+
+        select(f.w->ProjectListBox, {3});
+        ScriptedDialogs dialogs;
+        dialogs.chooseFolder(f.archive);
+        f.w->_FileArchiveProjects_Action();
+        QVERIFY2(dialogs.ok(), dialogs.failures());
+
+        const QString renamed = "1|2024-01-04|Client|P3|100003";
+        QCOMPARE(filesIn(f.archive), QStringList{renamed});
+        const QStringList lines = QString::fromUtf8(Fixture::read(f.archive + "/" + renamed)).split('\n');
+        QCOMPARE(lines.at(lines.indexOf("#####") + 1), QString("1"));
+        QCOMPARE(filesIn(gHRLFolder).filter("|P3|"), QStringList());
+        QVERIFY(!column(f.w->ProjectListBox, ProjectList::Project).contains("P3"));
+        QCOMPARE(f.w->ProjectListBox->rowCount(), 9);
+    }
+
+    void windowThatStaysOpenStopsTheArchiving()
+    {
+        OneProjectOpen f(6);
+        QVERIFY(f.open);
+        QTest::mouseClick(f.open->startButton, Qt::LeftButton);
+        QVERIFY(f.open->sessionRunning());
+
+        select(f.w->ProjectListBox, {2, 6});
+        ScriptedDialogs dialogs;
+        dialogs.chooseFolder(f.archive)
+            .confirm("There is a session running.", false)
+            .message("No project was archived.");
+        f.w->_FileArchiveProjects_Action();
+        QVERIFY2(dialogs.ok(), dialogs.failures());
+        QVERIFY(dialogs.seen().at(2).explanation.contains("\"P6\""));
+        QVERIFY(f.open && f.open->isVisible());
+        QCOMPARE(filesIn(f.archive), QStringList());
+        QVERIFY(QFile::exists(f.files.at(2)) && QFile::exists(f.files.at(6)));
+        QCOMPARE(f.w->ProjectListBox->rowCount(), 10);
+        f.open->Timer1->stop();
     }
 };
 

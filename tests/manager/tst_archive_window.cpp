@@ -9,6 +9,7 @@
 #include "manager/archive.h"
 #include "manager/archive_window.h"
 #include "manager/project_list.h"
+#include "project/session_window.h"
 #include "support/scripted_dialogs.h"
 #include "support/test_main.h"
 
@@ -17,7 +18,9 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QPointer>
 #include <QTest>
+#include <QTextEdit>
 
 using namespace ManagerFixture;
 
@@ -320,6 +323,44 @@ private slots:
         QCOMPARE(Fixture::read(gHRLFolder + "/" + names.at(1)), current);
         QCOMPARE(filesIn(gHRLFolder), names);
         QCOMPARE(filesIn(archive), QStringList{names.at(1)});
+    }
+
+    void openWindowOfThatFileSavesAndClosesFirst()
+    {
+        TempHome home;
+        WindowsClosedAtEnd closed;
+        ArchiveWindowClosedAtEnd closedToo;
+        home.makeProgramFolders();
+        const QString file = addProject("0", "2024-02-02", "Client", "Open", "300", "$3.00");
+        const QString name = QFileInfo(file).fileName();
+        managerWindow *w = shownManager();
+        doubleClickRow(w->ProjectListBox, 0);
+        QPointer<SessionWindow> open = gFrontWindow.data();
+        QVERIFY(open);
+        open->notesField->setFocus();
+        QTest::keyClicks(open->notesField, "typed since");
+        // The user moves the file into an archive folder by hand, then
+        // reinstalls it while its window is still open.
+        const QString archive = home.path() + "/Archive";
+        QDir().mkpath(archive);
+        QVERIFY(QFile::rename(file, archive + "/" + name));
+        const QByteArray archived = Fixture::read(archive + "/" + name);
+
+        ScriptedDialogs dialogs;
+        ArchiveWindow *a = reinstallFrom(w, archive, dialogs);
+        QVERIFY(a);
+        clickRow(a->ArchiveListbox, 0);
+        dialogs.message("One project was not reinstalled.");
+        QTest::mouseClick(a->PushButton1, Qt::LeftButton);
+        QVERIFY2(dialogs.ok(), dialogs.failures());
+
+        // The window wrote its project and went; the file brought back would
+        // have been written over by it, so it stays in the archive, whole.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!open);
+        QVERIFY(Fixture::read(file).contains("typed since"));
+        QCOMPARE(Fixture::read(archive + "/" + name), archived);
+        QCOMPARE(column(a->ArchiveListbox, Archive::FileName), QStringList{name});
     }
 
     void refusedMoveKeepsTheFileAndItsRow()

@@ -49,6 +49,15 @@ private slots:
         const CsvImport::Table t = CsvImport::parse(text);
         QVERIFY(t.ok());
         QCOMPARE(t.records, records);
+        // Read in two pieces, split anywhere, the text gives the same records.
+        for (qsizetype cut = 0; cut <= text.size(); ++cut) {
+            CsvImport::Parser parser;
+            Records pieces;
+            parser.feed(QStringView(text).left(cut), pieces);
+            parser.feed(QStringView(text).mid(cut), pieces);
+            QVERIFY(parser.finish(pieces));
+            QCOMPARE(pieces, records);
+        }
     }
 
     void unclosedQuoteIsFound_data()
@@ -74,7 +83,17 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::newRow("UTF-8") << QByteArray("Caf\xC3\xA9\n") << QString("Café\n");
         QTest::newRow("byte-order mark dropped") << QByteArray("\xEF\xBB\xBF" "Acme,Ann\n") << QString("Acme,Ann\n");
-        QTest::newRow("Latin-1") << QByteArray("Caf\xE9,M\xFCller\n") << QString("Café,Müller\n");
+        QTest::newRow("Windows-1252 letters") << QByteArray("Caf\xE9,M\xFCller\n") << QString("Café,Müller\n");
+        QTest::newRow("Windows-1252 punctuation")
+            << QByteArray("O\x92""Brien \x96 \x80""5 \x93q\x94\n") << QString("O’Brien – €5 “q”\n");
+        QTest::newRow("unused Windows-1252 byte") << QByteArray("a\x81z") << QString("a\uFFFDz");
+        QTest::newRow("UTF-8 with a byte-order mark, not at the start")
+            << QByteArray("\xEF\xBB\xBFO\xE2\x80\x99""Brien,\xEF\xBB\xBF") << QString("O’Brien,\uFEFF");
+        QTest::newRow("C1 control in UTF-8") << QByteArray("O\xC2\x92""Brien") << QString("O’Brien");
+        QTest::newRow("overlong UTF-8 is no UTF-8") << QByteArray("\xC0\xAF\xE9") << QString("À¯é");
+        QTest::newRow("surrogate is no UTF-8") << QByteArray("\xED\xA0\x80") << QString("í\u00A0€");
+        QTest::newRow("cut off at the end") << QByteArray("Caf\xC3") << QString("CafÃ");
+        QTest::newRow("byte-order mark of a file that is no UTF-8") << QByteArray("\xEF\xBB\xBF\xE9") << QString("é");
         QTest::newRow("empty") << QByteArray() << QString();
     }
     void decode()
@@ -82,6 +101,17 @@ private slots:
         QFETCH(QByteArray, bytes);
         QFETCH(QString, text);
         QCOMPARE(CsvImport::decode(bytes), text);
+        // Read piece by piece, split anywhere, the bytes give the same text.
+        for (qsizetype cut = 0; cut <= bytes.size(); ++cut) {
+            CsvImport::EncodingCheck check;
+            check.feed(bytes.left(cut));
+            check.feed(bytes.mid(cut));
+            CsvImport::Decoder decoder(check.isUtf8());
+            QString pieces = decoder.decode(bytes.left(cut));
+            pieces += decoder.decode(bytes.mid(cut));
+            pieces += decoder.finish();
+            QCOMPARE(pieces, text);
+        }
     }
 
     void columnNumber_data()
@@ -150,6 +180,9 @@ private slots:
         QTest::newRow("address lines") << QStringList({"Acme", "", "", "", "", "1 Main St\nSpringfield"})
                                        << QList<int>{1, 2, 3, 4, 5, 6}
                                        << QStringList({"Acme", "", "", "", "", "1 Main St#&#Springfield", ""});
+        QTest::newRow("company that would break a file name")
+            << QStringList({"A|B/C", "x|y/z"}) << QList<int>{1, 2, 0, 0, 0, 0}
+            << QStringList({"A-B-C", "x|y/z", "", "", "", "", ""});
         QTest::newRow("line break elsewhere") << QStringList({"Acme\nLtd", "Ann"}) << QList<int>{1, 2, 0, 0, 0, 0}
                                               << QStringList({"Acme Ltd", "Ann", "", "", "", "", ""});
     }

@@ -3,6 +3,7 @@
 #include "manager_fixture.h"
 
 #include "app/list_box.h"
+#include "ledger/project_file.h"
 #include "manager/custom_import_window.h"
 #include "manager/picture_button.h"
 #include "support/scripted_dialogs.h"
@@ -217,6 +218,88 @@ private slots:
         d = openDialog(w);
         QVERIFY(d);
         QCOMPARE(texts(d), QStringList({"1", "2", "3", "4", "5", "6"}));
+    }
+
+    void textOfEveryUsualEncodingArrivesAsWritten_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QStringList>("cells");
+        QTest::addColumn<QByteArray>("saved");
+        QTest::newRow("Windows-1252")
+            << QByteArray("O\x92""Brien & Sons,Ren\xE9""e,M\xFCller \x96 Jr,r@ob.test,\x80 5,Caf\xE9\r\n")
+            << QStringList({"O’Brien & Sons", "Renée", "Müller – Jr", "r@ob.test", "€ 5", "Café", ""})
+            << QByteArray("O\xE2\x80\x99""Brien & Sons@#@Ren\xC3\xA9""e@#@M\xC3\xBCller \xE2\x80\x93 Jr@#@"
+                          "r@ob.test@#@\xE2\x82\xAC 5@#@Caf\xC3\xA9@#@@#@\n");
+        QTest::newRow("UTF-8 with a byte-order mark")
+            << QByteArray("\xEF\xBB\xBFO\xE2\x80\x99""Brien & Sons,Ren\xC3\xA9""e\n")
+            << QStringList({"O’Brien & Sons", "Renée", "", "", "", "", ""})
+            << QByteArray("O\xE2\x80\x99""Brien & Sons@#@Ren\xC3\xA9""e@#@@#@@#@@#@@#@@#@\n");
+        QTest::newRow("company that would break a project's file name")
+            << QByteArray("A|B/C,Ann/Bo,x|y\n") << QStringList({"A-B-C", "Ann/Bo", "x|y", "", "", "", ""})
+            << QByteArray("A-B-C@#@Ann/Bo@#@x|y@#@@#@@#@@#@@#@\n");
+    }
+    void textOfEveryUsualEncodingArrivesAsWritten()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(QStringList, cells);
+        QFETCH(QByteArray, saved);
+        TempHome home;
+        WindowsClosedAtEnd closed;
+        DialogClosedAtEnd closedToo;
+        managerWindow *w = clientsTab(home);
+        const QString csv = Fixture::write(home.path() + "/export.csv", content);
+        CustomImportWindow *d = openDialog(w);
+        ScriptedDialogs dialogs;
+        dialogs.openFile(csv);
+        QTest::mouseClick(d->PushButton1, Qt::LeftButton);
+        QVERIFY2(dialogs.ok(), dialogs.failures());
+        QCOMPARE(w->clientListbox->rowCount(), 3);
+        QCOMPARE(w->clientListbox->rowCells(2), cells);
+        // A new project takes the company as its client.
+        QCOMPARE(fileNameFieldProblem(cells.at(0)), QString());
+        w->close();
+        QCOMPARE(Fixture::read(gDataFolder + "/Clients"), kClients + saved);
+    }
+
+    void aFileLongerThanOnePieceIsReadWhole_data()
+    {
+        QTest::addColumn<bool>("closed");
+        QTest::newRow("well formed") << true;
+        QTest::newRow("quote left open near the end") << false;
+    }
+    void aFileLongerThanOnePieceIsReadWhole()
+    {
+        QFETCH(bool, closed);
+        TempHome home;
+        WindowsClosedAtEnd closed_;
+        DialogClosedAtEnd closedToo;
+        managerWindow *w = clientsTab(home);
+        // Far more than one piece of the reader, with characters of two and
+        // three bytes wherever the pieces happen to end.
+        QByteArray content;
+        int lines = 0;
+        while (content.size() < 1300000)
+            content += QString("Käse %1 – GmbH,Zoë,\"a,b\"\n").arg(lines++).toUtf8();
+        if (!closed)
+            content += "Last,\"never closed\n";
+        const QString csv = Fixture::write(home.path() + "/big.csv", content);
+        CustomImportWindow *d = openDialog(w);
+        ScriptedDialogs dialogs;
+        dialogs.openFile(csv);
+        if (!closed)
+            dialogs.message("The file could not be imported.");
+        QTest::mouseClick(d->PushButton1, Qt::LeftButton);
+        QVERIFY2(dialogs.ok(), dialogs.failures());
+        ListBox *list = w->clientListbox;
+        if (!closed) {
+            QVERIFY(dialogs.seen().at(1).explanation.contains(QString("line %1").arg(lines + 1)));
+            QCOMPARE(list->rowCount(), 2);   // nothing added, not even the first pieces' clients
+            QVERIFY(d->isVisible());
+            return;
+        }
+        QCOMPARE(list->rowCount(), 2 + lines);
+        for (int i : {0, lines / 2, lines - 1})
+            QCOMPARE(list->rowCells(2 + i), QStringList({QString("Käse %1 – GmbH").arg(i), "Zoë", "a,b", "", "", "", ""}));
     }
 
     void badFilesAddNothingAndSaySo_data()

@@ -225,6 +225,29 @@ private slots:
         QCOMPARE(projectWindows().first()->windowTitle(), QString("Hourloom Manager"));
     }
 
+    void projectRenamedByItsWindowStillComesToTheFront()
+    {
+        TempHome home;
+        WindowsClosedAtEnd closed;
+        home.makeProgramFolders();
+        const QString file = addProject("0", "2024-01-01", "A", "Renamed", "5", "$1.00");
+        managerWindow *w = shownManager();
+        doubleClick(w, 0);
+        SessionWindow *s = projectWindows().value(0);
+        QVERIFY(s);
+        // A new status, then a session: the window saves under the new name
+        // while the list still holds the row it was built with.
+        s->StatusPopup->setFocus();
+        QTest::keyClick(s->StatusPopup, Qt::Key_Down);
+        QTest::mouseClick(s->startButton, Qt::LeftButton);
+        QTest::mouseClick(s->endButton, Qt::LeftButton);
+        QVERIFY(!QFile::exists(file));
+        QVERIFY(QFile::exists(gHRLFolder + "/1|2024-01-01|A|Renamed|5"));
+        doubleClick(w, 0);
+        QCOMPARE(projectWindows().size(), 1);
+        QCOMPARE(QDir(gHRLFolder).entryList(QDir::Files), QStringList{"1|2024-01-01|A|Renamed|5"});
+    }
+
     void missingFileOpensEmptyAndWritesNothing()
     {
         TempHome home;
@@ -283,6 +306,35 @@ private slots:
         QCOMPARE(w->ProjectListBox->cell(rowOf(w, "Website"), ProjectList::StatusCode), QString("2"));
         QCOMPARE(w->ProjectListBox->cell(rowOf(w, "Other"), ProjectList::Amount), QString("$1.00"));
         QVERIFY2(dialogs.ok(), dialogs.failures());
+    }
+
+    void itemWhoseNameIsNoProjectNameIsNotOpened_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("no fields") << "notes.txt";
+        QTest::newRow("four fields") << "0|2024-01-01|A|Short";
+        QTest::newRow("six fields") << "0|2024-01-01|A|Long|1|more";
+        QTest::newRow("no status code") << "7|2024-01-01|A|Odd|1";
+    }
+    void itemWhoseNameIsNoProjectNameIsNotOpened()
+    {
+        QFETCH(QString, name);
+        TempHome home;
+        WindowsClosedAtEnd closed;
+        home.makeProgramFolders();
+        Fixture::write(gHRLFolder + "/" + name, "the user's own text\n");
+        managerWindow *w = shownManager();
+        QCOMPARE(w->ProjectListBox->rowCount(), 1);
+        ScriptedDialogs dialogs;
+        dialogs.message("cannot be opened as a project");
+        doubleClick(w, 0);
+        QVERIFY2(dialogs.ok(), dialogs.failures());
+        QVERIFY(dialogs.seen().at(0).message.contains(name));
+        QVERIFY(projectWindows().isEmpty());
+        QVERIFY(!gProjectOpening);
+        // Nothing new is written, and the item is as it was.
+        QCOMPARE(QDir(gHRLFolder).entryList(QDir::Files), QStringList{name});
+        QCOMPARE(Fixture::read(gHRLFolder + "/" + name), QByteArray("the user's own text\n"));
     }
 
     void unreadableFileOpensNoWindow()

@@ -2,6 +2,9 @@
 // Dropbox folder: from the window's two buttons, and the move itself.
 #include "prefs_fixture.h"
 
+#include "manager/archive_fixture.h"
+#include "manager/manager_fixture.h"
+
 #include "app/list_box.h"
 #include "app/single_window.h"
 #include "manager/manager_window.h"
@@ -11,12 +14,22 @@
 #include "support/temp_home.h"
 #include "support/test_main.h"
 
+#include <QCheckBox>
 #include <QDir>
+#include <QImage>
+#include <QPointer>
+#include <QScopeGuard>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTextEdit>
+#include <QTimer>
 #include <QDirIterator>
 #include <QFile>
 #include <QMap>
 #include <QRadioButton>
 #include <QtTest>
+
+#include <unistd.h>
 
 using namespace PrefsFixture;
 
@@ -51,6 +64,27 @@ QMap<QString, QByteArray> fillProgramFolder()
 QStringList entries(const QString &folder)
 {
     return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+}
+
+// A small picture file of one colour; its bytes.
+QByteArray writePicture(const QString &path, const QColor &colour)
+{
+    QImage image(4, 3, QImage::Format_RGB32);
+    image.fill(colour);
+    QDir().mkpath(QFileInfo(path).path());
+    return image.save(path, "PNG") ? Fixture::read(path) : QByteArray();
+}
+
+// The project of the program folder, opened from the manager's list as the
+// user does it.
+SessionWindow *openTheProject()
+{
+    managerWindow *m = ManagerFixture::shownManager();
+    const int row = ManagerFixture::column(m->ProjectListBox, 4).indexOf("Website");
+    if (row < 0)
+        return nullptr;
+    ManagerFixture::doubleClickRow(m->ProjectListBox, row);
+    return gFrontWindow.data();
 }
 
 }
@@ -166,20 +200,190 @@ private slots:
         QVERIFY(w->RadioButton8->isChecked());
     }
 
-    void openProjectWindowsSaveIntoTheMovedFolder()
+    void openProjectWindowsSaveWhereTheyWereAndCloseFirst()
     {
         TempHome home;
         home.makeProgramFolders();
-        QDir().mkpath(home.path() + "/Dropbox");
+        const QString dropbox = home.path() + "/Dropbox";
+        QDir().mkpath(dropbox);
+        const auto before = fillProgramFolder();
+        ManagerFixture::WindowsClosedAtEnd windowsClosed;
+        ClosedAtEnd closed;
+
+        // Both ways, each time with the project open and changed.
+        for (const QString &note : {QString("to Dropbox"), QString("and back")}) {
+            const QString former = gHRLFolder;
+            QPointer<SessionWindow> project = openTheProject();
+            QVERIFY(project);
+            project->notesField->setFocus();
+            QTest::keyClicks(project->notesField, note);
+            PrefsWindow *w = open();
+            ScriptedDialogs d;   // no dialog expected
+            click(note == "to Dropbox" ? w->RadioButton7 : w->RadioButton8);
+            QVERIFY2(d.ok(), d.failures());
+            destroyClosed();
+            QVERIFY(!project);
+            QCOMPARE(gHRLFolder, (note == "to Dropbox" ? dropbox : home.appSupport()) + "/Hourloom");
+            QCOMPARE(entries(QFileInfo(former).path()), QStringList());
+            // Every file came along as it was; the project with what its
+            // window had.
+            auto moved = contents(gHRLFolder);
+            QVERIFY(moved.value(kProject).contains(note.toUtf8()));
+            moved.remove(kProject);
+            auto expected = before;
+            expected.remove(kProject);
+            QCOMPARE(moved, expected);
+            w->close();
+            destroyClosed();
+        }
+    }
+
+    void switchingToAFolderAlreadyThereLeavesTheFormerOneAsItWas()
+    {
+        TempHome home;
+        home.makeProgramFolders();
         fillProgramFolder();
-        auto *project = new SessionWindow();
-        project->myFile = gHRLFolder + "/" + kProject;
+        gInvoiceImageName = "logo.png";
+        const QByteArray logo = writePicture(gDataFolder + "/logo.png", Qt::red);
+        gInvoiceImage = QImage::fromData(logo);   // as start-up loads it
+        const QString former = gHRLFolder;
+        auto formerBefore = contents(former);
+        const QString other = home.path() + "/Dropbox/Hourloom";
+        Fixture::write(other + "/Data/Clients", "Other@#@@#@@#@@#@@#@@#@@#@\n");
+        Fixture::write(other + "/0|2023-01-01|Other|Theirs|7", "theirs\n");
+        // The other computer's folder has a picture of that name of its own.
+        writePicture(other + "/Data/logo.png", Qt::blue);
+        const auto otherBefore = contents(other);
+        ManagerFixture::WindowsClosedAtEnd windowsClosed;
+        ClosedAtEnd closed;
+        QPointer<SessionWindow> project = openTheProject();
+        QVERIFY(project);
+        project->notesField->setFocus();
+        QTest::keyClicks(project->notesField, "last words");
+
+        PrefsWindow *w = open();
+        ScriptedDialogs d;
+        d.message("Hourloom now uses the folder");
+        click(w->RadioButton7);
+        QVERIFY2(d.ok(), d.failures());
+        destroyClosed();
+        QVERIFY(!project);
+        QCOMPARE(gHRLFolder, other);
+
+        // The project was saved in the former folder, which nothing touches
+        // afterwards.
+        const auto formerAfter = contents(former);
+        QVERIFY(formerAfter.value(kProject).contains("last words"));
+        auto formerRest = formerAfter;
+        formerRest.remove(kProject);
+        formerBefore.remove(kProject);
+        QCOMPARE(formerRest, formerBefore);
+        // The picture came along under a free name; nothing else changed there.
+        QCOMPARE(gInvoiceImageName, QString("logo (2).png"));
+        QVERIFY(!gInvoiceImage.isNull());
+        auto expected = otherBefore;
+        expected.insert("Data/logo (2).png", logo);
+        QCOMPARE(contents(other), expected);
+
+        // Closing everything writes nothing into the former folder.
+        w->close();
+        destroyClosed();
+        ManagerFixture::closeProjectWindows();
+        ManagerFixture::closeManager();
+        QCOMPARE(contents(former), formerAfter);
+        QVERIFY(!contents(other).contains(kProject));
+    }
+
+    void aHeaderPictureThatCannotComeAlongIsDropped()
+    {
+        TempHome home;
+        home.makeProgramFolders();
+        fillProgramFolder();   // its logo.png is no picture
+        gInvoiceImageName = "logo.png";
+        gInvoiceImage = QImage(2, 2, QImage::Format_RGB32);
+        const QString other = home.path() + "/Dropbox/Hourloom";
+        QDir().mkpath(other + "/Data");
         ClosedAtEnd closed;
         PrefsWindow *w = open();
+        ScriptedDialogs d;
+        d.message("Hourloom now uses the folder").message("Your invoices now use the default header.");
         click(w->RadioButton7);
-        QCOMPARE(project->myFile, home.path() + "/Dropbox/Hourloom/" + kProject);
-        QVERIFY(QFileInfo(project->myFile).isFile());
-        delete project;
+        QVERIFY2(d.ok(), d.failures());
+        QVERIFY(d.seen().at(1).explanation.contains("logo.png"));
+        QCOMPARE(gInvoiceImageName, QString());
+        QVERIFY(gInvoiceImage.isNull());
+        QVERIFY(w->CheckBox2->isChecked());
+        QCOMPARE(entries(other + "/Data"), QStringList());
+    }
+
+    void aWindowThatStaysOpenStopsTheSwitch()
+    {
+        TempHome home;
+        home.makeProgramFolders();
+        const QString dropbox = home.path() + "/Dropbox";
+        QDir().mkpath(dropbox);
+        fillProgramFolder();
+        ManagerFixture::WindowsClosedAtEnd windowsClosed;
+        ClosedAtEnd closed;
+        QPointer<SessionWindow> project = openTheProject();
+        QVERIFY(project);
+        QTest::mouseClick(project->startButton, Qt::LeftButton);
+        QVERIFY(project->sessionRunning());
+        const auto before = contents(gHRLFolder);
+
+        PrefsWindow *w = open();
+        ScriptedDialogs d;
+        d.confirm("There is a session running.", false).message("Your data was not moved to the Dropbox folder.");
+        click(w->RadioButton7);
+        QVERIFY2(d.ok(), d.failures());
+        QVERIFY(d.seen().at(1).explanation.contains("\"Website\""));
+        QVERIFY(project && project->isVisible());
+        QCOMPARE(gHRLFolder, home.appSupport() + "/Hourloom");
+        QCOMPARE(contents(gHRLFolder), before);
+        QCOMPARE(entries(dropbox), QStringList());
+        QVERIFY(w->RadioButton8->isChecked());
+        QVERIFY(!w->RadioButton7->isChecked());
+        project->Timer1->stop();
+    }
+
+    void theWindowKeepsItsFoldersWhenTheFormerFolderStays()
+    {
+        TempHome home;
+        home.makeProgramFolders();
+        const auto before = fillProgramFolder();
+        // The Dropbox folder on another file system, so that the folder is
+        // copied; the former folder cannot be renamed away.
+        QTemporaryDir elsewhere(ArchiveFixture::otherFileSystemBase() + "/hourloom-XXXXXX");
+        if (!elsewhere.isValid()
+            || ArchiveFixture::deviceOf(elsewhere.path()) == ArchiveFixture::deviceOf(home.path()))
+            QSKIP("no second file system here");
+        const QString dropbox = home.path() + "/Dropbox";
+        QVERIFY(QFile::link(elsewhere.path(), dropbox));
+        const QString program = gHRLFolder;
+        // Locked where the user may lock files; else in a root the user may
+        // not change.
+        ArchiveFixture::Locked lock(program);
+        const QString root = home.appSupport();
+        const QFile::Permissions rights = QFile::permissions(root);
+        const auto giveBack = qScopeGuard([&] { QFile::setPermissions(root, rights); });
+        if (!lock.locked()) {
+            QFile::setPermissions(root, QFile::ReadOwner | QFile::ExeOwner);
+            if (::access(QFile::encodeName(root).constData(), W_OK) == 0)
+                QSKIP("the folder can be neither locked nor kept from changing here");
+        }
+        const QString data = gDataFolder;
+        ClosedAtEnd closed;
+        PrefsWindow *w = open();
+        ScriptedDialogs d;
+        d.message("Your data could not be moved to the Dropbox folder.");
+        click(w->RadioButton7);
+        QVERIFY2(d.ok(), d.failures());
+        QVERIFY(d.seen().at(0).explanation.contains("could not be taken away"));
+        QCOMPARE(gHRLFolder, program);
+        QCOMPARE(gDataFolder, data);
+        QCOMPARE(contents(program), before);
+        QCOMPARE(entries(elsewhere.path()), QStringList());
+        QVERIFY(w->RadioButton8->isChecked());
     }
 
     void copyingMovesEveryFileAcrossFileSystems()
@@ -200,8 +404,15 @@ private slots:
         QCOMPARE(gHRLFolder, home.appSupport() + "/Hourloom");   // no global touched
     }
 
-    void aCopyThatFailsChangesNothing()
+    void aMoveThatFailsHalfWayChangesNothing_data()
     {
+        QTest::addColumn<bool>("copyFails");
+        QTest::newRow("a file cannot be copied") << true;
+        QTest::newRow("the former folder cannot be taken away") << false;
+    }
+    void aMoveThatFailsHalfWayChangesNothing()
+    {
+        QFETCH(bool, copyFails);
         TempHome home;
         home.makeProgramFolders();
         const auto before = fillProgramFolder();
@@ -209,12 +420,21 @@ private slots:
         QDir().mkpath(to);
         DataMove::Options failing;
         failing.allowRename = false;
-        failing.beforeCopy = [](const QString &relative) { return relative != "Data/Clients"; };
+        bool copied = false;
+        if (copyFails)
+            failing.beforeCopy = [](const QString &relative) { return relative != "Data/Clients"; };
+        else
+            failing.beforeRetire = [&] {
+                copied = contents(to + "/Hourloom") == before;   // the whole copy stands there
+                return false;
+            };
         const DataMove::Result r = DataMove::moveProgramFolder(home.appSupport(), to, failing);
         QCOMPARE(r.outcome, DataMove::Outcome::Failed);
         QVERIFY(!r.error.isEmpty());
+        QCOMPARE(copied, !copyFails);
         QCOMPARE(contents(home.appSupport() + "/Hourloom"), before);
-        QCOMPARE(entries(to), QStringList());   // no half copy, no hidden leftovers
+        QCOMPARE(entries(home.appSupport()), QStringList{"Hourloom"});
+        QCOMPARE(entries(to), QStringList());   // no "Hourloom", no half copy, no hidden leftovers
     }
 
     void outcomes_data()
