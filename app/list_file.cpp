@@ -37,10 +37,19 @@ QStringList lines(const QByteArray &bytes)
 
 // Runs over every "@#" followed by blanks and then "@" or the end of the
 // cell; `step` gives the text that replaces the blanks.
+// Where the first "@#" in the text begins, -1 for none.
+qsizetype firstMark(const QString &text)
+{
+    qsizetype at = text.indexOf(QLatin1Char('@'));
+    while (at >= 0 && (at + 1 >= text.size() || text.at(at + 1) != QLatin1Char('#')))
+        at = text.indexOf(QLatin1Char('@'), at + 1);
+    return at;
+}
+
 template<typename Step>
 QString rewriteMarks(const QString &text, Step step)
 {
-    const qsizetype at = text.indexOf(QLatin1String("@#"));
+    const qsizetype at = firstMark(text);
     if (at < 0)
         return text;
     QString out;

@@ -34,8 +34,10 @@ bool isStatusCode(const QString &text, int *code)
 
 void appendRow(QString &out, const QString &tag, const QStringList &cells, int columns)
 {
-    if (!tag.isEmpty())
-        out += tag + kSeparator;
+    if (!tag.isEmpty()) {
+        out += tag;
+        out += kSeparator;
+    }
     for (int c = 0; c < columns; ++c) {
         out += ListFile::encodeCell(cells.value(c));
         out += kSeparator;
@@ -121,11 +123,32 @@ QString fileNameFieldProblem(const QString &text)
 
 // ---- the content ---------------------------------------------------------------
 
-QStringList projectFields(const QString &line) { return line.split(kSeparator); }
+QStringList projectFields(const QString &line)
+{
+    // As a split on "@#@" reads it, from the left, one separator after the
+    // other; a scan of the characters, as every line of a project is split.
+    QStringList fields;
+    const QChar *d = line.constData();
+    const qsizetype n = line.size();
+    qsizetype start = 0;
+    for (qsizetype i = 0; i + 2 < n;) {
+        if (d[i] == QLatin1Char('@') && d[i + 1] == QLatin1Char('#') && d[i + 2] == QLatin1Char('@')) {
+            fields << line.sliced(start, i - start);
+            i += 3;
+            start = i;
+        } else {
+            ++i;
+        }
+    }
+    fields << line.sliced(start);
+    return fields;
+}
 
 QByteArray serializeProject(const ProjectData &p)
 {
     QString out;
+    // Room for every row at a typical length, so that the text grows rarely.
+    out.reserve((p.sessions.size() + p.flatRates.size() + p.payments.size()) * 96 + p.notes.size() + 4096);
     for (const QStringList &row : p.sessions)
         appendRow(out, QStringLiteral("session"), row, kSessionColumns);
     for (const QStringList &row : p.flatRates)
