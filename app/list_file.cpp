@@ -87,8 +87,22 @@ QString oneLine(QString text)
     return text;
 }
 
+bool isPlainCell(QStringView text)
+{
+    const QChar *d = text.data();
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = d[i].unicode();
+        if (c == u'\n' || c == u'\r' || (c == u'@' && i + 1 < n && d[i + 1] == QLatin1Char('#')))
+            return false;
+    }
+    return true;
+}
+
 QString encodeCell(QString text)
 {
+    if (isPlainCell(text))
+        return text;
     return rewriteMarks(oneLine(std::move(text)), [](qsizetype blanks) { return blanks + 1; });
 }
 

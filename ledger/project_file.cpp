@@ -39,10 +39,16 @@ void appendRow(QString &out, const QString &tag, const QStringList &cells, int c
         out += tag;
         out += kSeparator;
     }
-    for (int c = 0; c < columns; ++c) {
-        out += ListFile::encodeCell(cells.value(c));
+    for (int c = 0; c < columns && c < cells.size(); ++c) {
+        const QString &cell = cells.at(c);
+        if (ListFile::isPlainCell(cell))
+            out += cell;
+        else
+            out += ListFile::encodeCell(cell);
         out += kSeparator;
     }
+    for (qsizetype c = cells.size(); c < columns; ++c)
+        out += kSeparator;   // a missing cell is an empty one
     out += QLatin1Char('\n');
 }
 
