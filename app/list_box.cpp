@@ -48,6 +48,15 @@ public:
         QStyledItemDelegate::paint(painter, opt, index);
     }
 
+    // A cell draws in its column's alignment unless it names one of its own:
+    // the cells keep no alignment each.
+    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        if (!index.data(Qt::TextAlignmentRole).isValid())
+            option->displayAlignment = m_list->m_alignment.value(index.column(), Qt::AlignLeft | Qt::AlignVCenter);
+    }
+
     QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &, const QModelIndex &index) const override
     {
         auto *editor = new QLineEdit(parent);
@@ -163,22 +172,21 @@ void ListBox::setCell(int row, int column, const QString &text)
 {
     if (row < 0 || row >= rowCount() || column < 0 || column >= columnCount())
         return;
-    QTableWidgetItem *it = item(row, column);
-    if (!it) {
-        it = new QTableWidgetItem(text);
-        // Left and centred vertically is how the list draws a cell that
-        // names no alignment of its own.
-        const Qt::Alignment alignment = m_alignment.value(column, Qt::AlignLeft | Qt::AlignVCenter);
-        if (alignment != (Qt::AlignLeft | Qt::AlignVCenter))
-            it->setTextAlignment(alignment);
-        Qt::ItemFlags f = Qt::ItemIsSelectable | Qt::ItemIsEnabled;
-        if (m_editable.value(column))
-            f |= Qt::ItemIsEditable;
-        it->setFlags(f);
-        setItem(row, column, it);
-    } else {
+    if (QTableWidgetItem *it = item(row, column))
         it->setText(text);
-    }
+    else
+        setItem(row, column, newCell(column, text));
+}
+
+QTableWidgetItem *ListBox::newCell(int column, const QString &text) const
+{
+    // The text only: the column's alignment is drawn by the delegate.
+    auto *it = new QTableWidgetItem(text);
+    Qt::ItemFlags f = Qt::ItemIsSelectable | Qt::ItemIsEnabled;
+    if (m_editable.value(column))
+        f |= Qt::ItemIsEditable;
+    it->setFlags(f);
+    return it;
 }
 
 QStringList ListBox::rowCells(int row) const
@@ -216,10 +224,11 @@ void ListBox::addRows(const QList<QStringList> &rows)
     {
         // The new rows' cells are announced once, as one block, below.
         const QSignalBlocker quiet(model());
+        // The new rows have no cells yet: each is made and put in place.
         for (int r = first; r <= last; ++r) {
             const QStringList &cells = rows.at(r - first);
             for (int c = 0; c < columns; ++c)
-                setCell(r, c, c < cells.size() ? cells.at(c) : QString());
+                setItem(r, c, newCell(c, c < cells.size() ? cells.at(c) : QString()));
         }
     }
     emit model()->dataChanged(model()->index(first, 0), model()->index(last, columns - 1));
@@ -340,9 +349,7 @@ void ListBox::setColumnAlignment(int column, Qt::Alignment alignment)
     if (column < 0 || column >= columnCount())
         return;
     m_alignment[column] = alignment | Qt::AlignVCenter;
-    for (int r = 0; r < rowCount(); ++r)
-        if (QTableWidgetItem *it = item(r, column))
-            it->setTextAlignment(m_alignment[column]);
+    viewport()->update();
 }
 
 void ListBox::setDefaultRowHeight(int points)

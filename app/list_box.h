@@ -99,6 +99,8 @@ private:
     friend class ListBoxDelegate;
     void headerClicked(int column);
     int firstEditableColumn() const;
+    // A new cell of the column holding the text, not yet in the list.
+    QTableWidgetItem *newCell(int column, const QString &text) const;
     void applyColumnWidths();
     void forgetSelectedRows() { m_selectedValid = false; }
     // True when the list's own sort by the column would keep every row where it is.

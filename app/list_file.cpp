@@ -37,10 +37,19 @@ QStringList lines(const QByteArray &bytes)
 
 // Runs over every "@#" followed by blanks and then "@" or the end of the
 // cell; `step` gives the text that replaces the blanks.
+// Where the first "@#" in the text begins, -1 for none.
+qsizetype firstMark(const QString &text)
+{
+    qsizetype at = text.indexOf(QLatin1Char('@'));
+    while (at >= 0 && (at + 1 >= text.size() || text.at(at + 1) != QLatin1Char('#')))
+        at = text.indexOf(QLatin1Char('@'), at + 1);
+    return at;
+}
+
 template<typename Step>
 QString rewriteMarks(const QString &text, Step step)
 {
-    const qsizetype at = text.indexOf(QLatin1String("@#"));
+    const qsizetype at = firstMark(text);
     if (at < 0)
         return text;
     QString out;
@@ -78,8 +87,22 @@ QString oneLine(QString text)
     return text;
 }
 
+bool isPlainCell(QStringView text)
+{
+    const QChar *d = text.data();
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = d[i].unicode();
+        if (c == u'\n' || c == u'\r' || (c == u'@' && i + 1 < n && d[i + 1] == QLatin1Char('#')))
+            return false;
+    }
+    return true;
+}
+
 QString encodeCell(QString text)
 {
+    if (isPlainCell(text))
+        return text;
     return rewriteMarks(oneLine(std::move(text)), [](qsizetype blanks) { return blanks + 1; });
 }
 

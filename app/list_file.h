@@ -29,6 +29,9 @@ QByteArray serialize(const QList<QStringList> &rows);
 // never run into its separator. decodeCell takes the blank off again; text
 // without such marks is written and read unchanged.
 QString encodeCell(QString text);
+// True when encodeCell gives the text back as it is: it holds no line end
+// and no "@#".
+bool isPlainCell(QStringView text);
 // The text with every line end ("\r\n", "\r", "\n") made a blank.
 QString oneLine(QString text);
 QString decodeCell(const QString &cell);

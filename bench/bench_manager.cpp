@@ -5,7 +5,9 @@
 //             performs, shown and painted), less the same open of a
 //             10-session project: the rows' share; beside one read of the
 //             file and as many durable writes (write, fsync, rename) as the
-//             open made;
+//             open made, and beside one read and the four durable writes
+//             that opening made before a save of unchanged bytes wrote
+//             nothing;
 //   delete    deleting 1,000 of 10,000 projects (every tenth row), beside
 //             the same 1,000 unlinks plus one rebuild of the list;
 //   archive   archiving 1,000 of 10,000 through the File menu command,
@@ -126,6 +128,10 @@ int renamesInto(const QString &folder, const std::function<void()> &action)
 
 // ---- opening the big project --------------------------------------------------
 
+// The durable writes an open made when every save wrote the file, once
+// for each computation of the grand total while loading.
+constexpr int kFormerWrites = 4;
+
 void benchOpen(const QString &home)
 {
     const QString folder = home + QStringLiteral("/open/Hourloom");
@@ -171,22 +177,32 @@ void benchOpen(const QString &home)
         closeProject(s);
         const double smallMs = Bench::timeMs([&] { s = open("Small"); });
         closeProject(s);
-        const double floor = Bench::timeMs([&] {
-            const long n = Bench::readAll(path.constData(), buffer);
-            for (int i = 0; i < writes; ++i)
-                Bench::durableWrite(scratch, QByteArray::fromRawData(buffer.data(), n));
-        });
+        const auto readAndWrite = [&](int count) {
+            return Bench::timeMs([&] {
+                const long n = Bench::readAll(path.constData(), buffer);
+                for (int i = 0; i < count; ++i)
+                    Bench::durableWrite(scratch, QByteArray::fromRawData(buffer.data(), n));
+            });
+        };
+        const double floor = readAndWrite(writes);
+        const double formerFloor = readAndWrite(kFormerWrites);
         r["open, 5,000-session project"].push_back(bigMs);
         r["open, 10-session project"].push_back(smallMs);
         r["rows' share (difference)"].push_back(bigMs - smallMs);
-        r["floor: read + durable writes"].push_back(floor);
-        r["ratio rows' share / floor"].push_back((bigMs - smallMs) / floor);
+        r["floor: read + the open's writes"].push_back(floor);
+        r["floor: read + 4 durable writes"].push_back(formerFloor);
+        r["ratio share / read + open's writes"].push_back((bigMs - smallMs) / floor);
+        r["ratio share / read + 4 writes"].push_back((bigMs - smallMs) / formerFloor);
     }
     std::printf("\n");
     const std::string title = "Opening a project of 5,000 sessions, 200 flat rates, 200 payments ("
         + std::to_string(bigBytes.size() / 1024) + " KB); the open made " + std::to_string(writes)
         + " durable write(s)";
     r.print(title.c_str(), "rows' share at most 5x the floor");
+    std::printf("    (\"read + 4 durable writes\" is the floor the bound was set against: a read plus\n"
+                "     the four durable writes opening performed before a save of unchanged bytes\n"
+                "     wrote nothing; the open makes %d now, so the first floor is the present one)\n",
+                writes);
     closeManager();
 }
 

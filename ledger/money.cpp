@@ -2,6 +2,7 @@
 
 #include "app/globals.h"
 
+#include <QVarLengthArray>
 #include <QtGlobal>
 #include <cmath>
 #include <limits>
@@ -21,17 +22,22 @@ bool isGroupingOnly(QChar c)
     return c == QLatin1Char(' ') || c == QChar(0x00A0) || c == QChar(0x202F) || c == QLatin1Char('\'');
 }
 
-// Cents of the magnitude given by an integer part and its decimals (digits
-// only); false when the integer part is too long for cents.
-bool centsOf(QString integer, const QString &decimals, qint64 *cents)
+// Cents of the magnitude given by an integer part (the digits of its
+// groups, one after the other) and its decimals (digits only); false when
+// the integer part is too long for cents.
+bool centsOf(const QStringView *integerGroups, qsizetype groupCount, QStringView decimals, qint64 *cents)
 {
-    while (integer.size() > 1 && integer.startsWith(QLatin1Char('0')))
-        integer.remove(0, 1);
-    if (integer.size() > kMaxIntegerDigits)
-        return false;
     qint64 value = 0;
-    for (QChar c : std::as_const(integer))
-        value = value * 10 + (c.unicode() - '0');
+    int significant = 0;   // digits from the first that is not a zero
+    for (qsizetype g = 0; g < groupCount; ++g) {
+        for (QChar c : integerGroups[g]) {
+            if (significant == 0 && c == QLatin1Char('0'))
+                continue;
+            if (++significant > kMaxIntegerDigits)
+                return false;
+            value = value * 10 + (c.unicode() - '0');
+        }
+    }
     qint64 c = value * 100;
     if (decimals.size() >= 1)
         c += (decimals.at(0).unicode() - '0') * 10;
@@ -50,19 +56,22 @@ bool centsOf(QString integer, const QString &decimals, qint64 *cents)
 // "1.234,50", "1 234,50", "12.345.678", "12,5", ",50") into cents. The run
 // holds digits and marks only, each mark between two digits except a
 // leading decimal mark. False when the marks leave the number in doubt.
-bool readDigitRun(const QString &run, qint64 *cents)
+// Every total reads each amount of a list: the groups are views of the run.
+bool readDigitRun(QStringView run, qint64 *cents)
 {
     // The groups of digits and the mark before each group after the first.
-    QStringList groups{QString()};
-    QList<QChar> marks;
-    for (QChar c : run) {
-        if (isDigit(c)) {
-            groups.last() += c;
-        } else {
-            marks << c;
-            groups << QString();
+    QVarLengthArray<QStringView, 8> groups;
+    QVarLengthArray<QChar, 8> marks;
+    qsizetype groupStart = 0;
+    for (qsizetype i = 0; i < run.size(); ++i) {
+        const QChar c = run.at(i);
+        if (!isDigit(c)) {
+            groups.append(run.sliced(groupStart, i - groupStart));
+            marks.append(c);
+            groupStart = i + 1;
         }
     }
+    groups.append(run.sliced(groupStart));
     // The decimal mark: the last "," or "." when it is not grouping.
     int decimalAt = -1;   // index into marks
     int lastPoint = -1, lastComma = -1, points = 0, commas = 0;
@@ -102,13 +111,13 @@ bool readDigitRun(const QString &run, qint64 *cents)
     }
     if (decimalAt >= 0 && isGroupingOnly(marks.at(decimalAt)))
         return false;
-    QString integer;
+    bool noInteger = true;
     for (int i = 0; i <= groupedEnd; ++i)
-        integer += groups.at(i);
-    const QString decimals = decimalAt >= 0 ? groups.last() : QString();
-    if (integer.isEmpty() && decimals.isEmpty())
+        noInteger = noInteger && groups.at(i).isEmpty();
+    const QStringView decimals = decimalAt >= 0 ? groups.last() : QStringView();
+    if (noInteger && decimals.isEmpty())
         return false;
-    return centsOf(integer, decimals, cents);
+    return centsOf(groups.constData(), groupedEnd + 1, decimals, cents);
 }
 
 }
@@ -161,7 +170,7 @@ qint64 parseMoneyCents(const QString &text, bool *ok)
 {
     if (ok)
         *ok = false;
-    const QString t = text.trimmed();
+    const QStringView t = QStringView(text).trimmed();
     const int n = int(t.size());
     int first = 0;
     while (first < n && !isDigit(t.at(first)))
@@ -182,18 +191,18 @@ qint64 parseMoneyCents(const QString &text, bool *ok)
     // it belongs to the symbol ("kr.5.00").
     int start = first;
     if (first > 0 && isMark(t.at(first - 1))) {
-        const QString inner = t.mid(first, end - first);
+        const QStringView inner = t.sliced(first, end - first);
         if (!inner.contains(QLatin1Char('.')) && !inner.contains(QLatin1Char(',')))
             start = first - 1;
     }
-    const QString prefix = t.left(start);
-    const QString suffix = t.mid(end);
+    const QStringView prefix = t.first(start);
+    const QStringView suffix = t.sliced(end);
     // More digits after the number ("1e3", "12.50 3") leave it in doubt.
     for (QChar c : suffix)
         if (isDigit(c))
             return 0;
     qint64 cents = 0;
-    if (!readDigitRun(t.mid(start, end - start), &cents))
+    if (!readDigitRun(t.sliced(start, end - start), &cents))
         return 0;
     // A minus sign just before the digits or at the very start, or the
     // number in parentheses as accountants write a debit: negative.
@@ -234,9 +243,9 @@ QString totalMoneyText(const QStringList &moneyTexts, bool *overflow)
     return formatMoneyCents(sumMoneyCents(moneyTexts, overflow));
 }
 
-qint64 wholeNumber(const QString &field)
+qint64 wholeNumber(QStringView field)
 {
-    const QString t = field.trimmed();
+    const QStringView t = field.trimmed();
     int i = 0;
     bool negative = false;
     if (i < t.size() && (t.at(i) == QLatin1Char('+') || isMinus(t.at(i)))) {
@@ -274,9 +283,10 @@ QString totalTimeText(const QStringList &sessionTimes)
             addField(hours, wholeNumber(t));
             continue;
         }
-        addField(hours, wholeNumber(t.left(colon)));
+        const QStringView time(t);
+        addField(hours, wholeNumber(time.first(colon)));
         const int second = int(t.indexOf(QLatin1Char(':'), colon + 1));
-        addField(minutes, wholeNumber(second < 0 ? t.mid(colon + 1) : t.mid(colon + 1, second - colon - 1)));
+        addField(minutes, wholeNumber(second < 0 ? time.sliced(colon + 1) : time.sliced(colon + 1, second - colon - 1)));
     }
     addField(hours, minutes / 60);   // truncates toward zero
     minutes %= 60;           // keeps the sign of the minutes

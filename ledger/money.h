@@ -70,4 +70,4 @@ QString totalMoneyText(const QStringList &moneyTexts, bool *overflow = nullptr);
 QString totalTimeText(const QStringList &sessionTimes);
 // The whole-number value of a time field: its leading digits after blanks
 // and an optional sign; 0 when there are none.
-qint64 wholeNumber(const QString &field);
+qint64 wholeNumber(QStringView field);

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QDateTime>
+#include <QVarLengthArray>
 
 namespace {
 
@@ -34,36 +35,92 @@ bool isStatusCode(const QString &text, int *code)
 
 void appendRow(QString &out, const QString &tag, const QStringList &cells, int columns)
 {
-    if (!tag.isEmpty())
-        out += tag + kSeparator;
-    for (int c = 0; c < columns; ++c) {
-        out += ListFile::encodeCell(cells.value(c));
+    if (!tag.isEmpty()) {
+        out += tag;
         out += kSeparator;
     }
+    for (int c = 0; c < columns && c < cells.size(); ++c) {
+        const QString &cell = cells.at(c);
+        if (ListFile::isPlainCell(cell))
+            out += cell;
+        else
+            out += ListFile::encodeCell(cell);
+        out += kSeparator;
+    }
+    for (qsizetype c = cells.size(); c < columns; ++c)
+        out += kSeparator;   // a missing cell is an empty one
     out += QLatin1Char('\n');
 }
 
-QStringList cellsOf(const QStringList &fields, int first, int columns)
+// The fields of a line: the views between its "@#@" separators, found from
+// the left one after the other, as a split on "@#@" finds them.
+using FieldViews = QVarLengthArray<QStringView, 12>;
+FieldViews fieldViews(QStringView line)
+{
+    FieldViews fields;
+    const QChar *d = line.data();
+    const qsizetype n = line.size();
+    qsizetype start = 0;
+    for (qsizetype i = 0; i + 2 < n;) {
+        if (d[i] == QLatin1Char('@') && d[i + 1] == QLatin1Char('#') && d[i + 2] == QLatin1Char('@')) {
+            fields.append(line.sliced(start, i - start));
+            i += 3;
+            start = i;
+        } else {
+            ++i;
+        }
+    }
+    fields.append(line.sliced(start));
+    return fields;
+}
+
+// The cells of a row: `columns` fields from `first`, decoded; missing
+// fields give empty cells, surplus ones are left out.
+QStringList cellsOf(const FieldViews &fields, int first, int columns)
 {
     QStringList cells;
     cells.reserve(columns);
     for (int c = 0; c < columns; ++c)
-        cells << ListFile::decodeCell(fields.value(first + c));
+        cells << ListFile::decodeCell(first + c < fields.size() ? fields.at(first + c).toString() : QString());
     return cells;
 }
 
-// The lines of a file's bytes: "\n", "\r\n" and a lone "\r" each end a
-// line; a last line without its line end counts.
-QStringList splitLines(const QByteArray &content)
+// The lines of a text as views: "\n" ends a line; a last line without its
+// line end counts.
+QList<QStringView> lineViews(QStringView text)
+{
+    QList<QStringView> lines;
+    lines.reserve(text.count(QLatin1Char('\n')) + 1);
+    qsizetype start = 0;
+    for (qsizetype end = text.indexOf(QLatin1Char('\n')); end >= 0; end = text.indexOf(QLatin1Char('\n'), start)) {
+        lines.append(text.sliced(start, end - start));
+        start = end + 1;
+    }
+    lines.append(text.sliced(start));
+    if (lines.last().isEmpty())
+        lines.removeLast();
+    return lines;
+}
+
+// A file's bytes as text whose lines end in "\n": "\r\n" and a lone "\r"
+// each end a line too.
+QString textOf(const QByteArray &content)
 {
     QString text = QString::fromUtf8(content);
     if (text.contains(QLatin1Char('\r'))) {
         text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
         text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     }
-    QStringList lines = text.split(QLatin1Char('\n'));
-    if (!lines.isEmpty() && lines.last().isEmpty())
-        lines.removeLast();
+    return text;
+}
+
+// The lines of a file's bytes.
+QStringList splitLines(const QByteArray &content)
+{
+    const QString text = textOf(content);
+    QStringList lines;
+    for (QStringView line : lineViews(text))
+        lines << line.toString();
     return lines;
 }
 
@@ -121,11 +178,19 @@ QString fileNameFieldProblem(const QString &text)
 
 // ---- the content ---------------------------------------------------------------
 
-QStringList projectFields(const QString &line) { return line.split(kSeparator); }
+QStringList projectFields(const QString &line)
+{
+    QStringList fields;
+    for (QStringView field : fieldViews(line))
+        fields << field.toString();
+    return fields;
+}
 
 QByteArray serializeProject(const ProjectData &p)
 {
     QString out;
+    // Room for every row at a typical length, so that the text grows rarely.
+    out.reserve((p.sessions.size() + p.flatRates.size() + p.payments.size()) * 96 + p.notes.size() + 4096);
     for (const QStringList &row : p.sessions)
         appendRow(out, QStringLiteral("session"), row, kSessionColumns);
     for (const QStringList &row : p.flatRates)
@@ -155,19 +220,21 @@ QByteArray serializeProject(const ProjectData &p)
 
 ProjectData parseProject(const QByteArray &content, ProjectData p)
 {
-    const QStringList lines = splitLines(content);
+    // Lines and fields are views of the text: only the cells become strings.
+    const QString text = textOf(content);
+    const QList<QStringView> lines = lineViews(text);
     int next = 0;
     const auto atEnd = [&] { return next >= lines.size(); };
     // A read after the last line gives an empty line.
-    const auto read = [&]() -> QString { return atEnd() ? QString() : lines.at(next++); };
+    const auto read = [&]() -> QStringView { return atEnd() ? QStringView() : lines.at(next++); };
 
     // Money lists, up to and including the first "#####".
     for (;;) {
-        const QString line = read();
+        const QStringView line = read();
         if (line.isEmpty())
             break;
-        const QStringList f = projectFields(line);
-        const QString &tag = f.at(0);
+        const FieldViews f = fieldViews(line);
+        const QStringView tag = f.at(0);
         if (tag == QLatin1String("session"))
             p.sessions << cellsOf(f, 1, kSessionColumns);
         else if (tag == QLatin1String("flatrate"))
@@ -181,34 +248,34 @@ ProjectData parseProject(const QByteArray &content, ProjectData p)
     // Status code, invoice number, grand total: each only where the file has it.
     if (!atEnd()) {
         int code = 0;
-        if (isStatusCode(read(), &code))
+        if (isStatusCode(read().toString(), &code))
             p.status = code;
     }
     if (!atEnd())
-        p.number = read();
+        p.number = read().toString();
     if (!atEnd())
-        p.grandTotal = read();
+        p.grandTotal = read().toString();
 
     for (;;) {
-        const QString line = read();
+        const QStringView line = read();
         if (line.isEmpty() || line == kMarker)
             break;
-        p.statusHistory << cellsOf(projectFields(line), 0, kPairColumns);
+        p.statusHistory << cellsOf(fieldViews(line), 0, kPairColumns);
     }
 
     // Notes: the next line, whatever it holds.
-    QString notes = read();
+    QString notes = read().toString();
     notes.replace(kSeparator, QStringLiteral("\n"));
     p.notes = notes;
 
     for (;;) {
-        const QString line = read();
+        const QStringView line = read();
         if (line.isEmpty() || line == kMarker)
             break;
-        p.resources << cellsOf(projectFields(line), 0, kPairColumns);
+        p.resources << cellsOf(fieldViews(line), 0, kPairColumns);
     }
 
-    const QString rate = read();
+    const QString rate = read().toString();
     if (!rate.isEmpty())
         p.rate = rate;
     return p;

@@ -3,6 +3,7 @@
 #include "support/test_main.h"
 
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QTest>
 
 namespace {
@@ -20,6 +21,29 @@ void clickRow(ListBox &list, int row, Qt::KeyboardModifiers keys = {})
 {
     const QRect cell = list.visualRect(list.model()->index(row, 0));
     QTest::mouseClick(list.viewport(), Qt::LeftButton, keys, cell.center());
+}
+
+// How far from its cell's left and right edges a cell's text is drawn:
+// the first and last columns of pixels that differ from the background.
+QPair<int, int> textMargins(ListBox &list, int row, int column)
+{
+    const QImage image = list.viewport()->grab().toImage();
+    const QRect cell = list.visualRect(list.model()->index(row, column));
+    const QRgb background = image.pixel(cell.left() + 1, cell.top() + 1);
+    int left = -1, right = -1;
+    for (int x = cell.left(); x <= cell.right(); ++x) {
+        for (int y = cell.top(); y <= cell.bottom(); ++y) {
+            if (image.pixel(x, y) != background) {
+                if (left < 0)
+                    left = x;
+                right = x;
+                break;
+            }
+        }
+    }
+    if (left < 0)
+        return {-1, -1};
+    return {left - cell.left(), cell.right() - right};
 }
 
 }
@@ -56,6 +80,33 @@ private slots:
         // Cells made in bulk take the column's settings as single rows do.
         QVERIFY(list.item(0, 1)->flags() & Qt::ItemIsEditable);
         QVERIFY(!(list.item(0, 0)->flags() & Qt::ItemIsEditable));
+    }
+
+    void cellsDrawInTheirColumnsAlignment()
+    {
+        ListBox list(nullptr, 2);
+        list.resize(400, 200);
+        list.setColumnWidth(0, 180);
+        list.setColumnWidth(1, 180);
+        list.setColumnAlignment(1, Qt::AlignRight);
+        list.addRow({"12.50", "12.50"});
+        list.addRows({{"12.50", "12.50"}});
+        for (int row = 0; row < 2; ++row) {
+            const auto left = textMargins(list, row, 0), right = textMargins(list, row, 1);
+            QVERIFY2(left.first >= 0 && left.first < 10 && left.second > 100, qPrintable(QString::number(left.first)));
+            QVERIFY2(right.second >= 0 && right.second < 10 && right.first > 100,
+                     qPrintable(QString::number(right.second)));
+        }
+        // A column aligned once it has rows draws them all that way, and
+        // its editor takes the alignment too.
+        list.setColumnAlignment(0, Qt::AlignRight);
+        const auto moved = textMargins(list, 0, 0);
+        QVERIFY2(moved.second >= 0 && moved.second < 10 && moved.first > 100, qPrintable(QString::number(moved.second)));
+        list.setColumnEditable(0, true);
+        list.show();
+        list.editCell(1, 0);
+        QVERIFY(list.activeCellEditor());
+        QCOMPARE(list.activeCellEditor()->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignRight);
     }
 
     void removeListRowsTakesEachRowOnce_data()
