@@ -146,7 +146,7 @@ void CustomImportWindow::importFile(QFile &file, const CsvImport::Columns &colum
                              QStringLiteral("Cancel"), 0, kSteps, this);
     progress.setWindowTitle(windowTitle());
     progress.setWindowModality(Qt::WindowModal);
-    progress.setMinimumDuration(500);
+    progress.setMinimumDuration(progressShowsAfterMs);
     progress.setAutoReset(false);
     progress.setAutoClose(false);
     const auto going = [&](int from, int span, qint64 done) {

@@ -41,6 +41,10 @@ public:
     void PushButton1_Action();
     void PushButton2_Action();
 
+    // How long an import runs before its progress dialog shows (Qt's own
+    // estimate decides within it); tests set 0 to have it show at once.
+    static inline int progressShowsAfterMs = 500;
+
 protected:
     void keyPressEvent(QKeyEvent *event) override;
 

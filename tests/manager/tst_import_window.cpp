@@ -12,7 +12,10 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressDialog>
 #include <QPushButton>
+#include <QScopeGuard>
+#include <QTimer>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
@@ -300,6 +303,50 @@ private slots:
         QCOMPARE(list->rowCount(), 2 + lines);
         for (int i : {0, lines / 2, lines - 1})
             QCOMPARE(list->rowCells(2 + i), QStringList({QString("Käse %1 – GmbH").arg(i), "Zoë", "a,b", "", "", "", ""}));
+    }
+
+    // Cancel in the progress dialog of a long import takes away the clients
+    // of the pieces read so far and leaves the dialog open as it was.
+    void cancellingALongImportAddsNothing()
+    {
+        TempHome home;
+        WindowsClosedAtEnd closed;
+        DialogClosedAtEnd closedToo;
+        managerWindow *w = clientsTab(home);
+        QByteArray content;
+        for (int i = 0; content.size() < 3000000; ++i)
+            content += QString("Company %1,First,Last\n").arg(i).toUtf8();
+        const QString csv = Fixture::write(home.path() + "/big.csv", content);
+        CustomImportWindow *d = openDialog(w);
+        const int delay = CustomImportWindow::progressShowsAfterMs;
+        CustomImportWindow::progressShowsAfterMs = 0;
+        const auto restore = qScopeGuard([delay] { CustomImportWindow::progressShowsAfterMs = delay; });
+        ScriptedDialogs dialogs;
+        dialogs.openFile(csv);
+        // Pressed once the clients of a piece or two are in the list.
+        bool pressed = false;
+        int rowsWhenPressed = 0;
+        QTimer watch;
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            auto *progress = d->findChild<QProgressDialog *>();
+            if (pressed || !progress || !progress->isVisible() || progress->value() < 500)
+                return;
+            auto *cancel = progress->findChild<QPushButton *>();
+            QVERIFY(cancel);
+            rowsWhenPressed = w->clientListbox->rowCount();
+            pressed = true;
+            QTest::mouseClick(cancel, Qt::LeftButton);
+        });
+        watch.start(0);
+        QTest::mouseClick(d->PushButton1, Qt::LeftButton);
+        watch.stop();
+        QVERIFY(pressed);
+        QVERIFY(rowsWhenPressed > 2);   // it was pressed mid-way
+        QVERIFY2(dialogs.ok(), dialogs.failures());
+        QCOMPARE(w->clientListbox->rowCount(), 2);
+        QCOMPARE(w->clientListbox->rowCells(1), QStringList({"Beta", "Bob", "Jones", "", "", "", ""}));
+        QVERIFY(d->isVisible());
+        QCOMPARE(texts(d), QStringList({"1", "2", "3", "4", "5", "6"}));
     }
 
     void badFilesAddNothingAndSaySo_data()
