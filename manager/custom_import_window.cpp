@@ -12,7 +12,6 @@
 #include <QFileInfo>
 #include <QProgressDialog>
 #include <QScopeGuard>
-#include <QTableWidgetItem>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -202,25 +201,13 @@ void CustomImportWindow::importFile(QFile &file, const CsvImport::Columns &colum
         list->setUpdatesEnabled(updates);
     });
     QList<QStringList> records;
-    const Qt::ItemFlags cellFlags = Qt::ItemIsSelectable | Qt::ItemIsEnabled;
     const auto addRows = [&] {
-        const int at = list->rowCount();
-        list->setRowCount(at + int(records.size()));
-        // The new cells need not be announced one by one: the list is drawn
-        // anew, whole, when its updates come back on. They are the cells the
-        // list makes itself, less the alignment role: every client column
-        // has the default one, and a large file makes millions of cells.
-        const bool quiet = list->model()->blockSignals(true);
-        for (qsizetype i = 0; i < records.size(); ++i) {
-            const QStringList cells = CsvImport::clientRow(records.at(i), columns);
-            for (int c = 0; c < int(cells.size()); ++c) {
-                auto *item = new QTableWidgetItem(cells.at(c));
-                item->setFlags(list->columnEditable(c) ? cellFlags | Qt::ItemIsEditable : cellFlags);
-                list->setItem(at + int(i), c, item);
-            }
-        }
-        list->model()->blockSignals(quiet);
+        QList<QStringList> rows;
+        rows.reserve(records.size());
+        for (const QStringList &record : std::as_const(records))
+            rows << CsvImport::clientRow(record, columns);
         records.clear();
+        list->addRows(rows);
     };
 
     CsvImport::Decoder decoder(check.isUtf8());
