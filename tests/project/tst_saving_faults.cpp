@@ -131,6 +131,34 @@ private slots:
         QVERIFY2(dialogs.ok(), dialogs.failures());
     }
 
+    // A stored grand total that does not match the lists, or is no amount
+    // at all, is the only line put right; every other line stays.
+    void aDamagedGrandTotalIsPutRightAndTheRestKept_data()
+    {
+        QTest::addColumn<QByteArray>("stored");
+        QTest::newRow("wrong amount") << QByteArray("$1.00");
+        QTest::newRow("no amount") << QByteArray("twelve");
+        QTest::newRow("empty") << QByteArray("");
+        QTest::newRow("cell separators") << QByteArray("$120@#@.00@#@");
+    }
+    void aDamagedGrandTotalIsPutRightAndTheRestKept()
+    {
+        QFETCH(QByteArray, stored);
+        TempHome home;
+        home.makeProgramFolders();
+        ScriptedDialogs dialogs;
+        QByteArray damaged = savedBytes();
+        damaged.replace("\n$120.00\n", "\n" + stored + "\n");
+        const QString path = Fixture::write(gHRLFolder + "/" + kName, damaged);
+        QPointer<SessionWindow> w = openProjectWindow(path);
+        QCOMPARE(w->grandTotalLabel->text(), QString("$120.00"));
+        QVERIFY(w->close());
+        flushDeletes();
+        QCOMPARE(Fixture::read(path), savedBytes());
+        QCOMPARE(QDir(gHRLFolder).entryList(QDir::Files | QDir::Hidden), QStringList{kName});
+        QVERIFY2(dialogs.ok(), dialogs.failures());
+    }
+
     void anEditWritesTheFileOnce_data()
     {
         QTest::addColumn<bool>("deleteOne");
