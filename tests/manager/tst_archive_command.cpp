@@ -6,6 +6,7 @@
 #include "app/folders.h"
 #include "app/list_box.h"
 #include "app/main_menu_bar.h"
+#include "app/safe_file.h"
 #include "manager/project_list.h"
 #include "project/session_window.h"
 #include "support/scripted_dialogs.h"
@@ -425,6 +426,54 @@ private slots:
         QCOMPARE(filesIn(gHRLFolder).filter("|P3|"), QStringList());
         QVERIFY(!column(f.w->ProjectListBox, ProjectList::Project).contains("P3"));
         QCOMPARE(f.w->ProjectListBox->rowCount(), 9);
+    }
+
+    // The window of a project whose status was changed cannot save as it
+    // closes (a full disk). Closing without saving archives the file as it
+    // was, under its old name; keeping the window stops the archiving.
+    void windowWhoseSaveFailsIsArchivedAsItWasOrStops_data()
+    {
+        QTest::addColumn<bool>("closeWithoutSaving");
+        QTest::newRow("close without saving") << true;
+        QTest::newRow("keep the window open") << false;
+    }
+    void windowWhoseSaveFailsIsArchivedAsItWasOrStops()
+    {
+        QFETCH(bool, closeWithoutSaving);
+        OneProjectOpen f(3);
+        QVERIFY(f.open);
+        const QByteArray before = Fixture::read(f.files.at(3));
+        f.open->StatusPopup->setFocus();
+        QTest::keyClick(f.open->StatusPopup, Qt::Key_Down);
+        QCOMPARE(f.w->ProjectListBox->cell(3, ProjectList::StatusCode), QString("1"));
+
+        select(f.w->ProjectListBox, {3});
+        ScriptedDialogs dialogs;
+        dialogs.chooseFolder(f.archive).confirm("could not be saved", closeWithoutSaving);
+        if (!closeWithoutSaving)
+            dialogs.message("No project was archived.");
+        SafeFile::Testing::setFault({0});
+        f.w->_FileArchiveProjects_Action();
+        SafeFile::Testing::clearFault();
+        QVERIFY2(dialogs.ok(), dialogs.failures());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        if (closeWithoutSaving) {
+            QVERIFY(!f.open);
+            QCOMPARE(filesIn(f.archive), QStringList{nameOf(f.files.at(3))});
+            QCOMPARE(Fixture::read(f.archive + "/" + nameOf(f.files.at(3))), before);
+            QCOMPARE(filesIn(gHRLFolder).filter("|P3|"), QStringList());
+            QCOMPARE(f.w->ProjectListBox->rowCount(), 9);
+            f.w->Event_Activate();
+            QVERIFY(!column(f.w->ProjectListBox, ProjectList::Project).contains("P3"));
+        } else {
+            QVERIFY(f.open && f.open->isVisible());
+            QCOMPARE(filesIn(f.archive), QStringList());
+            QCOMPARE(Fixture::read(f.files.at(3)), before);
+            QCOMPARE(f.w->ProjectListBox->rowCount(), 10);
+            // The disk has room again: the window saves under the new status.
+            QVERIFY(f.open->close());
+            QCOMPARE(filesIn(gHRLFolder).filter("|P3|"), QStringList{"1|2024-01-04|Client|P3|100003"});
+        }
     }
 
     void windowThatStaysOpenStopsTheArchiving()
