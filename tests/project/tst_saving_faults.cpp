@@ -236,6 +236,39 @@ private slots:
         QCOMPARE(QDir(kept).entryList(QDir::Files).size(), 1);
     }
 
+    // Changed elsewhere, then given a new status here: the window's version
+    // goes under the new name, the other version is kept, and the old name
+    // is gone.
+    void aFileChangedElsewhereAndRenamedByItsStatusIsKept()
+    {
+        TempHome home;
+        home.makeProgramFolders();
+        const QString path = projectOnDisk();
+        QPointer<SessionWindow> w = openProjectWindow(path);
+        QByteArray theirs = savedBytes();
+        theirs.replace("\n50.00\n", "\n65.00\n");
+        Fixture::write(path, theirs);
+
+        ScriptedDialogs dialogs;
+        dialogs.message("was changed by another program");
+        w->StatusPopup->setFocus();
+        QTest::keyClick(w->StatusPopup, Qt::Key_Down);
+        QCOMPARE(w->StatusPopup->currentIndex(), 1);
+        QVERIFY(w->close());
+        flushDeletes();
+        QVERIFY2(dialogs.ok(), dialogs.failures());
+        const QString renamed = "1|2024-03-05|Acme|Website|100001";
+        QCOMPARE(QDir(gHRLFolder).entryList(QDir::Files | QDir::Hidden), QStringList{renamed});
+        const QByteArray ours = Fixture::read(gHRLFolder + "/" + renamed);
+        QVERIFY(ours.contains("\n#####\n1\n100001\n$120.00\n"));
+        QVERIFY(ours.endsWith("\n50.00\n"));
+        const QString kept = gDataFolder + "/Other versions";
+        const QStringList others = QDir(kept).entryList(QDir::Files);
+        QCOMPARE(others.size(), 1);
+        QVERIFY(others.first().startsWith(kName + " (changed elsewhere "));
+        QCOMPARE(Fixture::read(kept + "/" + others.first()), theirs);
+    }
+
     // A save that fails as the window closes (a full disk): the user may
     // close without saving, the file keeping its bytes, or keep the window.
     void aSaveThatFailsOnClosingOffersToCloseWithoutSaving_data()
