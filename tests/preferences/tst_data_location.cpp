@@ -6,6 +6,7 @@
 #include "manager/manager_fixture.h"
 
 #include "app/list_box.h"
+#include "app/safe_file.h"
 #include "app/single_window.h"
 #include "manager/manager_window.h"
 #include "preferences/data_move.h"
@@ -344,6 +345,66 @@ private slots:
         QVERIFY(w->RadioButton8->isChecked());
         QVERIFY(!w->RadioButton7->isChecked());
         project->Timer1->stop();
+    }
+
+    // The project cannot be saved as its window closes (a full disk). Closing
+    // without saving moves the file as it was, and nothing writes it back;
+    // keeping the window stops the switch.
+    void aWindowWhoseSaveFailsMovesAsItWasOrStopsTheSwitch_data()
+    {
+        QTest::addColumn<bool>("closeWithoutSaving");
+        QTest::newRow("close without saving") << true;
+        QTest::newRow("keep the window open") << false;
+    }
+    void aWindowWhoseSaveFailsMovesAsItWasOrStopsTheSwitch()
+    {
+        QFETCH(bool, closeWithoutSaving);
+        TempHome home;
+        home.makeProgramFolders();
+        const QString dropbox = home.path() + "/Dropbox";
+        QDir().mkpath(dropbox);
+        fillProgramFolder();
+        const QString former = gHRLFolder;
+        ManagerFixture::WindowsClosedAtEnd windowsClosed;
+        ClosedAtEnd closed;
+        QPointer<SessionWindow> project = openTheProject();
+        QVERIFY(project);
+        const auto before = contents(gHRLFolder);   // as the window saved it when it opened
+        project->notesField->setFocus();
+        QTest::keyClicks(project->notesField, "unsaved words");
+
+        PrefsWindow *w = open();
+        ScriptedDialogs d;
+        d.confirm("could not be saved", closeWithoutSaving);
+        if (!closeWithoutSaving)
+            d.message("Your data was not moved to the Dropbox folder.");
+        SafeFile::Testing::setFault({0});
+        click(w->RadioButton7);
+        SafeFile::Testing::clearFault();
+        QVERIFY2(d.ok(), d.failures());
+        destroyClosed();
+        if (closeWithoutSaving) {
+            QVERIFY(!project);
+            QCOMPARE(gHRLFolder, dropbox + "/Hourloom");
+            QCOMPARE(contents(gHRLFolder), before);
+            QCOMPARE(entries(QFileInfo(former).path()), QStringList());
+        } else {
+            QVERIFY(project && project->isVisible());
+            QCOMPARE(gHRLFolder, former);
+            QCOMPARE(contents(gHRLFolder), before);
+            QCOMPARE(entries(dropbox), QStringList());
+            QVERIFY(w->RadioButton8->isChecked());
+        }
+        w->close();
+        destroyClosed();
+        ManagerFixture::closeProjectWindows();
+        destroyClosed();
+        if (closeWithoutSaving) {
+            QCOMPARE(contents(gHRLFolder), before);
+            QCOMPARE(entries(QFileInfo(former).path()), QStringList());
+        } else {
+            QVERIFY(contents(former).value(kProject).contains("unsaved words"));
+        }
     }
 
     void theWindowKeepsItsFoldersWhenTheFormerFolderStays()
