@@ -428,6 +428,53 @@ private slots:
         QCOMPARE(f.w->ProjectListBox->rowCount(), 9);
     }
 
+    // Another program changed the file under the open window. Unchanged in
+    // the window, the other version is what is archived; changed there, the
+    // window's version is, the other one kept aside in the data folder.
+    void fileChangedUnderTheOpenWindowIsArchivedAsTheRightVersion_data()
+    {
+        QTest::addColumn<bool>("editedHere");
+        QTest::newRow("not edited here") << false;
+        QTest::newRow("edited here") << true;
+    }
+    void fileChangedUnderTheOpenWindowIsArchivedAsTheRightVersion()
+    {
+        QFETCH(bool, editedHere);
+        OneProjectOpen f(4);
+        QVERIFY(f.open);
+        QByteArray theirs = Fixture::read(f.files.at(4));
+        theirs.replace("\n#####\n", "\nTheir note\n");
+        QVERIFY(theirs.contains("Their note"));
+        Fixture::write(f.files.at(4), theirs);
+        if (editedHere) {
+            f.open->notesField->setFocus();
+            QTest::keyClicks(f.open->notesField, "Our note");
+        }
+
+        select(f.w->ProjectListBox, {4});
+        ScriptedDialogs dialogs;
+        dialogs.chooseFolder(f.archive);
+        if (editedHere)
+            dialogs.message("was changed by another program");
+        f.w->_FileArchiveProjects_Action();
+        QVERIFY2(dialogs.ok(), dialogs.failures());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!f.open);
+        const QString name = nameOf(f.files.at(4));
+        QCOMPARE(filesIn(f.archive), QStringList{name});
+        QCOMPARE(filesIn(gHRLFolder).filter("|P4|"), QStringList());
+        const QByteArray archived = Fixture::read(f.archive + "/" + name);
+        const QStringList others = filesIn(gDataFolder + "/Other versions");
+        if (editedHere) {
+            QVERIFY(archived.contains("Our note"));
+            QCOMPARE(others.size(), 1);
+            QCOMPARE(Fixture::read(gDataFolder + "/Other versions/" + others.first()), theirs);
+        } else {
+            QCOMPARE(archived, theirs);
+            QCOMPARE(others, QStringList());
+        }
+    }
+
     // The window of a project whose status was changed cannot save as it
     // closes (a full disk). Closing without saving archives the file as it
     // was, under its old name; keeping the window stops the archiving.
