@@ -828,6 +828,15 @@ QString managerWindow::projectFileOfRow(int row) const
     const QString named = gHRLFolder + QLatin1Char('/') + ProjectList::fileNameOfRow(ProjectListBox->rowCells(row));
     if (named != own && !QFileInfo::exists(own) && QFileInfo::exists(named))
         return named;
+    if (!QFileInfo::exists(own)) {
+        // Built anew between a window's new status and its save: the row
+        // still bears the old name, and the window knows its row.
+        for (QWidget *top : QApplication::topLevelWidgets()) {
+            auto *s = qobject_cast<SessionWindow *>(top);
+            if (s && s->isVisible() && !s->myFile.isEmpty() && QFileInfo::exists(s->myFile) && s->managerRow() == row)
+                return s->myFile;
+        }
+    }
     return own;
 }
 
