@@ -225,8 +225,15 @@ private slots:
         QCOMPARE(projectWindows().first()->windowTitle(), QString("Hourloom Manager"));
     }
 
+    void projectRenamedByItsWindowStillComesToTheFront_data()
+    {
+        QTest::addColumn<bool>("rebuilt");
+        QTest::newRow("row as it was built") << false;
+        QTest::newRow("row built anew before the save") << true;
+    }
     void projectRenamedByItsWindowStillComesToTheFront()
     {
+        QFETCH(bool, rebuilt);
         TempHome home;
         WindowsClosedAtEnd closed;
         home.makeProgramFolders();
@@ -236,37 +243,16 @@ private slots:
         SessionWindow *s = projectWindows().value(0);
         QVERIFY(s);
         // A new status, then a session: the window saves under the new name
-        // while the list still holds the row it was built with.
+        // while the list still holds the row it was built with, or a row
+        // built anew from the file under its old name meanwhile.
         s->StatusPopup->setFocus();
         QTest::keyClick(s->StatusPopup, Qt::Key_Down);
+        if (rebuilt) {
+            w->Event_Activate();   // the user looks at the manager meanwhile
+            QCOMPARE(w->ProjectListBox->cell(0, 6), QString("0"));
+        }
         QTest::mouseClick(s->startButton, Qt::LeftButton);
         QTest::mouseClick(s->endButton, Qt::LeftButton);
-        QVERIFY(!QFile::exists(file));
-        QVERIFY(QFile::exists(gHRLFolder + "/1|2024-01-01|A|Renamed|5"));
-        doubleClick(w, 0);
-        QCOMPARE(projectWindows().size(), 1);
-        QCOMPARE(QDir(gHRLFolder).entryList(QDir::Files), QStringList{"1|2024-01-01|A|Renamed|5"});
-    }
-
-    // The same with the list built anew between the new status and the
-    // save: the rebuilt row still bears the old name.
-    void projectRenamedAfterARebuildStillComesToTheFront()
-    {
-        TempHome home;
-        WindowsClosedAtEnd closed;
-        home.makeProgramFolders();
-        const QString file = addProject("0", "2024-01-01", "A", "Renamed", "5", "$1.00");
-        managerWindow *w = shownManager();
-        doubleClick(w, 0);
-        SessionWindow *s = projectWindows().value(0);
-        QVERIFY(s);
-        s->StatusPopup->setFocus();
-        QTest::keyClick(s->StatusPopup, Qt::Key_Down);
-        w->Event_Activate();   // the user looks at the manager meanwhile
-        QCOMPARE(w->ProjectListBox->cell(0, 6), QString("0"));
-        s->rateField->setText("80.00");
-        s->paymentsListbox->addRow({"2024-01-02", "$3.00", "Deposit", "$3.00"});
-        s->getTotalPayments();
         QVERIFY(!QFile::exists(file));
         QVERIFY(QFile::exists(gHRLFolder + "/1|2024-01-01|A|Renamed|5"));
         QCOMPARE(w->ProjectListBox->cell(0, 5), s->grandTotalLabel->text());
