@@ -60,6 +60,26 @@ QString projectOnDisk()
     return Fixture::write(gHRLFolder + "/" + kName, savedBytes());
 }
 
+// Another copy of the program puts its version of the project there; its bytes.
+QByteArray changeElsewhere(const QString &path)
+{
+    QByteArray theirs = savedBytes();
+    theirs.replace("\n50.00\n", "\n65.00\n");
+    Fixture::write(path, theirs);
+    return theirs;
+}
+
+// The versions kept aside, by name.
+QString otherVersionsFolder()
+{
+    return gDataFolder + "/Other versions";
+}
+
+QStringList otherVersions()
+{
+    return QDir(otherVersionsFolder()).entryList(QDir::Files);
+}
+
 void flushDeletes()
 {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -101,21 +121,31 @@ private slots:
 
     // Opening and closing without an edit leaves the content as it was,
     // whatever the line ends; a file already in the program's own form is
-    // not written at all.
+    // not written at all. A stored grand total that does not match the
+    // lists, or is no amount at all, is the only line put right.
     void openingAndClosingKeepsTheContent_data()
     {
         QTest::addColumn<QByteArray>("lineEnd");
-        QTest::newRow("LF") << QByteArray("\n");
-        QTest::newRow("CR LF") << QByteArray("\r\n");
-        QTest::newRow("lone CR") << QByteArray("\r");
+        QTest::addColumn<QByteArray>("storedTotal");
+        QTest::newRow("LF") << QByteArray("\n") << QByteArray("$120.00");
+        QTest::newRow("CR LF") << QByteArray("\r\n") << QByteArray("$120.00");
+        QTest::newRow("lone CR") << QByteArray("\r") << QByteArray("$120.00");
+        QTest::newRow("wrong total") << QByteArray("\n") << QByteArray("$1.00");
+        QTest::newRow("no amount for a total") << QByteArray("\n") << QByteArray("twelve");
+        QTest::newRow("empty total") << QByteArray("\n") << QByteArray("");
+        QTest::newRow("lone CR, total with cell separators") << QByteArray("\r") << QByteArray("$120@#@.00@#@");
     }
     void openingAndClosingKeepsTheContent()
     {
         QFETCH(QByteArray, lineEnd);
+        QFETCH(QByteArray, storedTotal);
         TempHome home;
         home.makeProgramFolders();
         ScriptedDialogs dialogs;
-        const QString path = Fixture::write(gHRLFolder + "/" + kName, projectBytes(lineEnd));
+        QByteArray bytes = savedBytes();
+        bytes.replace("\n$120.00\n", "\n" + storedTotal + "\n");
+        bytes.replace("\n", lineEnd);
+        const QString path = Fixture::write(gHRLFolder + "/" + kName, bytes);
         WriteCounter writes;
         QPointer<SessionWindow> w = openProjectWindow(path);
         QCOMPARE(w->sessionBox->ListCount(), 2);
@@ -123,38 +153,11 @@ private slots:
         QCOMPARE(w->paymentsListbox->ListCount(), 1);
         QCOMPARE(w->statusHistoryBox->ListCount(), 1);
         QCOMPARE(w->rateField->text(), QString("50.00"));
-        QVERIFY(w->close());
-        flushDeletes();
-        QCOMPARE(Fixture::read(path), savedBytes());
-        QCOMPARE(writes.paths.size(), lineEnd == "\n" ? 0 : 1);
-        QCOMPARE(QDir(gHRLFolder).entryList(QDir::Files | QDir::Hidden), QStringList{kName});
-        QVERIFY2(dialogs.ok(), dialogs.failures());
-    }
-
-    // A stored grand total that does not match the lists, or is no amount
-    // at all, is the only line put right; every other line stays.
-    void aDamagedGrandTotalIsPutRightAndTheRestKept_data()
-    {
-        QTest::addColumn<QByteArray>("stored");
-        QTest::newRow("wrong amount") << QByteArray("$1.00");
-        QTest::newRow("no amount") << QByteArray("twelve");
-        QTest::newRow("empty") << QByteArray("");
-        QTest::newRow("cell separators") << QByteArray("$120@#@.00@#@");
-    }
-    void aDamagedGrandTotalIsPutRightAndTheRestKept()
-    {
-        QFETCH(QByteArray, stored);
-        TempHome home;
-        home.makeProgramFolders();
-        ScriptedDialogs dialogs;
-        QByteArray damaged = savedBytes();
-        damaged.replace("\n$120.00\n", "\n" + stored + "\n");
-        const QString path = Fixture::write(gHRLFolder + "/" + kName, damaged);
-        QPointer<SessionWindow> w = openProjectWindow(path);
         QCOMPARE(w->grandTotalLabel->text(), QString("$120.00"));
         QVERIFY(w->close());
         flushDeletes();
         QCOMPARE(Fixture::read(path), savedBytes());
+        QCOMPARE(writes.paths.size(), bytes == savedBytes() ? 0 : 1);
         QCOMPARE(QDir(gHRLFolder).entryList(QDir::Files | QDir::Hidden), QStringList{kName});
         QVERIFY2(dialogs.ok(), dialogs.failures());
     }
@@ -200,9 +203,7 @@ private slots:
         home.makeProgramFolders();
         const QString path = projectOnDisk();
         QPointer<SessionWindow> w = openProjectWindow(path);
-        QByteArray theirs = savedBytes();
-        theirs.replace("\n50.00\n", "\n65.00\n");
-        Fixture::write(path, theirs);
+        const QByteArray theirs = changeElsewhere(path);
 
         // Nothing changed in the window: its totals and closing leave
         // the other version alone, and there is nothing to tell.
@@ -221,11 +222,10 @@ private slots:
         QCOMPARE(QDir(gHRLFolder).entryList(QDir::Files | QDir::Hidden), QStringList{kName});
         QVERIFY(Fixture::read(path).contains("\n50.00\n"));
         QCOMPARE(Fixture::read(path).count("session@#@"), 3);
-        const QString kept = gDataFolder + "/Other versions";
-        const QStringList others = QDir(kept).entryList(QDir::Files);
+        const QStringList others = otherVersions();
         QCOMPARE(others.size(), 1);
         QVERIFY(others.first().startsWith(kName + " (changed elsewhere "));
-        QCOMPARE(Fixture::read(kept + "/" + others.first()), theirs);
+        QCOMPARE(Fixture::read(otherVersionsFolder() + "/" + others.first()), theirs);
         QVERIFY(dialogs.seen().first().explanation.contains(others.first()));
 
         // From then on the window saves over its own version silently.
@@ -233,7 +233,7 @@ private slots:
         w->closeWithoutAsking();
         flushDeletes();
         QVERIFY2(quiet.ok(), quiet.failures());
-        QCOMPARE(QDir(kept).entryList(QDir::Files).size(), 1);
+        QCOMPARE(otherVersions().size(), 1);
     }
 
     // Changed elsewhere, then given a new status here: the window's version
@@ -245,9 +245,7 @@ private slots:
         home.makeProgramFolders();
         const QString path = projectOnDisk();
         QPointer<SessionWindow> w = openProjectWindow(path);
-        QByteArray theirs = savedBytes();
-        theirs.replace("\n50.00\n", "\n65.00\n");
-        Fixture::write(path, theirs);
+        const QByteArray theirs = changeElsewhere(path);
 
         ScriptedDialogs dialogs;
         dialogs.message("was changed by another program");
@@ -262,11 +260,10 @@ private slots:
         const QByteArray ours = Fixture::read(gHRLFolder + "/" + renamed);
         QVERIFY(ours.contains("\n#####\n1\n100001\n$120.00\n"));
         QVERIFY(ours.endsWith("\n50.00\n"));
-        const QString kept = gDataFolder + "/Other versions";
-        const QStringList others = QDir(kept).entryList(QDir::Files);
+        const QStringList others = otherVersions();
         QCOMPARE(others.size(), 1);
         QVERIFY(others.first().startsWith(kName + " (changed elsewhere "));
-        QCOMPARE(Fixture::read(kept + "/" + others.first()), theirs);
+        QCOMPARE(Fixture::read(otherVersionsFolder() + "/" + others.first()), theirs);
     }
 
     // A save that fails as the window closes (a full disk): the user may
