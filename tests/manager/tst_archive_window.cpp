@@ -6,6 +6,7 @@
 
 #include "app/folders.h"
 #include "app/list_box.h"
+#include "app/safe_file.h"
 #include "manager/archive.h"
 #include "manager/archive_window.h"
 #include "manager/project_list.h"
@@ -325,8 +326,21 @@ private slots:
         QCOMPARE(filesIn(archive), QStringList{names.at(1)});
     }
 
+    // When the window cannot save as it closes (a full disk), closing
+    // without saving writes nothing and the project comes back whole;
+    // keeping the window reinstalls nothing.
+    void openWindowOfThatFileSavesAndClosesFirst_data()
+    {
+        QTest::addColumn<bool>("saveFails");
+        QTest::addColumn<bool>("closeWithoutSaving");
+        QTest::newRow("saved") << false << false;
+        QTest::newRow("save fails, close without saving") << true << true;
+        QTest::newRow("save fails, keep the window open") << true << false;
+    }
     void openWindowOfThatFileSavesAndClosesFirst()
     {
+        QFETCH(bool, saveFails);
+        QFETCH(bool, closeWithoutSaving);
         TempHome home;
         WindowsClosedAtEnd closed;
         ArchiveWindowClosedAtEnd closedToo;
@@ -350,17 +364,38 @@ private slots:
         ArchiveWindow *a = reinstallFrom(w, archive, dialogs);
         QVERIFY(a);
         clickRow(a->ArchiveListbox, 0);
-        dialogs.message("One project was not reinstalled.");
+        if (!saveFails) {
+            dialogs.message("One project was not reinstalled.");
+        } else {
+            dialogs.confirm("could not be saved", closeWithoutSaving);
+            if (!closeWithoutSaving)
+                dialogs.message("No project was reinstalled.");
+            SafeFile::Testing::setFault({0});
+        }
         QTest::mouseClick(a->PushButton1, Qt::LeftButton);
+        SafeFile::Testing::clearFault();
         QVERIFY2(dialogs.ok(), dialogs.failures());
-
-        // The window wrote its project and went; the file brought back would
-        // have been written over by it, so it stays in the archive, whole.
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QVERIFY(!open);
-        QVERIFY(Fixture::read(file).contains("typed since"));
-        QCOMPARE(Fixture::read(archive + "/" + name), archived);
-        QCOMPARE(column(a->ArchiveListbox, Archive::FileName), QStringList{name});
+
+        if (!saveFails) {
+            // The window wrote its project and went; the file brought back
+            // would have been written over by it, so it stays in the
+            // archive, whole.
+            QVERIFY(!open);
+            QVERIFY(Fixture::read(file).contains("typed since"));
+            QCOMPARE(Fixture::read(archive + "/" + name), archived);
+            QCOMPARE(column(a->ArchiveListbox, Archive::FileName), QStringList{name});
+        } else if (closeWithoutSaving) {
+            QVERIFY(!open);
+            QCOMPARE(Fixture::read(file), archived);
+            QVERIFY(!QFile::exists(archive + "/" + name));
+            QCOMPARE(a->ArchiveListbox->rowCount(), 0);
+        } else {
+            QVERIFY(open && open->isVisible());
+            QVERIFY(!QFile::exists(file));
+            QCOMPARE(Fixture::read(archive + "/" + name), archived);
+            QCOMPARE(column(a->ArchiveListbox, Archive::FileName), QStringList{name});
+        }
     }
 
     void refusedMoveKeepsTheFileAndItsRow()
