@@ -8,9 +8,12 @@
 #include "support/scripted_dialogs.h"
 #include "support/test_main.h"
 
+#include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QPointer>
+#include <QPushButton>
 #include <QTest>
 
 using namespace ManagerFixture;
@@ -205,6 +208,37 @@ private slots:
         other->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(!QFile::exists(files.at(5)));
+    }
+
+    // The list was built anew between a new status in the open window and
+    // the save that renamed its file: the row's project is still the one
+    // deleted, with its window.
+    void projectRenamedByItsWindowAfterARebuildIsDeleted()
+    {
+        TempHome home;
+        WindowsClosedAtEnd closed;
+        home.makeProgramFolders();
+        const QString file = addProject("0", "2024-01-01", "A", "Renamed", "5", "$1.00");
+        managerWindow *w = shownManager();
+        doubleClickRow(w->ProjectListBox, 0);
+        QPointer<SessionWindow> open = gFrontWindow.data();
+        QVERIFY(open);
+        open->StatusPopup->setFocus();
+        QTest::keyClick(open->StatusPopup, Qt::Key_Down);
+        w->Event_Activate();
+        QTest::mouseClick(open->startButton, Qt::LeftButton);
+        QTest::mouseClick(open->endButton, Qt::LeftButton);
+        QVERIFY(!QFile::exists(file));
+
+        select(w->ProjectListBox, {0});
+        ScriptedDialogs dialogs;
+        dialogs.confirm("delete the selected project", true);
+        clickDelete(w);
+        QVERIFY2(dialogs.ok(), dialogs.failures());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(open.isNull());
+        QCOMPARE(QDir(gHRLFolder).entryList(QDir::Files), QStringList());
+        QCOMPARE(w->ProjectListBox->rowCount(), 0);
     }
 };
 
