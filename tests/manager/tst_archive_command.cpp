@@ -401,8 +401,17 @@ private slots:
         QCOMPARE(f.w->ProjectListBox->rowCount(), 9);
     }
 
+    // Saved under the new name as the window closes for the archiving, or
+    // before it, after the list was built anew from the old name.
+    void statusChangedInTheOpenWindowIsArchivedUnderItsNewName_data()
+    {
+        QTest::addColumn<bool>("savedAfterARebuild");
+        QTest::newRow("saved on closing") << false;
+        QTest::newRow("saved after a rebuild") << true;
+    }
     void statusChangedInTheOpenWindowIsArchivedUnderItsNewName()
     {
+        QFETCH(bool, savedAfterARebuild);
         OneProjectOpen f(3);
         QVERIFY(f.open);
         // "In Progress" to "On Hold" with the keyboard: the row shows the new
@@ -412,6 +421,13 @@ private slots:
         QCOMPARE(f.open->StatusPopup->currentIndex(), 1);
         QCOMPARE(f.w->ProjectListBox->cell(3, ProjectList::StatusCode), QString("1"));
         QVERIFY(QFile::exists(f.files.at(3)));
+        if (savedAfterARebuild) {
+            f.w->Event_Activate();
+            QCOMPARE(f.w->ProjectListBox->cell(3, ProjectList::StatusCode), QString("0"));
+            QTest::mouseClick(f.open->startButton, Qt::LeftButton);
+            QTest::mouseClick(f.open->endButton, Qt::LeftButton);
+            QVERIFY(!QFile::exists(f.files.at(3)));
+        }
 
         select(f.w->ProjectListBox, {3});
         ScriptedDialogs dialogs;
