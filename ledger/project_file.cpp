@@ -9,6 +9,14 @@
 #include <QDateTime>
 #include <QVarLengthArray>
 
+#include <cstring>
+
+#ifdef Q_OS_UNIX
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
+#endif
+
 namespace {
 
 const QString kSeparator = QStringLiteral("@#@");
@@ -112,16 +120,6 @@ QString textOf(const QByteArray &content)
         text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     }
     return text;
-}
-
-// The lines of a file's bytes.
-QStringList splitLines(const QByteArray &content)
-{
-    const QString text = textOf(content);
-    QStringList lines;
-    for (QStringView line : lineViews(text))
-        lines << line.toString();
-    return lines;
 }
 
 bool sameItem(const QString &a, const QString &b)
@@ -313,68 +311,100 @@ ReadStatus readProjectFile(const QString &path, QByteArray *content, QString *er
     return ReadStatus::Read;
 }
 
+namespace {
+
+// Reads the whole file into the start of `buffer`, which keeps its size from
+// file to file and grows for a file larger than any before; `length` is the
+// number of bytes read. False when the file cannot be opened or read.
+bool readWhole(const QString &path, QByteArray &buffer, qint64 *length, bool *opened)
+{
+    *opened = false;
+#ifdef Q_OS_UNIX
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    *opened = true;
+    if (buffer.size() < 65536)
+        buffer.resize(65536);
+    qint64 used = 0;
+    for (;;) {
+        if (used == buffer.size())
+            buffer.resize(buffer.size() * 2);
+        const ssize_t n = ::read(fd, buffer.data() + used, size_t(buffer.size() - used));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            ::close(fd);
+            return false;
+        }
+        if (n == 0)
+            break;
+        used += n;
+    }
+    ::close(fd);
+    *length = used;
+    return true;
+#else
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    *opened = true;
+    buffer = file.readAll();
+    *length = buffer.size();
+    return file.error() == QFileDevice::NoError;
+#endif
+}
+
+}
+
 QString readProjectAmount(const QString &path, ReadStatus *status)
 {
-    if (status)
-        *status = ReadStatus::Missing;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        if (status && QFileInfo::exists(path))
-            *status = ReadStatus::Unreadable;
+    QByteArray buffer;
+    return readProjectAmount(path, buffer, status);
+}
+
+QString readProjectAmount(const QString &path, QByteArray &buffer, ReadStatus *status)
+{
+    qint64 length = 0;
+    bool opened = false;
+    if (!readWhole(path, buffer, &length, &opened)) {
+        if (status)
+            *status = opened || QFileInfo::exists(path) ? ReadStatus::Unreadable : ReadStatus::Missing;
         return {};
     }
     if (status)
         *status = ReadStatus::Read;
-
-    // A file whose lines end in a lone CR (rare: an old editor, a sync tool)
-    // is read whole, as loading reads it.
-    if (const QByteArray start = file.peek(4096); start.contains('\r')) {
-        for (qsizetype i = start.indexOf('\r'); i >= 0 && i + 1 < start.size(); i = start.indexOf('\r', i + 1)) {
-            if (start.at(i + 1) != '\n') {
-                const QStringList lines = splitLines(file.readAll());
-                qsizetype marker = 0;
-                while (marker < lines.size() && lines.at(marker) != kMarker && !lines.at(marker).isEmpty())
-                    ++marker;
-                return lines.value(marker + 3);
+    const char *at = buffer.constData();
+    const char *const end = at + length;
+    // The next line, without its line end: "\n", "\r\n" or a lone "\r", as
+    // loading reads them. False at the end.
+    const char *line = nullptr;
+    qsizetype lineLength = 0;
+    const auto nextLine = [&]() -> bool {
+        if (at >= end)
+            return false;
+        line = at;
+        const char *stop = static_cast<const char *>(std::memchr(at, '\n', size_t(end - at)));
+        const char *lineEnd = stop ? stop : end;
+        at = stop ? stop + 1 : end;
+        if (const char *cr = static_cast<const char *>(std::memchr(line, '\r', size_t(lineEnd - line)))) {
+            if (cr + 1 == lineEnd) {
+                lineEnd = cr;   // "\r\n", or a last line ending in "\r"
+            } else {
+                lineEnd = cr;   // a lone "\r" ends the line here
+                at = cr + 1;
             }
         }
-    }
-
-    // Reads one line into `line` (without its line end); false at the end.
-    char buffer[512];
-    QByteArray line;
-    const auto readLine = [&]() -> bool {
-        line.clear();
-        bool any = false;
-        for (;;) {
-            const qint64 n = file.readLine(buffer, sizeof buffer);
-            if (n <= 0) {
-                if (!any)
-                    return false;
-                break;   // the last line, without a line end
-            }
-            any = true;
-            if (buffer[n - 1] == '\n') {
-                line.append(buffer, n - 1);
-                break;
-            }
-            line.append(buffer, n);
-        }
-        if (line.endsWith('\r'))
-            line.chop(1);
+        lineLength = lineEnd - line;
         return true;
     };
-
-    // The money lists end at the first "#####" or, in a damaged file, at an
-    // empty line, as when the project is loaded; the grand total is the
-    // third line after it.
-    while (readLine())
-        if (line == "#####" || line.isEmpty())
+    while (nextLine())
+        if (lineLength == 0 || (lineLength == 5 && std::memcmp(line, "#####", 5) == 0))
             break;
     for (int i = 0; i < 3; ++i)
-        if (!readLine())
+        if (!nextLine())
             return {};
-    return QString::fromUtf8(line);
+    return QString::fromUtf8(line, lineLength);
 }
 
 namespace {

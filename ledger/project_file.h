@@ -108,9 +108,12 @@ ReadStatus readProjectFile(const QString &path, QByteArray *content, QString *er
 
 // The grand total of a project file for the manager's list: the third line
 // after the first "#####" (or after an empty line before it, where loading
-// the project ends its money lists too), reading no further. Empty when the file has no
-// such line or cannot be read; `status`, when given, says which.
+// the project ends its money lists too), with the line ends loading accepts
+// (LF, CR LF, lone CR). Empty when the file has no such line or cannot be
+// read; `status`, when given, says which. The file is read whole, in one go,
+// into `buffer`, which a caller reading many files keeps for the next one.
 QString readProjectAmount(const QString &path, ReadStatus *status = nullptr);
+QString readProjectAmount(const QString &path, QByteArray &buffer, ReadStatus *status = nullptr);
 
 // What a window knows of its file, so that a save never silently replaces
 // a version another program (another copy of Hourloom, a sync tool) put

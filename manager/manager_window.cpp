@@ -730,7 +730,7 @@ void managerWindow::getProjectsList()
     rows.reserve(names.size());
     QByteArray buffer;   // every file is read into it in turn
     for (const QString &name : names) {
-        const QString amount = ProjectList::readAmount(folder + name, buffer);
+        const QString amount = readProjectAmount(folder + name, buffer);
         rows << ProjectList::rowCells(name, amount, int(rows.size()));
         total = addMoneyCents(total, parseMoneyCents(amount), &overflow);
     }

@@ -24,14 +24,6 @@ inline constexpr int kFileNameRole = Qt::UserRole + 1;
 // whose target is gone gives none). Names only.
 QStringList projectFileNames(const QString &folder);
 
-// The grand total of a project file, for its row: the line loading the
-// project reads it from, the third after the first "#####" (or after an
-// empty line before it, where loading ends its money lists too). The file
-// is read whole, in one go, into `buffer`, which the caller keeps for the
-// next file, and scanned there. Empty when the file has no such line or
-// cannot be read.
-QString readAmount(const QString &path, QByteArray &buffer);
-
 // The ten cells of the row for a file name, its amount text and its
 // position among the rows of one rebuild.
 QStringList rowCells(const QString &fileName, const QString &amount, int position);

@@ -154,6 +154,7 @@ private slots:
             << Fixture::lines({"session@#@a@#@", "", "0", "1", "$4.00", "#####", "0", "1", "$9.00"}) << "$4.00";
         QTest::newRow("windows empty line") << QByteArray("session@#@a@#@\r\n\r\n0\r\n1\r\n$6.00\r\n") << "$6.00";
         QTest::newRow("windows line ends") << QByteArray("#####\r\n0\r\n1\r\n$7.50\r\n") << "$7.50";
+        QTest::newRow("lone CR line ends") << QByteArray("session@#@a@#@\r#####\r0\r1\r$2.25\r#####\r") << "$2.25";
         QTest::newRow("last line without end") << QByteArray("#####\n0\n1\n$8.25") << "$8.25";
         QTest::newRow("marker with trailing text") << Fixture::lines({"##### ", "#####", "0", "1", "$2.00"})
                                                    << "$2.00";
@@ -175,13 +176,13 @@ private slots:
                                               Fixture::lines(QStringList(QList<QString>(400, QString(700, 'y')))
                                                              + QStringList{"#####", "0", "1", "$99.99", "", ""}));
         QByteArray buffer;
-        QCOMPARE(ProjectList::readAmount(longer, buffer), QString("$99.99"));
-        QCOMPARE(ProjectList::readAmount(path, buffer), amount);
+        QCOMPARE(readProjectAmount(longer, buffer), QString("$99.99"));
+        QCOMPARE(readProjectAmount(path, buffer), amount);
         // The row shows what the project window loads as its grand total.
         QCOMPARE(parseProject(content).grandTotal, amount);
-        QCOMPARE(ProjectList::readAmount(home.path() + "/missing", buffer), QString());
+        QCOMPARE(readProjectAmount(home.path() + "/missing", buffer), QString());
         QDir().mkpath(home.path() + "/folder");
-        QCOMPARE(ProjectList::readAmount(home.path() + "/folder", buffer), QString());
+        QCOMPARE(readProjectAmount(home.path() + "/folder", buffer), QString());
     }
 
     void emptyFolderShowsZeroTotal()
