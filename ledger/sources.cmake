@@ -1,3 +1,4 @@
-# Window-free ledger code (formats, money, totals) and the ledger's window code.
-include(${CMAKE_CURRENT_LIST_DIR}/core_sources.cmake OPTIONAL)
-include(${CMAKE_CURRENT_LIST_DIR}/ui_sources.cmake OPTIONAL)
+# Window-free ledger code (money text, the project file, totals) and the
+# project window's file handling.
+hl_core(money.cpp project_file.cpp)
+hl_ui(session_ledger.cpp)

@@ -1,2 +1,11 @@
+# The project window and its parts.
 hl_ui(session_window.cpp)
-include(${CMAKE_CURRENT_LIST_DIR}/parts_sources.cmake OPTIONAL)
+hl_core(stopwatch.cpp)
+hl_core(status.cpp)
+hl_ui(status_picture.cpp)
+hl_core(amount_sort_key.cpp)
+hl_ui(list_behaviours.cpp)
+hl_ui(linked_files.cpp)
+hl_ui(date_control.cpp)
+hl_ui(edit_session_window.cpp)
+hl_ui(rename_window.cpp)

@@ -58,11 +58,19 @@ int main(int argc, char **argv)
         args.removeAt(1);
     }
     int failed = 0;
+    int run = 0;
     for (const Entry &e : entries()) {
         if (!only.isEmpty() && only != QLatin1String(e.name))
             continue;
         std::unique_ptr<QObject> test(e.make());
         failed += QTest::qExec(test.get(), args) != 0 ? 1 : 0;
+        ++run;
+    }
+    // A class asked for by a name this executable does not have is a
+    // failure, not an empty pass.
+    if (run == 0) {
+        qCritical("no test class named \"%s\" in %s", qPrintable(only), qPrintable(args.value(0)));
+        return 2;
     }
     return failed == 0 ? 0 : 1;
 }

@@ -1,1 +1,0 @@
-hl_core(money.cpp project_file.cpp)

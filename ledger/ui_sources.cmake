@@ -1,1 +1,0 @@
-hl_ui(session_ledger.cpp)
