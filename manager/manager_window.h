@@ -49,48 +49,48 @@ public:
     int ClickedColumn = 0;             // the heading last clicked in ProjectListBox
 
     // ---- controls, in creation order ------------------------------------------
-    QTabWidget *TabPanel1 = nullptr;
+    QTabWidget *TabPanel1 = nullptr;         // tabs "Projects" and "Clients"
     // Clients tab, header band
-    RectangleShape *RoundRectangle2 = nullptr;
-    QLabel *OwnerNameProjects1 = nullptr;
+    RectangleShape *RoundRectangle2 = nullptr; // orange rounded band behind the header
+    QLabel *OwnerNameProjects1 = nullptr;    // the company name, else "Clients"
     PictureButton *ImportCanvas = nullptr;
-    QLabel *Label11 = nullptr;
+    QLabel *Label11 = nullptr;               // "Import Clients", caption of ImportCanvas
     PictureButton *ListCanvas = nullptr;
-    QLabel *Label12 = nullptr;
+    QLabel *Label12 = nullptr;               // "Client List", caption of ListCanvas
     // Projects tab, header band
-    RectangleShape *RoundRectangle1 = nullptr;
+    RectangleShape *RoundRectangle1 = nullptr; // blue rounded band behind the header
     QLabel *OwnerNameProjects = nullptr;
     PictureButton *DeleteProjectCanvas = nullptr;
     // Clients tab, list and details panel
     ListBox *clientListbox = nullptr;
-    RectangleShape *Rectangle1 = nullptr;
+    RectangleShape *Rectangle1 = nullptr;    // light grey panel behind the details
     QLineEdit *clientEmail = nullptr;
     QLineEdit *ClientPhone = nullptr;
     QTextEdit *ClientAddress = nullptr;
-    QLabel *Label7 = nullptr;
-    QLabel *Label8 = nullptr;
-    QLabel *Label9 = nullptr;
-    QLabel *Label10 = nullptr;
+    QLabel *Label7 = nullptr;                // "Email"
+    QLabel *Label8 = nullptr;                // "Phone"
+    QLabel *Label9 = nullptr;                // "Address"
+    QLabel *Label10 = nullptr;               // "Notes"
     QTextEdit *ClientNotes = nullptr;
-    QPushButton *PushButton3 = nullptr;
+    QPushButton *PushButton3 = nullptr;      // "@": a new e-mail to clientEmail
     // Projects tab
     PictureButton *addCanvas = nullptr;
-    QLabel *Label2 = nullptr;
-    QLabel *Label3 = nullptr;
-    QLabel *Label1 = nullptr;        // Clients tab: caption of addUserCanvas
-    QLabel *Label4 = nullptr;        // Clients tab: caption of deleteUserCanvas
+    QLabel *Label2 = nullptr;                // "New", caption of addCanvas
+    QLabel *Label3 = nullptr;                // "Delete", caption of DeleteProjectCanvas
+    QLabel *Label1 = nullptr;                // "Add", Clients tab: caption of addUserCanvas
+    QLabel *Label4 = nullptr;                // "Delete", Clients tab: caption of deleteUserCanvas
     PictureButton *ReportCanvas = nullptr;
-    QLabel *Label5 = nullptr;
-    QLabel *Label6 = nullptr;
+    QLabel *Label5 = nullptr;                // "Create Report", caption of ReportCanvas
+    QLabel *Label6 = nullptr;                // "Total:", left of projectTotalLabel
     QLabel *projectTotalLabel = nullptr;
     PictureButton *addUserCanvas = nullptr;
     PictureButton *deleteUserCanvas = nullptr;
     ListBox *ProjectListBox = nullptr;
     // Never seen: above the content area, on no tab.
     QPushButton *Deletebutton = nullptr;
-    QPushButton *PushButton2 = nullptr;
+    QPushButton *PushButton2 = nullptr;      // "Untitled"
     PictureButton *emailCanvas = nullptr;
-    QPushButton *PushButton4 = nullptr;
+    QPushButton *PushButton4 = nullptr;      // "Untitled"
     QTimer *Timer1 = nullptr;        // 250 ms, the hint after start-up
     ListBox *SelectedRowsBox = nullptr;
     QTimer *Timer2 = nullptr;        // 50 ms, restores the amounts after a sort by amount

@@ -11,8 +11,7 @@
 //                                linked files, compact mode, window events
 //   ledger/session_ledger.cpp    totals, grand total, project file, and the
 //                                flat-rate and payment lists' handlers
-//   project/invoice_placeholder.cpp  the invoice (makeInvoice and its helpers),
-//                                until the invoice writer replaces it
+//   documents/invoice_window.cpp the invoice (makeInvoice and its helpers)
 #include <QMainWindow>
 #include <QString>
 

@@ -5,7 +5,8 @@
 # Fails when any target crashes, reports undefined behaviour or memory
 # misuse, or finds a broken round trip; the input that did it is kept in
 # build-fuzz/crashes/. HOURLOOM_FUZZ_RUNS (default 50000) sets the number of
-# inputs per target and HOURLOOM_FUZZ_SEED (default 1) the random seed.
+# inputs per target, HOURLOOM_FUZZ_SEED (default 1) the random seed, and
+# JOBS (default: one per core) the parallel jobs of the build.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -14,7 +15,7 @@ seed="${HOURLOOM_FUZZ_SEED:-1}"
 
 cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
       -DHOURLOOM_FUZZ=ON >/dev/null
-cmake --build build-fuzz -j"$(nproc)"
+cmake --build build-fuzz -j"${JOBS:-$(nproc)}"
 
 rm -rf build-fuzz/crashes && mkdir -p build-fuzz/crashes
 # Scratch files of the targets stay inside the build folder.

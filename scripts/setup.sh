@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what Hourloom needs to build, test and run on Debian 12, then
-# configures and builds it in build/. Safe to run again.
+# configures and builds it in build/, with JOBS parallel jobs (default: one
+# per core). Safe to run again.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -25,4 +26,4 @@ if [ ${#missing[@]} -gt 0 ]; then
 fi
 
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build -j"$(nproc)"
+cmake --build build -j"${JOBS:-$(nproc)}"
