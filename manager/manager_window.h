@@ -183,7 +183,9 @@ public:
 
     // The clients file "Clients" in the data folder (clients_tab.cpp): read
     // into clientListbox when the window is created; written from it at every
-    // tab change, when the selection becomes empty and when the window closes.
+    // tab change, when the selection becomes empty, when a client is added,
+    // deleted or imported, when an edit of a cell or a detail field ends, and
+    // when the window closes.
     void loadClients();
     void saveClients();
 
@@ -208,5 +210,6 @@ private:
     void showProjectsTotal(qint64 cents);
     void deleteSelectedProjects();
     void discardProjectWindow(const QString &file);
+    void watchClientEdits();   // clients_tab.cpp
     bool m_closed = false;
 };

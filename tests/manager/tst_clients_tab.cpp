@@ -228,9 +228,13 @@ private slots:
         QTest::newRow("selection emptied") << "deselect" << true;
         QTest::newRow("manager closed") << "close" << true;
         QTest::newRow("client deleted") << "delete" << true;
-        QTest::newRow("client added") << "add" << false;
-        QTest::newRow("cell edited") << "edit cell" << false;
-        QTest::newRow("detail edited") << "edit detail" << false;
+        QTest::newRow("client added") << "add" << true;
+        QTest::newRow("cell edited") << "edit cell" << true;
+        QTest::newRow("detail being edited") << "edit detail" << false;
+        QTest::newRow("e-mail ended by Return") << "email return" << true;
+        QTest::newRow("phone left") << "leave phone" << true;
+        QTest::newRow("address left") << "leave address" << true;
+        QTest::newRow("notes left") << "leave notes" << true;
         QTest::newRow("selection moved") << "move selection" << false;
         QTest::newRow("delete cancelled") << "delete cancelled" << false;
     }
@@ -272,7 +276,22 @@ private slots:
             QTest::keyClick(editor, Qt::Key_Return);
             QCOMPARE(w->clientListbox->cell(0, 1), QString("Annie"));
         } else if (action == "edit detail") {
+            w->ClientPhone->setFocus();
             QTest::keyClicks(w->ClientPhone, "9");
+        } else if (action == "email return") {
+            w->clientEmail->setFocus();
+            QTest::keyClicks(w->clientEmail, "x");
+            QTest::keyClick(w->clientEmail, Qt::Key_Return);
+        } else if (action.startsWith("leave ")) {
+            QWidget *field = action == "leave phone"     ? static_cast<QWidget *>(w->ClientPhone)
+                             : action == "leave address" ? static_cast<QWidget *>(w->ClientAddress)
+                                                         : static_cast<QWidget *>(w->ClientNotes);
+            field->setFocus();
+            QVERIFY(QFile::remove(clientsPath()) || !QFile::exists(clientsPath()));
+            QTest::keyClicks(field, "9");
+            QVERIFY(!QFile::exists(clientsPath()));   // not at every key
+            clickCell(w->clientListbox, 0, 2);        // the user clicks elsewhere
+            QCOMPARE(Fixture::read(clientsPath()).left(4), QByteArray("Acme"));
         } else if (action == "move selection") {
             clickCell(w->clientListbox, 1, 0);
             QCOMPARE(w->clientEmail->text(), QString("bob@beta.com"));
@@ -485,9 +504,11 @@ private slots:
         QCOMPARE(w->clientListbox->editingRow(), 2);
         QCOMPARE(w->clientListbox->editingColumn(), 0);
         QTest::keyClicks(w->clientListbox->activeCellEditor(), "Delta");
+        // The new row is written when it is added, its company when its edit ends.
+        QCOMPARE(Fixture::read(clientsPath()), kAcme + kBeta + "@#@@#@@#@@#@@#@@#@@#@\n");
         QTest::keyClick(w->clientListbox->activeCellEditor(), Qt::Key_Return);
         QCOMPARE(w->clientListbox->cell(2, 0), QString("Delta"));
-        QVERIFY(!QFile::exists(clientsPath()));
+        QCOMPARE(Fixture::read(clientsPath()), kAcme + kBeta + "Delta@#@@#@@#@@#@@#@@#@@#@\n");
         clickTab(w, 0);
         QCOMPARE(Fixture::read(clientsPath()), kAcme + kBeta + "Delta@#@@#@@#@@#@@#@@#@@#@\n");
         QVERIFY2(dialogs.ok(), dialogs.failures());
