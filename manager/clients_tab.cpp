@@ -81,12 +81,12 @@ QString clientsFile()
 // such a file protected for the rest of the run).
 void managerWindow::loadClients()
 {
-    gLoadListbox(clientListbox, clientsFile());
+    gLoadListbox(clientListbox, clientsFile(), m_clientsVersion);
 }
 
 void managerWindow::saveClients()
 {
-    gSaveListbox(clientListbox, clientsFile());
+    gSaveListbox(clientListbox, clientsFile(), m_clientsVersion);
 }
 
 // ---- the list ----------------------------------------------------------------

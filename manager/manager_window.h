@@ -7,6 +7,8 @@
 // Every control is a public member with the same name as its objectName, and
 // every handler is a public member, so other windows and the tests reach
 // them directly. The Clients tab's behaviour lives in clients_tab.cpp.
+#include "app/versioned_file.h"
+
 #include <QMainWindow>
 #include <QString>
 
@@ -185,7 +187,8 @@ public:
     // into clientListbox when the window is created; written from it at every
     // tab change, when the selection becomes empty, when a client is added,
     // deleted or imported, when an edit of a cell or a detail field ends, and
-    // when the window closes.
+    // when the window closes; only over the version it read or last wrote
+    // (a version changed elsewhere is kept in "Other versions").
     void loadClients();
     void saveClients();
 
@@ -212,4 +215,7 @@ private:
     void discardProjectWindow(const QString &file);
     void watchClientEdits();   // clients_tab.cpp
     bool m_closed = false;
+    // The clients file as this window last read or wrote it: another
+    // computer's version is never silently written over.
+    FileVersion m_clientsVersion;
 };

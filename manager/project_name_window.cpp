@@ -173,7 +173,9 @@ void ProjectNameWindow::PushButton1_Action()
     // The project has taken its number: the counter is on disk at once, so
     // a program killed from here on never hands the number out again.
     m_created = true;
-    if (!gSavePrefs() && !gQuiting)
+    if (gSavePrefs())
+        gTellOtherVersion(Prefs::filePath(), Prefs::lastOtherVersion());
+    else if (!gQuiting)
         Dialogs::warning(this, "The invoice number counter could not be saved.",
                          QStringLiteral("%1 It is saved again when Hourloom quits.").arg(Prefs::lastError()));
     w->show();

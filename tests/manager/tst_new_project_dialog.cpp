@@ -295,6 +295,32 @@ private slots:
         QVERIFY2(dialogs.ok(), dialogs.failures());
     }
 
+    // The other computer's preferences, saved since this program read its
+    // own, are kept when the counter is written, and the user is told.
+    void theCounterOverPreferencesChangedElsewhere()
+    {
+        TempHome home;
+        home.makeProgramFolders();
+        ScriptedDialogs dialogs;
+        Windows windows;
+        gInvoiceNumber = 20;
+        QVERIFY(gSavePrefs());
+        QByteArray theirs = Fixture::read(Prefs::filePath());
+        theirs.replace(0, 2, "31");   // their projects went on to 31
+        Fixture::write(Prefs::filePath(), theirs);
+        ProjectNameWindow *d = openDialog(kClients);
+        QTest::keyClicks(d->projectNameField, "Website");
+        dialogs.message("was changed by another program");
+        QTest::mouseClick(d->PushButton1, Qt::LeftButton);
+        dialogGone();
+        QVERIFY2(dialogs.ok(), dialogs.failures());
+        QCOMPARE(Fixture::read(Prefs::filePath()).split('\n').value(0), QByteArray("21"));
+        const QStringList kept = QDir(gDataFolder + "/Other versions").entryList(QDir::Files);
+        QCOMPARE(kept.size(), 1);
+        QCOMPARE(Fixture::read(gDataFolder + "/Other versions/" + kept.first()), theirs);
+        QVERIFY(dialogs.seen().last().explanation.contains(kept.first()));
+    }
+
     void aCounterThatCannotBeSavedIsTold()
     {
         TempHome home;
