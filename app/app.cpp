@@ -6,6 +6,7 @@
 #include "app/folders.h"
 #include "app/globals.h"
 #include "app/main_menu_bar.h"
+#include "app/list_file.h"
 #include "app/prefs_file.h"
 #include "app/product.h"
 #include "app/single_instance.h"
@@ -190,7 +191,9 @@ void App::Event_Close()
         Dialogs::warning(nullptr, QStringLiteral("Hourloom could not save its preferences."),
                          QStringLiteral("%1\n%2").arg(path, reason));
         m_exitStatus = 1;
+        return;
     }
+    gTellOtherVersion(Prefs::filePath(), Prefs::lastOtherVersion());
 }
 
 bool App::Event_UnhandledException(const char *what)

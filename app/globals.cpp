@@ -1,5 +1,7 @@
 #include "app/globals.h"
 
+#include "app/prefs_file.h"
+
 qint64 gInvoiceNumber = 0;
 bool gOpenInvoice = false;
 QString gInvoiceFolder;
@@ -75,4 +77,5 @@ void Globals::resetAll()
     gArchiveFolder.clear();
     gProjectName.clear();
     gStatusStr.clear();
+    Prefs::forgetVersion();
 }

@@ -13,6 +13,7 @@
 
 class ListBox;
 class QComboBox;
+struct FileVersion;
 
 namespace ListFile {
 
@@ -69,6 +70,16 @@ bool gSaveListbox(ListBox *list, const QString &file);
 // one that cannot be read, leaves the list as it was; the first time a file
 // cannot be read the user is told (once per file and run).
 void gLoadListbox(ListBox *list, const QString &file);
+// As gSaveListbox and gLoadListbox, for a file another computer may write
+// too (see VersionedFile): loading notes the version read; saving writes
+// only over that version or the one last written, keeps a version changed
+// elsewhere beside it and tells the user so.
+bool gSaveListbox(ListBox *list, const QString &file, FileVersion &version);
+void gLoadListbox(ListBox *list, const QString &file, FileVersion &version);
+// Tells the user that a data file was saved over a version changed
+// elsewhere, and where that version was kept. Nothing when `otherVersion`
+// is empty.
+void gTellOtherVersion(const QString &file, const QString &otherVersion);
 // Replaces the items of the pop-up with the non-empty first cells of the file;
 // missing and unreadable files as for gLoadListbox.
 void gLoadPopup(QComboBox *popup, const QString &file);

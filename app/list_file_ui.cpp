@@ -2,8 +2,10 @@
 
 #include "app/dialogs.h"
 #include "app/list_box.h"
+#include "app/versioned_file.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QSet>
 
 namespace {
@@ -54,25 +56,50 @@ bool read(const QString &file, QByteArray *bytes)
 }
 }
 
-bool gSaveListbox(ListBox *list, const QString &file)
+namespace {
+QByteArray listBytes(const ListBox *list)
 {
-    if (!list)
-        return false;
     QList<QStringList> rows;
     rows.reserve(list->rowCount());
     for (int r = 0; r < list->rowCount(); ++r)
         rows << list->rowCells(r);
-    QString reason;
-    if (!ListFile::writeFile(file, ListFile::serialize(rows), &reason)) {
+    return ListFile::serialize(rows);
+}
+
+// The end of a write of a list file: a failure is told, a success lets the
+// same problem be told again the next time it comes.
+bool written(const QString &file, bool ok, const QString &reason, bool toldUnreadable)
+{
+    if (!ok) {
         // Nothing to tell while quitting after an unreadable preferences
         // file, or for a file the user was told cannot be read.
-        if (!reason.isEmpty() && !ListFile::isProtected(file))
+        if (!reason.isEmpty() && !toldUnreadable)
             reportUnwritable(file, reason);
         return false;
     }
-    const QString written = file + QLatin1Char('\n');
-    toldUnwritable().removeIf([&](const QString &key) { return key.startsWith(written); });
+    const QString key = file + QLatin1Char('\n');
+    toldUnwritable().removeIf([&](const QString &told) { return told.startsWith(key); });
     return true;
+}
+}
+
+bool gSaveListbox(ListBox *list, const QString &file)
+{
+    if (!list)
+        return false;
+    QString reason;
+    const bool ok = ListFile::writeFile(file, listBytes(list), &reason);
+    return written(file, ok, reason, ListFile::isProtected(file));
+}
+
+bool gSaveListbox(ListBox *list, const QString &file, FileVersion &version)
+{
+    if (!list)
+        return false;
+    const bool toldUnreadable = ListFile::isProtected(file);
+    const VersionedWrite r = VersionedFile::write(file, listBytes(list), version);
+    gTellOtherVersion(file, r.otherVersion);
+    return written(file, r.ok(), r.error, toldUnreadable);
 }
 
 void gLoadListbox(ListBox *list, const QString &file)
@@ -82,6 +109,37 @@ void gLoadListbox(ListBox *list, const QString &file)
         return;
     list->deleteAllRows();
     list->addRows(ListFile::parse(bytes, list->columnCount()));
+}
+
+void gLoadListbox(ListBox *list, const QString &file, FileVersion &version)
+{
+    if (!list)
+        return;
+    QByteArray bytes;
+    if (read(file, &bytes)) {
+        list->deleteAllRows();
+        list->addRows(ListFile::parse(bytes, list->columnCount()));
+    } else if (ListFile::isProtected(file)) {
+        version.forget();   // never written over anyway
+        return;
+    }
+    // What the list writes while nothing changes, which need not be the
+    // file's own bytes (other line ends, extra fields).
+    version.remember(bytes, listBytes(list));
+}
+
+void gTellOtherVersion(const QString &file, const QString &otherVersion)
+{
+    if (otherVersion.isEmpty())
+        return;
+    qWarning("Hourloom: %s was changed elsewhere; that version was kept as %s", qPrintable(file),
+             qPrintable(otherVersion));
+    Dialogs::warning(nullptr,
+                     QStringLiteral("The file \u201C%1\u201D was changed by another program or on another "
+                                    "computer.")
+                         .arg(QDir::toNativeSeparators(file)),
+                     QStringLiteral("Hourloom saved its own version; the other version was kept as \u201C%1\u201D.")
+                         .arg(QDir::toNativeSeparators(otherVersion)));
 }
 
 void gLoadPopup(QComboBox *popup, const QString &file)

@@ -2,6 +2,7 @@
 
 #include "app/globals.h"
 #include "app/list_file.h"
+#include "app/versioned_file.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -14,6 +15,19 @@ QString &errorText()
 {
     static QString e;
     return e;
+}
+
+QString &otherVersionText()
+{
+    static QString kept;
+    return kept;
+}
+
+// The preferences file as this run read or last wrote it.
+FileVersion &fileVersion()
+{
+    static FileVersion version;
+    return version;
 }
 
 // Single-line settings: a line end would split the file's line, so it
@@ -134,6 +148,16 @@ QString lastError()
     return errorText();
 }
 
+QString lastOtherVersion()
+{
+    return otherVersionText();
+}
+
+void forgetVersion()
+{
+    fileVersion().forget();
+}
+
 }
 
 void gOpenPrefs()
@@ -141,7 +165,8 @@ void gOpenPrefs()
     const QString path = Prefs::filePath();
     QByteArray bytes;
     QString reason;
-    switch (ListFile::readFile(path, &bytes, &reason)) {
+    const ListFile::ReadResult read = ListFile::readFile(path, &bytes, &reason);
+    switch (read) {
     case ListFile::ReadResult::Missing:
         break;
     case ListFile::ReadResult::Unreadable:
@@ -159,10 +184,15 @@ void gOpenPrefs()
     }
     if (gCurrency.isEmpty())
         gCurrency = QStringLiteral("$");
+    if (read == ListFile::ReadResult::Unreadable)
+        Prefs::fileVersion().forget();
+    else
+        Prefs::fileVersion().remember(bytes, Prefs::serialize());
 }
 
-bool gSavePrefs()
+bool gSavePrefs(bool asked)
 {
+    Prefs::otherVersionText().clear();
     if (gQuiting)
         return false;
     const QString path = Prefs::filePath();
@@ -170,10 +200,13 @@ bool gSavePrefs()
         Prefs::errorText() = QStringLiteral("there is no data folder");
         return false;
     }
-    QString reason;
-    if (!ListFile::writeFile(path, Prefs::serialize(), &reason)) {
-        Prefs::errorText() = reason;
+    const VersionedWrite r =
+        VersionedFile::write(path, Prefs::serialize(), Prefs::fileVersion(),
+                             asked ? VersionedFile::Unchanged::WriteMine : VersionedFile::Unchanged::KeepTheirs);
+    if (!r.ok()) {
+        Prefs::errorText() = r.error;
         return false;
     }
+    Prefs::otherVersionText() = r.otherVersion;
     return true;
 }

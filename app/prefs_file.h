@@ -1,7 +1,9 @@
 #pragma once
 // The preferences file: "Preferences" in the data folder, 23 lines, one
 // setting each, in a fixed order, no keys. Read once at start-up, written
-// when the program quits and when the preferences window saves.
+// when the program quits, when the preferences window saves and when a new
+// project takes its invoice number; only over the version read or last
+// written (a version changed elsewhere is kept in "Other versions").
 #include <QByteArray>
 #include <QString>
 
@@ -24,6 +26,12 @@ void apply(const QByteArray &bytes);
 // Why the file could not be read or written, after gOpenPrefs set gQuiting
 // or gSavePrefs failed.
 QString lastError();
+// Where the last gSavePrefs kept a version of the file changed elsewhere,
+// which it wrote over; empty when there was none. The caller tells the user
+// (gTellOtherVersion).
+QString lastOtherVersion();
+// Forgets which version of the file was read or written (a new run, tests).
+void forgetVersion();
 
 }
 
@@ -34,5 +42,9 @@ QString lastError();
 void gOpenPrefs();
 // Writes the preferences file from the settings, replacing the old one in one
 // step. Writes nothing while gQuiting is set. False when the file was not
-// written (see Prefs::lastError).
-bool gSavePrefs();
+// written (see Prefs::lastError). When the file was changed elsewhere since
+// it was read or last written, and the settings here are unchanged since,
+// that version is left as it is, unless the user `asked` to save (the
+// preferences' "Save"); otherwise it is kept aside first (see
+// Prefs::lastOtherVersion) and the settings are written.
+bool gSavePrefs(bool asked = false);

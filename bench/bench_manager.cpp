@@ -15,7 +15,9 @@
 //   ctrl      a Ctrl-click on one more row with 1,000 of 10,000 rows
 //             selected, beside the same click with one row selected;
 //   clients   creating the manager with 5,000 clients, beside one read of
-//             the clients file, and beside creating it with none.
+//             the clients file, and beside creating it with none; and the
+//             write of the clients file that ends each edit of one of the
+//             5,000 clients, beside one durable write of the same bytes.
 // Prints min/median/max of each figure and of each ratio.
 #include "bench_common.h"
 
@@ -29,6 +31,8 @@
 
 #include <QApplication>
 #include <QFileInfo>
+#include <QLineEdit>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -390,6 +394,36 @@ void benchClients(const QString &home)
     std::printf("\n");
     const std::string title = "Creating the manager with 5,000 clients (" + std::to_string(clients.size() / 1024) + " KB)";
     r.print(title.c_str(), "the clients' share linear in the clients, a small multiple of the read");
+
+    // Each finished edit writes the whole file: a cell of one client is
+    // changed and its editor closed, which writes the clients file.
+    Bench::useProgramFolder(many);
+    managerWindow *w = shownManager();
+    w->TabPanel1->setCurrentIndex(1);
+    settle();
+    const QByteArray floorPath = QFile::encodeName(home + QStringLiteral("/clients/floor"));
+    Bench::Rounds e;
+    for (int round = 0; round < 21; ++round) {
+        const double floor = Bench::timeMs([&] { Bench::durableWrite(floorPath, clients); });
+        const double edit = Bench::timeMs([&] {
+            w->clientListbox->editCell(2500, 1);
+            QLineEdit *editor = w->clientListbox->activeCellEditor();
+            if (!editor)
+                qFatal("no cell editor");
+            editor->setText(QStringLiteral("Kim %1").arg(round));
+            QTest::keyClick(editor, Qt::Key_Return);
+        });
+        QFile written(QFile::decodeName(path));
+        if (!written.open(QIODevice::ReadOnly)
+            || !written.readAll().contains(QStringLiteral("@#@Kim %1@#@").arg(round).toUtf8()))
+            qFatal("the edit did not reach the clients file");
+        e["edit of one of 5,000 clients, with its write"].push_back(edit);
+        e["floor: one durable write of the file"].push_back(floor);
+        e["ratio edit / durable write"].push_back(edit / floor);
+    }
+    std::printf("\n");
+    e.print("Ending an edit of one of 5,000 clients", "within a small multiple of one durable write");
+    closeManager();
 }
 
 }

@@ -1,5 +1,7 @@
 #include "manager/client_text.h"
 
+#include "ledger/project_file.h"
+
 #include <QDesktopServices>
 #include <limits>
 
@@ -111,6 +113,29 @@ qint64 nextInvoiceNumber(qint64 n)
 QString invoiceNumberText(qint64 n)
 {
     return QString::number(n);
+}
+
+QSet<qint64> takenInvoiceNumbers(const QStringList &fileNames)
+{
+    QSet<qint64> taken;
+    for (const QString &fileName : fileNames) {
+        const std::optional<ProjectFileName> name = parseFileName(fileName);
+        if (!name)
+            continue;
+        bool whole = false;
+        const qint64 n = name->number.toLongLong(&whole);   // blanks around it are allowed
+        if (whole)
+            taken.insert(n);
+    }
+    return taken;
+}
+
+qint64 nextFreeInvoiceNumber(qint64 counter, const QSet<qint64> &taken)
+{
+    qint64 n = nextInvoiceNumber(counter);
+    while (taken.contains(n) && n != std::numeric_limits<qint64>::max())
+        n = nextInvoiceNumber(n);
+    return n;
 }
 
 bool createEnabled(int clientIndex, const QString &name)

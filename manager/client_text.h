@@ -2,7 +2,9 @@
 // Window-free text rules of the Clients tab and of the New Project dialog:
 // the "#&#" line-break token of the clients file, the "mailto:" address of a
 // client, the invoice counter and the checks on a new project's name.
+#include <QSet>
 #include <QString>
+#include <QStringList>
 #include <QUrl>
 #include <functional>
 
@@ -47,6 +49,14 @@ qint64 nextInvoiceNumber(qint64 n);
 // The counter as the number field shows it: plain decimal digits, a leading
 // minus sign when negative, no grouping.
 QString invoiceNumberText(qint64 n);
+
+// The invoice numbers the project files of a folder already bear: the
+// number field of every file name that is a project file name and holds a
+// whole number (blanks around it and leading zeros allowed).
+QSet<qint64> takenInvoiceNumbers(const QStringList &fileNames);
+// The number a new project is offered after the counter: the next one that
+// no project already bears (the largest number when none is left).
+qint64 nextFreeInvoiceNumber(qint64 counter, const QSet<qint64> &taken);
 
 // "Create" may be pressed: a client is chosen and a name is typed (a name of
 // blanks counts here; "Create" itself refuses it with a message).

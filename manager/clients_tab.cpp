@@ -12,12 +12,14 @@
 #include "project/list_behaviours.h"
 
 #include <QDir>
+#include <QFocusEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QTextEdit>
+#include <functional>
 
 namespace {
 // Client row columns.
@@ -46,6 +48,25 @@ private:
     ListBox *m_list;
 };
 
+// Runs `done` when the watched field loses the keyboard focus: the end of
+// an edit in a text area, which has no signal of its own for it.
+class FocusLeft : public QObject {
+public:
+    FocusLeft(QWidget *field, std::function<void()> done) : QObject(field), m_done(std::move(done))
+    {
+        field->installEventFilter(this);
+    }
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::FocusOut)
+            m_done();
+        return false;
+    }
+
+private:
+    std::function<void()> m_done;
+};
+
 QString clientsFile()
 {
     return gDataFolder.isEmpty() ? QString() : QDir(gDataFolder).filePath("Clients");
@@ -60,12 +81,12 @@ QString clientsFile()
 // such a file protected for the rest of the run).
 void managerWindow::loadClients()
 {
-    gLoadListbox(clientListbox, clientsFile());
+    gLoadListbox(clientListbox, clientsFile(), m_clientsVersion);
 }
 
 void managerWindow::saveClients()
 {
-    gSaveListbox(clientListbox, clientsFile());
+    gSaveListbox(clientListbox, clientsFile(), m_clientsVersion);
 }
 
 // ---- the list ----------------------------------------------------------------
@@ -79,6 +100,24 @@ void managerWindow::clientListbox_Open()
     // click on a cell of the selected row starts editing the cell.
     clientListbox->setEditTriggers(clientListbox->editTriggers() | QAbstractItemView::SelectedClicked);
     clientListbox->viewport()->installEventFilter(new EmptyAreaClick(clientListbox));
+    watchClientEdits();
+}
+
+// Every finished edit reaches the clients file at once, so that a client
+// added or corrected is not lost when the program ends without quitting (a
+// kill, a power cut): a cell's edit ends when its editor closes, a detail
+// field's when the user presses Return in it or leaves it.
+void managerWindow::watchClientEdits()
+{
+    const auto editEnded = [this] {
+        if (!m_closed)
+            saveClients();
+    };
+    connect(clientListbox, &ListBox::cellLostFocus, this, editEnded);
+    connect(clientEmail, &QLineEdit::editingFinished, this, editEnded);
+    connect(ClientPhone, &QLineEdit::editingFinished, this, editEnded);
+    new FocusLeft(ClientAddress, editEnded);
+    new FocusLeft(ClientNotes, editEnded);
 }
 
 void managerWindow::clientListbox_CellGotFocus(int row, int column)
@@ -175,6 +214,7 @@ void managerWindow::addUserCanvas_MouseUp(int, int)
 {
     addUserCanvas->plainRelease([this] {
         const int row = clientListbox->addRow(QStringList(7, QString()));
+        saveClients();
         clientListbox->editCell(row, kCompany);
     });
 }

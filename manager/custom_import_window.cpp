@@ -130,7 +130,12 @@ void CustomImportWindow::PushButton1_Action()
         Dialogs::warning(this, QStringLiteral("The file could not be opened."), file.errorString());
         return;
     }
+    const int before = manager->clientListbox->rowCount();
     importFile(file, columns, manager->clientListbox);
+    // An import that did not finish takes its rows away again; one that did
+    // reaches the clients file at once.
+    if (manager->clientListbox->rowCount() != before)
+        manager->saveClients();
 }
 
 void CustomImportWindow::importFile(QFile &file, const CsvImport::Columns &columns, ListBox *list)

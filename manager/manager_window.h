@@ -7,6 +7,8 @@
 // Every control is a public member with the same name as its objectName, and
 // every handler is a public member, so other windows and the tests reach
 // them directly. The Clients tab's behaviour lives in clients_tab.cpp.
+#include "app/versioned_file.h"
+
 #include <QMainWindow>
 #include <QString>
 
@@ -183,7 +185,10 @@ public:
 
     // The clients file "Clients" in the data folder (clients_tab.cpp): read
     // into clientListbox when the window is created; written from it at every
-    // tab change, when the selection becomes empty and when the window closes.
+    // tab change, when the selection becomes empty, when a client is added,
+    // deleted or imported, when an edit of a cell or a detail field ends, and
+    // when the window closes; only over the version it read or last wrote
+    // (a version changed elsewhere is kept in "Other versions").
     void loadClients();
     void saveClients();
 
@@ -208,5 +213,9 @@ private:
     void showProjectsTotal(qint64 cents);
     void deleteSelectedProjects();
     void discardProjectWindow(const QString &file);
+    void watchClientEdits();   // clients_tab.cpp
     bool m_closed = false;
+    // The clients file as this window last read or wrote it: another
+    // computer's version is never silently written over.
+    FileVersion m_clientsVersion;
 };

@@ -6,6 +6,7 @@
 #include "app/list_box.h"
 #include "app/list_file.h"
 #include "app/pictures.h"
+#include "app/prefs_file.h"
 #include "app/single_window.h"
 #include "ledger/money.h"
 #include "ledger/project_file.h"
@@ -81,7 +82,13 @@ void ProjectNameWindow::PopupMenu1_Open()
 
 void ProjectNameWindow::newProjNumberField_Open()
 {
-    gInvoiceNumber = NewProjectText::nextInvoiceNumber(gInvoiceNumber);
+    // Never a number a project already bears, even when the counter fell
+    // behind the files (an older preferences file, another computer).
+    QStringList files;
+    if (!gHRLFolder.isEmpty())
+        files = QDir(gHRLFolder).entryList(QDir::Files);
+    gInvoiceNumber = NewProjectText::nextFreeInvoiceNumber(gInvoiceNumber, NewProjectText::takenInvoiceNumbers(files));
+    m_proposed = gInvoiceNumber;
     newProjNumberField->setText(NewProjectText::invoiceNumberText(gInvoiceNumber));
 }
 
@@ -163,6 +170,14 @@ void ProjectNameWindow::PushButton1_Action()
             return;
         }
     }
+    // The project has taken its number: the counter is on disk at once, so
+    // a program killed from here on never hands the number out again.
+    m_created = true;
+    if (gSavePrefs())
+        gTellOtherVersion(Prefs::filePath(), Prefs::lastOtherVersion());
+    else if (!gQuiting)
+        Dialogs::warning(this, "The invoice number counter could not be saved.",
+                         QStringLiteral("%1 It is saved again when Hourloom quits.").arg(Prefs::lastError()));
     w->show();
 
     if (gManagerOpen) {
@@ -178,6 +193,13 @@ void ProjectNameWindow::PushButton1_Action()
 void ProjectNameWindow::PushButton2_Action()
 {
     close();
+}
+
+void ProjectNameWindow::done(int result)
+{
+    if (!m_created)
+        gInvoiceNumber = m_proposed;
+    QDialog::done(result);
 }
 
 void ProjectNameWindow::keyPressEvent(QKeyEvent *event)

@@ -34,6 +34,14 @@ public:
     void PushButton1_Action();
     void PushButton2_Action();
 
+    // Every way the dialog ends: without a project made, the counter goes
+    // back to the number the dialog proposed, whatever was typed since.
+    void done(int result) override;
+
 protected:
     void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    qint64 m_proposed = 0;   // the number offered when the dialog opened
+    bool m_created = false;  // "Create" made the project: its number stands
 };

@@ -8,6 +8,7 @@
 #include "app/globals.h"
 #include "app/data_location.h"
 #include "app/list_box.h"
+#include "app/list_file.h"
 #include "app/prefs_file.h"
 #include "app/single_window.h"
 #include "manager/client_text.h"
@@ -516,12 +517,13 @@ void PrefsWindow::PushButton3_Action()
 
 void PrefsWindow::PushButton4_Action()
 {
-    if (!gSavePrefs()) {
+    if (!gSavePrefs(true)) {
         Dialogs::warning(this, "The preferences could not be saved.",
                          QStringLiteral("%1\n%2\nYour changes are kept and saved again when Hourloom quits.")
                              .arg(QDir::toNativeSeparators(Prefs::filePath()), Prefs::lastError()));
         return;
     }
+    gTellOtherVersion(Prefs::filePath(), Prefs::lastOtherVersion());
     close();
 }
 

@@ -322,6 +322,88 @@ private slots:
         QVERIFY(!Prefs::lastError().isEmpty());
         QCOMPARE(Fixture::read(prefsPath()), Fixture::lines(kEveryLine));
     }
+
+    // Another computer that shares the data folder saves its preferences
+    // while this program runs. Its file is written over only where this
+    // program has something to save, and then kept in "Other versions".
+    void aFileChangedElsewhereIsKept_data()
+    {
+        QTest::addColumn<bool>("changedHere");
+        QTest::addColumn<bool>("asked");        // the preferences' "Save"
+        QTest::addColumn<bool>("oursWritten");
+        QTest::newRow("quit, nothing changed here") << false << false << false;
+        QTest::newRow("quit, a setting changed here") << true << false << true;
+        QTest::newRow("Save, nothing changed here") << false << true << true;
+        QTest::newRow("Save, a setting changed here") << true << true << true;
+    }
+    void aFileChangedElsewhereIsKept()
+    {
+        QFETCH(bool, changedHere);
+        QFETCH(bool, asked);
+        QFETCH(bool, oursWritten);
+        TempHome home;
+        home.makeProgramFolders();
+        // Read with other line ends than this program writes: unchanged all the same.
+        Fixture::write(prefsPath(), Fixture::lines(kEveryLine).replace("\n", "\r\n"));
+        gOpenPrefs();
+        QStringList theirLines = kEveryLine;
+        theirLines[0] = "1050";   // their invoice counter went on
+        const QByteArray theirs = Fixture::lines(theirLines);
+        Fixture::write(prefsPath(), theirs);
+        if (changedHere)
+            gCompanyName = "Lee Studio";
+        QStringList ourLines = kEveryLine;
+        if (changedHere)
+            ourLines[8] = "Lee Studio";
+
+        QVERIFY(gSavePrefs(asked));
+        const QStringList kept = QDir(gDataFolder + "/Other versions").entryList(QDir::Files);
+        if (!oursWritten) {
+            QCOMPARE(Fixture::read(prefsPath()), theirs);
+            QVERIFY(kept.isEmpty());
+            QVERIFY(Prefs::lastOtherVersion().isEmpty());
+            return;
+        }
+        QCOMPARE(Fixture::read(prefsPath()), Fixture::lines(ourLines));
+        QCOMPARE(kept.size(), 1);
+        QCOMPARE(Prefs::lastOtherVersion(), gDataFolder + "/Other versions/" + kept.first());
+        QCOMPARE(Fixture::read(Prefs::lastOtherVersion()), theirs);
+
+        // What was written is now the version this program knows.
+        gInvoiceNumber = 2000;
+        QVERIFY(gSavePrefs());
+        QVERIFY(Prefs::lastOtherVersion().isEmpty());
+        QCOMPARE(QDir(gDataFolder + "/Other versions").entryList(QDir::Files).size(), 1);
+        QCOMPARE(Fixture::read(prefsPath()).left(5), QByteArray("2000\n"));
+    }
+
+    // A file that appeared where there was none at start-up is another
+    // program's too.
+    void aFileMadeElsewhereAfterStartIsKept()
+    {
+        TempHome home;
+        home.makeProgramFolders();
+        gOpenPrefs();   // none yet
+        Fixture::write(prefsPath(), Fixture::lines(kEveryLine));
+        gInvoiceNumber = 3;
+        QVERIFY(gSavePrefs());
+        QVERIFY(!Prefs::lastOtherVersion().isEmpty());
+        QCOMPARE(Fixture::read(Prefs::lastOtherVersion()), Fixture::lines(kEveryLine));
+        QCOMPARE(Fixture::read(prefsPath()).left(2), QByteArray("3\n"));
+    }
+
+    void aChangedFileWhoseVersionCannotBeKeptIsNotWrittenOver()
+    {
+        TempHome home;
+        home.makeProgramFolders();
+        gOpenPrefs();
+        Fixture::write(prefsPath(), "theirs\n");
+        Fixture::write(gDataFolder + "/Other versions", "in the way");
+        gInvoiceNumber = 9;
+        QVERIFY(!gSavePrefs());
+        QVERIFY(Prefs::lastError().contains("could not be kept"));
+        QCOMPARE(Fixture::read(prefsPath()), QByteArray("theirs\n"));
+    }
 };
 
 HL_TEST(PrefsFileTest)

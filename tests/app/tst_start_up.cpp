@@ -255,6 +255,44 @@ private slots:
         QCOMPARE(QDir(data).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList({"Clients", "Preferences"}));
     }
 
+    // Another computer saved its preferences into the shared folder while
+    // this program ran: quitting writes over them only when a setting
+    // changed here, and then keeps theirs and says where.
+    void quittingOverPreferencesChangedElsewhere_data()
+    {
+        QTest::addColumn<bool>("changedHere");
+        QTest::newRow("nothing changed here") << false;
+        QTest::newRow("a setting changed here") << true;
+    }
+    void quittingOverPreferencesChangedElsewhere()
+    {
+        QFETCH(bool, changedHere);
+        TempHome home;
+        ScriptedDialogs dialogs;
+        App app;
+        QVERIFY(app.Event_Open());
+        const QString prefs = gDataFolder + "/Preferences";
+        const QByteArray theirs = Fixture::lines({"77", "false", "", "Other computer"});
+        Fixture::write(prefs, theirs);
+        if (changedHere) {
+            gName = "Ann Lee";
+            dialogs.message("was changed by another program");
+        }
+        QVERIFY(app.quit());
+        QCOMPARE(app.exitStatus(), 0);
+        QVERIFY2(dialogs.ok(), dialogs.failures());
+        const QStringList kept = QDir(gDataFolder + "/Other versions").entryList(QDir::Files);
+        if (!changedHere) {
+            QCOMPARE(Fixture::read(prefs), theirs);
+            QVERIFY(kept.isEmpty());
+            return;
+        }
+        QCOMPARE(Fixture::read(prefs).split('\n').value(3), QByteArray("Ann Lee"));
+        QCOMPARE(kept.size(), 1);
+        QCOMPARE(Fixture::read(gDataFolder + "/Other versions/" + kept.first()), theirs);
+        QVERIFY(dialogs.seen().last().explanation.contains(kept.first()));
+    }
+
     void programFolderThatCannotBeMadeEndsTheRun()
     {
         TempHome home;

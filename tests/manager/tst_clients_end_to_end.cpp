@@ -5,6 +5,7 @@
 #include "app/list_box.h"
 #include "app/single_window.h"
 #include "app/ticks.h"
+#include "manager/custom_import_window.h"
 #include "manager/manager_window.h"
 #include "manager/picture_button.h"
 #include "manager/project_name_window.h"
@@ -17,6 +18,7 @@
 #include <QComboBox>
 #include <QDate>
 #include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -54,6 +56,32 @@ void typeIntoCell(ListBox *list, const QString &text, Qt::Key then)
     QVERIFY(editor);
     QTest::keyClicks(editor, text);
     QTest::keyClick(editor, then);
+}
+
+// What a killed program leaves on disk: every file of the program folder
+// as it is at the moment of the kill.
+QMap<QString, QByteArray> filesOnDisk()
+{
+    QMap<QString, QByteArray> files;
+    QDir root(gHRLFolder);
+    for (const QString &name : root.entryList(QDir::Files | QDir::Hidden))
+        files.insert(name, Fixture::read(root.filePath(name)));
+    for (const QString &name : QDir(gDataFolder).entryList(QDir::Files | QDir::Hidden))
+        files.insert("Data/" + name, Fixture::read(QDir(gDataFolder).filePath(name)));
+    return files;
+}
+
+// The windows go without the quit path: whatever their closing writes is
+// taken back, so the disk holds only what was there when the program died.
+void kill(const QMap<QString, QByteArray> &atTheKill)
+{
+    for (QWidget *w : QApplication::topLevelWidgets())
+        w->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    for (const QString &name : QDir(gDataFolder).entryList(QDir::Files | QDir::Hidden))
+        QFile::remove(QDir(gDataFolder).filePath(name));
+    for (auto it = atTheKill.begin(); it != atTheKill.end(); ++it)
+        Fixture::write(QDir(gHRLFolder).filePath(it.key()), it.value());
 }
 
 struct Windows {
@@ -177,6 +205,84 @@ private slots:
         QCOMPARE(again->clientEmail, QString("ann@acme.com"));
         QCOMPARE(again->clientPhone, QString("555-1234"));
         QCOMPARE(again->clientAddress, QString("12 Main St\nSpringfield"));
+        QVERIFY2(dialogs.ok(), dialogs.failures());
+    }
+
+    // Each change of the client list is on disk as soon as the user's
+    // action ends: a program killed right after it, with no quit and no
+    // tab change, starts again with the change in place.
+    void clientChangesSurviveAKill_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QStringList>("companies");   // what the fresh start lists
+        QTest::newRow("client typed in") << "type" << QStringList({"Acme", "Gamma"});
+        QTest::newRow("company corrected") << "correct" << QStringList({"Acme Ltd"});
+        QTest::newRow("client deleted") << "delete" << QStringList();
+        QTest::newRow("clients imported") << "import" << QStringList({"Acme", "Delta", "Echo"});
+    }
+    void clientChangesSurviveAKill()
+    {
+        QFETCH(QString, action);
+        QFETCH(QStringList, companies);
+        TempHome home;
+        home.makeProgramFolders();
+        Fixture::write(gDataFolder + "/Clients", "Acme@#@Ann@#@Smith@#@@#@@#@@#@@#@\n");
+        ScriptedDialogs dialogs;
+        Windows windows;
+        managerWindow *m = single<managerWindow>();
+        m->show();
+        m->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m));
+        clickTab(m, 1);
+        ListBox *list = m->clientListbox;
+
+        if (action == "type") {
+            pressAndRelease(m->addUserCanvas);
+            typeIntoCell(list, "Gamma", Qt::Key_Tab);
+            typeIntoCell(list, "Gil", Qt::Key_Tab);
+            typeIntoCell(list, "Grey", Qt::Key_Tab);
+            QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(m->clientEmail));
+            QTest::keyClicks(m->clientEmail, "gil@gamma.test");
+            QTest::keyClick(m->clientEmail, Qt::Key_Tab);
+            QTest::keyClicks(m->ClientPhone, "555");
+            m->ClientAddress->setFocus();
+            QTest::keyClicks(m->ClientAddress, "2 Side St");
+            QTest::keyClick(m->ClientAddress, Qt::Key_Return);
+            QTest::keyClicks(m->ClientAddress, "Gamma Town");
+            // The user clicks the client's row, ending the address edit.
+            const QRect cell = list->visualRect(list->model()->index(1, 0));
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, cell.center());
+        } else if (action == "correct") {
+            list->editCell(0, 0);
+            QTest::keyClick(list->activeCellEditor(), Qt::Key_End);
+            typeIntoCell(list, " Ltd", Qt::Key_Return);
+        } else if (action == "delete") {
+            const QRect cell = list->visualRect(list->model()->index(0, 0));
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, cell.center());
+            dialogs.confirm("Are you sure you want to delete the selected client?", true);
+            pressAndRelease(m->deleteUserCanvas);
+        } else if (action == "import") {
+            const QString csv = Fixture::write(home.path() + "/new.csv", "Delta,Dee,Day\nEcho,Eve,Eden\n");
+            pressAndRelease(m->ImportCanvas);
+            CustomImportWindow *d = existing<CustomImportWindow>();
+            QVERIFY(d);
+            dialogs.openFile(csv);
+            QTest::mouseClick(d->PushButton1, Qt::LeftButton);
+        }
+        QVERIFY2(dialogs.ok(), dialogs.failures());
+
+        kill(filesOnDisk());
+        QVERIFY(!exists<managerWindow>());
+
+        // A fresh start reads the clients file.
+        m = single<managerWindow>();
+        QStringList listed;
+        for (int r = 0; r < m->clientListbox->rowCount(); ++r)
+            listed << m->clientListbox->cell(r, 0);
+        QCOMPARE(listed, companies);
+        if (action == "type")
+            QCOMPARE(m->clientListbox->rowCells(1),
+                     QStringList({"Gamma", "Gil", "Grey", "gil@gamma.test", "555", "2 Side St#&#Gamma Town", ""}));
         QVERIFY2(dialogs.ok(), dialogs.failures());
     }
 };

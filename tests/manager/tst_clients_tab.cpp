@@ -228,9 +228,13 @@ private slots:
         QTest::newRow("selection emptied") << "deselect" << true;
         QTest::newRow("manager closed") << "close" << true;
         QTest::newRow("client deleted") << "delete" << true;
-        QTest::newRow("client added") << "add" << false;
-        QTest::newRow("cell edited") << "edit cell" << false;
-        QTest::newRow("detail edited") << "edit detail" << false;
+        QTest::newRow("client added") << "add" << true;
+        QTest::newRow("cell edited") << "edit cell" << true;
+        QTest::newRow("detail being edited") << "edit detail" << false;
+        QTest::newRow("e-mail ended by Return") << "email return" << true;
+        QTest::newRow("phone left") << "leave phone" << true;
+        QTest::newRow("address left") << "leave address" << true;
+        QTest::newRow("notes left") << "leave notes" << true;
         QTest::newRow("selection moved") << "move selection" << false;
         QTest::newRow("delete cancelled") << "delete cancelled" << false;
     }
@@ -272,7 +276,22 @@ private slots:
             QTest::keyClick(editor, Qt::Key_Return);
             QCOMPARE(w->clientListbox->cell(0, 1), QString("Annie"));
         } else if (action == "edit detail") {
+            w->ClientPhone->setFocus();
             QTest::keyClicks(w->ClientPhone, "9");
+        } else if (action == "email return") {
+            w->clientEmail->setFocus();
+            QTest::keyClicks(w->clientEmail, "x");
+            QTest::keyClick(w->clientEmail, Qt::Key_Return);
+        } else if (action.startsWith("leave ")) {
+            QWidget *field = action == "leave phone"     ? static_cast<QWidget *>(w->ClientPhone)
+                             : action == "leave address" ? static_cast<QWidget *>(w->ClientAddress)
+                                                         : static_cast<QWidget *>(w->ClientNotes);
+            field->setFocus();
+            QVERIFY(QFile::remove(clientsPath()) || !QFile::exists(clientsPath()));
+            QTest::keyClicks(field, "9");
+            QVERIFY(!QFile::exists(clientsPath()));   // not at every key
+            clickCell(w->clientListbox, 0, 2);        // the user clicks elsewhere
+            QCOMPARE(Fixture::read(clientsPath()).left(4), QByteArray("Acme"));
         } else if (action == "move selection") {
             clickCell(w->clientListbox, 1, 0);
             QCOMPARE(w->clientEmail->text(), QString("bob@beta.com"));
@@ -288,10 +307,118 @@ private slots:
         ScriptedDialogs dialogs;
         managerWindow *w = openOnClients(kBeta + kAcme);
         QCOMPARE(Fixture::read(clientsPath()), kBeta + kAcme);
-        Fixture::write(clientsPath(), "stale\n");
+        QVERIFY(QFile::remove(clientsPath()));
         clickTab(w, 0);
         QCOMPARE(Fixture::read(clientsPath()), kBeta + kAcme);
         QVERIFY2(dialogs.ok(), dialogs.failures());
+    }
+
+    // Another computer sharing the folder changes the clients file while
+    // this manager is open. Its version is never written over without a
+    // word: while nothing changed here it stays as it is; a change here is
+    // written and their version kept, byte for byte, in "Other versions".
+    void aClientsFileChangedElsewhereIsKept_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<bool>("oursWritten");
+        QTest::newRow("tab change, nothing changed here") << "tab" << false;
+        QTest::newRow("manager closed, nothing changed here") << "close" << false;
+        QTest::newRow("client added here") << "add" << true;
+        QTest::newRow("detail edited here") << "edit detail" << true;
+        QTest::newRow("client deleted here") << "delete" << true;
+    }
+    void aClientsFileChangedElsewhereIsKept()
+    {
+        QFETCH(QString, action);
+        QFETCH(bool, oursWritten);
+        TempHome home;
+        home.makeProgramFolders();
+        ScriptedDialogs dialogs;
+        // Line ends and fields of another writer: what this list writes
+        // while unchanged differs from the bytes read, and still counts as
+        // nothing changed here.
+        Fixture::write(clientsPath(), "Acme@#@Ann@#@Smith@#@ann@acme.com@#@555-1234@#@12 Main St#&#Springfield@#@"
+                                      "Pays late#&#Call first@#@\r\n"
+                                          + kBeta);
+        single<managerWindow>();   // reads the file
+        const QByteArray theirs = kAcme + kBeta + kCiao;
+        Fixture::write(clientsPath(), theirs);   // the other computer adds Ciao
+        managerWindow *w = openOnClients(QByteArray());   // the tab change is a write moment
+
+        QByteArray ours;
+        if (action == "tab") {
+            clickTab(w, 0);
+        } else if (action == "close") {
+            closeManager();
+        } else if (action == "add") {
+            dialogs.message("was changed by another program");
+            pressAndRelease(w->addUserCanvas);   // the empty row is written
+            QTest::keyClicks(w->clientListbox->activeCellEditor(), "Delta");
+            QTest::keyClick(w->clientListbox->activeCellEditor(), Qt::Key_Return);
+            ours = kAcme + kBeta + "Delta@#@@#@@#@@#@@#@@#@@#@\n";
+        } else if (action == "edit detail") {
+            dialogs.message("was changed by another program");
+            clickCell(w->clientListbox, 1, 0);
+            w->ClientPhone->setFocus();
+            QTest::keyClicks(w->ClientPhone, "1");
+            QTest::keyClick(w->ClientPhone, Qt::Key_Return);
+            ours = kAcme + "Beta@#@Bob@#@Jones@#@bob@beta.com@#@555-99991@#@@#@@#@\n";
+        } else if (action == "delete") {
+            clickCell(w->clientListbox, 0, 0);
+            dialogs.confirm("Are you sure you want to delete the selected client?", true);
+            dialogs.message("was changed by another program");
+            pressAndRelease(w->deleteUserCanvas);
+            ours = kBeta;
+        }
+        QVERIFY2(dialogs.ok(), dialogs.failures());
+        const QStringList kept = QDir(gDataFolder + "/Other versions").entryList(QDir::Files);
+        if (!oursWritten) {
+            QCOMPARE(Fixture::read(clientsPath()), theirs);
+            QVERIFY(kept.isEmpty());
+            return;
+        }
+        QCOMPARE(Fixture::read(clientsPath()), ours);
+        QCOMPARE(kept.size(), 1);
+        QVERIFY(kept.first().startsWith("Clients (changed elsewhere "));
+        QCOMPARE(Fixture::read(gDataFolder + "/Other versions/" + kept.first()), theirs);
+        QVERIFY(dialogs.seen().last().explanation.contains(kept.first()));
+
+        // From now on this window's version is the one on disk: further
+        // writes need no second copy and no second word.
+        clickTab(w, 0);
+        clickTab(w, 1);
+        closeManager();
+        QCOMPARE(QDir(gDataFolder + "/Other versions").entryList(QDir::Files).size(), 1);
+        QVERIFY2(dialogs.ok(), dialogs.failures());
+    }
+
+    // When the other version cannot be kept, nothing is written over it and
+    // the user is told the clients could not be saved.
+    void aChangedClientsFileThatCannotBeKeptIsNotWrittenOver()
+    {
+        TempHome home;
+        home.makeProgramFolders();
+        ScriptedDialogs dialogs;
+        managerWindow *w = openOnClients(kAcme);
+        Fixture::write(clientsPath(), kBeta);
+        Fixture::write(gDataFolder + "/Other versions", "a file, not a folder");
+        dialogs.message("could not be saved");
+        pressAndRelease(w->addUserCanvas);
+        QVERIFY2(dialogs.ok(), dialogs.failures());
+        QVERIFY(dialogs.seen().last().explanation.contains("could not be kept"));
+        QCOMPARE(Fixture::read(clientsPath()), kBeta);
+        QCOMPARE(Fixture::read(gDataFolder + "/Other versions"), QByteArray("a file, not a folder"));
+        // The same problem is not told again at every later write.
+        QTest::keyClicks(w->clientListbox->activeCellEditor(), "Delta");
+        QTest::keyClick(w->clientListbox->activeCellEditor(), Qt::Key_Return);
+        QCOMPARE(Fixture::read(clientsPath()), kBeta);
+        QVERIFY2(dialogs.ok(), dialogs.failures());
+        // Once the folder can be made, the next write keeps their version.
+        QFile::remove(gDataFolder + "/Other versions");
+        dialogs.message("was changed by another program");
+        clickTab(w, 0);
+        QVERIFY2(dialogs.ok(), dialogs.failures());
+        QCOMPARE(Fixture::read(clientsPath()), kAcme + "Delta@#@@#@@#@@#@@#@@#@@#@\n");
     }
 
     // Company, First Name and Last Name are corrected in the list by the
@@ -485,9 +612,11 @@ private slots:
         QCOMPARE(w->clientListbox->editingRow(), 2);
         QCOMPARE(w->clientListbox->editingColumn(), 0);
         QTest::keyClicks(w->clientListbox->activeCellEditor(), "Delta");
+        // The new row is written when it is added, its company when its edit ends.
+        QCOMPARE(Fixture::read(clientsPath()), kAcme + kBeta + "@#@@#@@#@@#@@#@@#@@#@\n");
         QTest::keyClick(w->clientListbox->activeCellEditor(), Qt::Key_Return);
         QCOMPARE(w->clientListbox->cell(2, 0), QString("Delta"));
-        QVERIFY(!QFile::exists(clientsPath()));
+        QCOMPARE(Fixture::read(clientsPath()), kAcme + kBeta + "Delta@#@@#@@#@@#@@#@@#@@#@\n");
         clickTab(w, 0);
         QCOMPARE(Fixture::read(clientsPath()), kAcme + kBeta + "Delta@#@@#@@#@@#@@#@@#@@#@\n");
         QVERIFY2(dialogs.ok(), dialogs.failures());

@@ -121,6 +121,41 @@ private slots:
         QCOMPARE(NewProjectText::invoiceNumberText(-12), QString("-12"));
         QCOMPARE(NewProjectText::invoiceNumberText(1234567), QString("1234567"));
     }
+
+    // The number offered skips every number a project file already bears.
+    void theNextFreeNumber_data()
+    {
+        const qint64 max = std::numeric_limits<qint64>::max();
+        QTest::addColumn<qint64>("counter");
+        QTest::addColumn<QStringList>("files");
+        QTest::addColumn<qint64>("offered");
+        QTest::newRow("no projects") << qint64(104) << QStringList() << qint64(105);
+        QTest::newRow("next one taken") << qint64(1000) << QStringList{"0|2024-01-02|Acme|Site|1001"} << qint64(1002);
+        QTest::newRow("a run taken") << qint64(100)
+                                     << QStringList{"4|2024-01-02|Acme|A|101", "2|2024-01-03|Beta|B|102",
+                                                    "1|2024-01-04|Acme|C|103"}
+                                     << qint64(104);
+        QTest::newRow("leading zeros and blanks") << qint64(6) << QStringList{"0|2024-01-02|Acme|A| 007"} << qint64(8);
+        QTest::newRow("lower numbers do not count") << qint64(10) << QStringList{"0|2024-01-02|Acme|A|3"} << qint64(11);
+        QTest::newRow("a gap above is used") << qint64(1) << QStringList{"0|2024-01-02|Acme|A|3"} << qint64(2);
+        QTest::newRow("not a whole number") << qint64(6) << QStringList{"0|2024-01-02|Acme|A|7b",
+                                                                          "0|2024-01-02|Acme|B|7.0"}
+                                            << qint64(7);
+        QTest::newRow("not a project file") << qint64(6)
+                                            << QStringList{"notes|7", "9|2024-01-02|Acme|A|7", "Data", "7"}
+                                            << qint64(7);
+        QTest::newRow("negative numbers") << qint64(-3) << QStringList{"0|2024-01-02|Acme|A|-2"} << qint64(-1);
+        QTest::newRow("at the largest") << max << QStringList{"0|2024-01-02|Acme|A|" + QString::number(max)} << max;
+        QTest::newRow("the largest taken") << max - 1
+                                           << QStringList{"0|2024-01-02|Acme|A|" + QString::number(max)} << max;
+    }
+    void theNextFreeNumber()
+    {
+        QFETCH(qint64, counter);
+        QFETCH(QStringList, files);
+        QFETCH(qint64, offered);
+        QCOMPARE(NewProjectText::nextFreeInvoiceNumber(counter, NewProjectText::takenInvoiceNumbers(files)), offered);
+    }
 };
 
 HL_TEST(ClientsTextTest)

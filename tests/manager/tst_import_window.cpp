@@ -162,14 +162,15 @@ private slots:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(!exists<CustomImportWindow>());
 
-        // Nothing is written until the manager saves its clients file.
-        QCOMPARE(Fixture::read(gDataFolder + "/Clients"), kClients);
+        // The imported clients are in the file at once: a program killed
+        // now keeps them.
+        const QByteArray imported = kClients
+                                    + "Company@#@First@#@Last@#@Email@#@Phone@#@Address@#@@#@\n"
+                                      "Gamma@#@Gil@#@Grey@#@gil@gamma.test@#@555-0101@#@2 Side St#&#Gamma Town@#@@#@\n"
+                                      "Delta, Inc.@#@Dee@#@O\"Hara@#@dee@delta.test@#@@#@@#@@#@\n";
+        QCOMPARE(Fixture::read(gDataFolder + "/Clients"), imported);
         w->close();
-        QCOMPARE(Fixture::read(gDataFolder + "/Clients"),
-                 kClients
-                     + "Company@#@First@#@Last@#@Email@#@Phone@#@Address@#@@#@\n"
-                       "Gamma@#@Gil@#@Grey@#@gil@gamma.test@#@555-0101@#@2 Side St#&#Gamma Town@#@@#@\n"
-                       "Delta, Inc.@#@Dee@#@O\"Hara@#@dee@delta.test@#@@#@@#@@#@\n");
+        QCOMPARE(Fixture::read(gDataFolder + "/Clients"), imported);
     }
 
     void typedNumbersChooseTheFields()
@@ -345,6 +346,7 @@ private slots:
         QVERIFY2(dialogs.ok(), dialogs.failures());
         QCOMPARE(w->clientListbox->rowCount(), 2);
         QCOMPARE(w->clientListbox->rowCells(1), QStringList({"Beta", "Bob", "Jones", "", "", "", ""}));
+        QCOMPARE(Fixture::read(gDataFolder + "/Clients"), kClients);
         QVERIFY(d->isVisible());
         QCOMPARE(texts(d), QStringList({"1", "2", "3", "4", "5", "6"}));
     }
@@ -383,6 +385,7 @@ private slots:
         QVERIFY2(dialogs.ok(), dialogs.failures());
         QVERIFY(dialogs.seen().at(1).explanation.contains(explanation));
         QCOMPARE(w->clientListbox->rowCount(), 2);
+        QCOMPARE(Fixture::read(gDataFolder + "/Clients"), kClients);
         QVERIFY(d->isVisible());
         QCOMPARE(texts(d), QStringList({"1", "2", "3", "4", "5", "6"}));
     }

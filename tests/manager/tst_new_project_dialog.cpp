@@ -3,6 +3,7 @@
 #include "app/globals.h"
 #include "app/list_box.h"
 #include "app/pictures.h"
+#include "app/prefs_file.h"
 #include "app/single_window.h"
 #include "manager/manager_window.h"
 #include "manager/project_name_window.h"
@@ -189,13 +190,15 @@ private slots:
         QTest::addColumn<qint64>("after");      // the counter after Cancel
         QTest::addColumn<QString>("next");      // what the next dialog proposes
         const qint64 max = std::numeric_limits<qint64>::max();
+        // Cancel keeps the proposed number counted as used and drops what
+        // was typed.
         QTest::newRow("proposal kept") << qint64(104) << "" << "105" << qint64(105) << "106";
-        QTest::newRow("changed to 500") << qint64(104) << "500" << "105" << qint64(500) << "501";
-        QTest::newRow("smaller number") << qint64(104) << "3" << "105" << qint64(3) << "4";
-        QTest::newRow("leading zeros") << qint64(104) << "007" << "105" << qint64(7) << "8";
-        QTest::newRow("letters") << qint64(104) << "abc" << "105" << qint64(0) << "1";
-        QTest::newRow("beyond the largest") << qint64(104) << "99999999999999999999" << "105" << max
-                                            << QString::number(max);
+        QTest::newRow("changed to 500") << qint64(104) << "500" << "105" << qint64(105) << "106";
+        QTest::newRow("smaller number") << qint64(104) << "3" << "105" << qint64(105) << "106";
+        QTest::newRow("leading zeros") << qint64(104) << "007" << "105" << qint64(105) << "106";
+        QTest::newRow("letters") << qint64(104) << "abc" << "105" << qint64(105) << "106";
+        QTest::newRow("beyond the largest") << qint64(104) << "99999999999999999999" << "105" << qint64(105)
+                                            << "106";
         QTest::newRow("counter at the largest") << max << "" << QString::number(max) << max << QString::number(max);
         QTest::newRow("negative counter") << qint64(-5) << "" << "-4" << qint64(-4) << "-3";
     }
@@ -226,6 +229,115 @@ private slots:
         d = openDialog(QByteArray());
         QCOMPARE(d->newProjNumberField->text(), next);
         QVERIFY2(dialogs.ok(), dialogs.failures());
+    }
+
+    // The case of a number field emptied and the dialog cancelled: the next
+    // project is offered the number after the one proposed, never one that
+    // an existing project bears.
+    void anEmptiedNumberAndCancelNeverOfferATakenNumber()
+    {
+        TempHome home;
+        home.makeProgramFolders();
+        ScriptedDialogs dialogs;
+        Windows windows;
+        Fixture::write(gHRLFolder + "/0|2024-03-01|Acme|Logo|1001", "");
+        gInvoiceNumber = 1000;   // behind the files: an older preferences file
+        ProjectNameWindow *d = openDialog(kClients);
+        QCOMPARE(d->newProjNumberField->text(), QString("1002"));
+        d->newProjNumberField->selectAll();
+        QTest::keyClick(d->newProjNumberField, Qt::Key_Delete);
+        QVERIFY(d->newProjNumberField->text().isEmpty());
+        QTest::mouseClick(d->PushButton2, Qt::LeftButton);
+        dialogGone();
+        QCOMPARE(gInvoiceNumber, qint64(1002));
+
+        d = openDialog(QByteArray());
+        QCOMPARE(d->newProjNumberField->text(), QString("1003"));
+        QTest::keyClicks(d->projectNameField, "Website");
+        QTest::mouseClick(d->PushButton1, Qt::LeftButton);
+        dialogGone();
+        QCOMPARE(programFolderFiles(),
+                 QStringList({"0|2024-03-01|Acme|Logo|1001", "0|" + today() + "|Acme|Website|1003"}));
+        QVERIFY2(dialogs.ok(), dialogs.failures());
+    }
+
+    // The counter is in the preferences file as soon as a project takes its
+    // number: a program killed then (no quit, no preferences "Save") offers
+    // the next number after a restart.
+    void theNumberIsNeverRepeatedAfterARestartWithoutQuit()
+    {
+        TempHome home;
+        home.makeProgramFolders();
+        ScriptedDialogs dialogs;
+        Windows windows;
+        gInvoiceNumber = 104;
+        gCompanyName = "Ann's Design";
+        QVERIFY(gSavePrefs());
+        ProjectNameWindow *d = openDialog(kClients);
+        QTest::keyClicks(d->projectNameField, "Website");
+        QTest::mouseClick(d->PushButton1, Qt::LeftButton);
+        dialogGone();
+        QCOMPARE(Fixture::read(Prefs::filePath()).split('\n').value(0), QByteArray("105"));
+
+        // The kill: nothing more reaches the disk; a fresh start reads it.
+        const QByteArray prefsAtTheKill = Fixture::read(Prefs::filePath());
+        Windows{};
+        Fixture::write(Prefs::filePath(), prefsAtTheKill);
+        const QString root = gRootFolder, program = gHRLFolder, data = gDataFolder;
+        Globals::resetAll();
+        gRootFolder = root;
+        gHRLFolder = program;
+        gDataFolder = data;
+        gOpenPrefs();
+        QCOMPARE(gCompanyName, QString("Ann's Design"));
+        d = openDialog(QByteArray());
+        QCOMPARE(d->newProjNumberField->text(), QString("106"));
+        QVERIFY2(dialogs.ok(), dialogs.failures());
+    }
+
+    // The other computer's preferences, saved since this program read its
+    // own, are kept when the counter is written, and the user is told.
+    void theCounterOverPreferencesChangedElsewhere()
+    {
+        TempHome home;
+        home.makeProgramFolders();
+        ScriptedDialogs dialogs;
+        Windows windows;
+        gInvoiceNumber = 20;
+        QVERIFY(gSavePrefs());
+        QByteArray theirs = Fixture::read(Prefs::filePath());
+        theirs.replace(0, 2, "31");   // their projects went on to 31
+        Fixture::write(Prefs::filePath(), theirs);
+        ProjectNameWindow *d = openDialog(kClients);
+        QTest::keyClicks(d->projectNameField, "Website");
+        dialogs.message("was changed by another program");
+        QTest::mouseClick(d->PushButton1, Qt::LeftButton);
+        dialogGone();
+        QVERIFY2(dialogs.ok(), dialogs.failures());
+        QCOMPARE(Fixture::read(Prefs::filePath()).split('\n').value(0), QByteArray("21"));
+        const QStringList kept = QDir(gDataFolder + "/Other versions").entryList(QDir::Files);
+        QCOMPARE(kept.size(), 1);
+        QCOMPARE(Fixture::read(gDataFolder + "/Other versions/" + kept.first()), theirs);
+        QVERIFY(dialogs.seen().last().explanation.contains(kept.first()));
+    }
+
+    void aCounterThatCannotBeSavedIsTold()
+    {
+        TempHome home;
+        home.makeProgramFolders();
+        ScriptedDialogs dialogs;
+        Windows windows;
+        QVERIFY(QDir().mkpath(Prefs::filePath() + "/in the way"));   // no file can replace a folder
+        gInvoiceNumber = 7;
+        ProjectNameWindow *d = openDialog(kClients);
+        QTest::keyClicks(d->projectNameField, "Website");
+        dialogs.message("The invoice number counter could not be saved.");
+        QTest::mouseClick(d->PushButton1, Qt::LeftButton);
+        dialogGone();
+        QVERIFY2(dialogs.ok(), dialogs.failures());
+        QVERIFY(dialogs.seen().value(0).explanation.contains("saved again when Hourloom quits"));
+        QCOMPARE(programFolderFiles(), QStringList{"0|" + today() + "|Acme|Website|8"});
+        QCOMPARE(projectWindows().size(), 1);   // the project itself is made
     }
 
     void createMakesTheProjectItsWindowAndItsRow()
@@ -326,6 +438,8 @@ private slots:
         const int rowsBefore = m->ProjectListBox->rowCount();
 
         ProjectNameWindow *d = openDialog(kClients);
+        QCOMPARE(d->newProjNumberField->text(), QString("106"));   // 105 is taken
+        d->newProjNumberField->setText("105");
         QTest::keyClicks(d->projectNameField, "Website");
         dialogs.message("already exists");
         QTest::mouseClick(d->PushButton1, Qt::LeftButton);

@@ -404,11 +404,19 @@ private slots:
         gOpenPrefs();
         ClosedAtEnd closed;
         PrefsWindow *w = open();
-        // What stands on disk now is not what was read: only a write by
-        // Save brings the read settings back, byte for byte.
+        // What stands on disk now is not what was read: Save, which the
+        // user asked for, brings the read settings back, byte for byte, and
+        // keeps the other version beside them.
         Fixture::write(prefsPath(), "written elsewhere\n");
+        ScriptedDialogs dialogs;
+        dialogs.message("was changed by another program");
         click(w->PushButton4);
+        QVERIFY2(dialogs.ok(), dialogs.failures());
         QCOMPARE(Fixture::read(prefsPath()), stored);
+        const QStringList kept = QDir(gDataFolder + "/Other versions").entryList(QDir::Files);
+        QCOMPARE(kept.size(), 1);
+        QVERIFY(kept.first().startsWith("Preferences (changed elsewhere "));
+        QCOMPARE(Fixture::read(gDataFolder + "/Other versions/" + kept.first()), QByteArray("written elsewhere\n"));
     }
 
     void aFailedSaveKeepsTheWindowOpenAndSaysSo()

@@ -1,0 +1,63 @@
+#pragma once
+// Data files that this program reads whole and writes whole while another
+// computer may use the same folder (the clients file, the preferences): a
+// write goes only over the version this program read or last wrote. A
+// version changed elsewhere since is first kept in "Other versions" in the
+// data folder, where project files changed elsewhere are kept too, and the
+// caller tells the user where.
+#include <QByteArray>
+#include <QString>
+
+// What this program knows of one such file.
+struct FileVersion {
+    bool known = false;  // read, found missing or written in this run
+    QByteArray read;     // what the file held then (empty when it was missing)
+    QByteArray mine;     // what this program writes while nothing changed here since
+    void remember(const QByteArray &onDisk, const QByteArray &ours)
+    {
+        known = true;
+        read = onDisk;
+        mine = ours;
+    }
+    void forget() { *this = FileVersion(); }
+};
+
+struct VersionedWrite {
+    enum Outcome {
+        Written,     // the file holds the bytes now
+        Unchanged,   // it held them already: nothing was written
+        KeptTheirs,  // changed elsewhere, and nothing changed here since: left as it is
+        Failed,      // nothing was written; `error` says why (empty while quitting)
+    };
+    Outcome outcome = Failed;
+    QString error;
+    QString otherVersion;  // Written over a version changed elsewhere: where that version is kept
+    bool ok() const { return outcome != Failed; }
+};
+
+namespace VersionedFile {
+
+// "Other versions" in the data folder; empty while there is none.
+QString otherVersionsFolder();
+
+// How a write treats a version changed elsewhere when this program's bytes
+// are still those it read or last wrote.
+enum class Unchanged {
+    KeepTheirs,  // a write of its own accord (quitting, a tab change): the other version stays
+    WriteMine,   // the user asked to save: the other version is kept aside and ours written
+};
+
+// Writes `bytes` as the file at `path` through the checked writer
+// (ListFile::writeFile: nothing while quitting, nothing over a file that
+// could not be read). When the file changed since `version` was taken, that
+// version is first kept in otherVersionsFolder(); when it cannot be kept,
+// nothing is written. `version` follows what was written.
+VersionedWrite write(const QString &path, const QByteArray &bytes, FileVersion &version,
+                     Unchanged unchanged = Unchanged::KeepTheirs);
+
+// Keeps `bytes`, the content another program left in the file `fileName`,
+// as a new file in `folder` (made when missing) named after it and the
+// time. Its path; empty when it could not be kept (`error` says why).
+QString keepOtherVersion(const QString &folder, const QString &fileName, const QByteArray &bytes, QString *error);
+
+}
