@@ -33,7 +33,4 @@ public:
     void newProjNumberField_TextChange();
     void PushButton1_Action();
     void PushButton2_Action();
-
-protected:
-    void keyPressEvent(QKeyEvent *event) override;
 };

@@ -185,8 +185,8 @@ PrefsWindow::PrefsWindow()
 
     PushButton3 = Form::pushButton(this, "PushButton3", {419, 479, 80, 20}, Form::LT, "Cancel");
     PushButton4 = Form::pushButton(this, "PushButton4", {506, 479, 80, 20}, Form::LT, "Save");
-    PushButton4->setDefault(true);
     PushButton3->setAutoDefault(false);
+    Form::setDialogButtons(this, PushButton4, PushButton3);
 
     // Keyboard order of the Invoice tab.
     setTabOrder(compnayNameField, invNameField);
