@@ -176,6 +176,9 @@ public:
 
     // ---- methods -------------------------------------------------------------------
     void getProjectsList();
+    // Asks, then deletes the selected projects: the Delete button's action,
+    // also run by the Delete key on the list.
+    void deleteSelectedProjects();
     bool checkForSelection(ListBox *list);
     void CreateReport();
     void CreateClientList();
@@ -206,7 +209,6 @@ private:
     void buildForm();
     void connectControls();
     void showProjectsTotal(qint64 cents);
-    void deleteSelectedProjects();
     void discardProjectWindow(const QString &file);
     bool m_closed = false;
 };
