@@ -846,7 +846,8 @@ void PrefsWindow::showPreview(const QImage &image)
 
 void PrefsWindow::PushButton6_Action()
 {
-    const QString path = Dialogs::openFile(this, "Select an Image file", QString(), QString());
+    const QString path =
+        Dialogs::openFile(this, "Select an Image file", QString(), Folders::pictures(), HeaderImage::fileFilter());
     if (path.isEmpty())
         return;
     const HeaderImage::Choice choice = HeaderImage::choose(path, gDataFolder);
