@@ -545,7 +545,7 @@ void managerWindow::deleteSelectedProjects()
 
     if (ProjectListBox->selCount() == 0)
         return;
-    if (!Dialogs::confirm(this, "Are you sure you want to delete the selected project(s)",
+    if (!Dialogs::confirm(this, "Are you sure you want to delete the selected project(s)?",
                           "Deleting a project erases all of its data.", "Delete"))
         return;
     ProjectListBox->setFocus();

@@ -149,7 +149,7 @@ private slots:
         QVERIFY(tabTo(b));
         ScriptedDialogs dialogs;
         if (button == "DeleteProjectCanvas")
-            dialogs.confirm("Are you sure you want to delete the selected project(s)", true);
+            dialogs.confirm("Are you sure you want to delete the selected project(s)?", true);
         else if (button == "deleteUserCanvas")
             dialogs.confirm("Are you sure you want to delete the selected client?", true);
         else if (button == "ReportCanvas" || button == "ListCanvas")
@@ -298,7 +298,7 @@ private slots:
         }
         select(w->ProjectListBox, {2, 5});
         ScriptedDialogs dialogs;
-        dialogs.confirm("Are you sure you want to delete the selected project(s)", confirm);
+        dialogs.confirm("Are you sure you want to delete the selected project(s)?", confirm);
         QTest::keyClick(w->ProjectListBox, Qt::Key(key));
         QVERIFY2(dialogs.ok(), dialogs.failures());
         QCOMPARE(dialogs.seen().at(0).explanation, QString("Deleting a project erases all of its data."));
