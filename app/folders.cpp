@@ -4,6 +4,7 @@
 #include "ledger/project_file.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QLockFile>
 #include <QStandardPaths>
 #include <QSysInfo>
@@ -22,6 +23,15 @@ QString firstOr(QStandardPaths::StandardLocation loc, const QString &fallback)
     const QString p = QStandardPaths::writableLocation(loc);
     return p.isEmpty() ? fallback : p;
 }
+
+// A folder a dialog can start in: the standard one when it is there, else
+// the fallback (a dialog given a missing folder opens wherever the program
+// was started from).
+QString existingOr(QStandardPaths::StandardLocation loc, const QString &fallback)
+{
+    const QString p = QStandardPaths::writableLocation(loc);
+    return !p.isEmpty() && QFileInfo(p).isDir() ? p : fallback;
+}
 }
 
 QString Folders::applicationSupport()
@@ -32,8 +42,9 @@ QString Folders::applicationSupport()
 }
 
 QString Folders::home() { return firstOr(QStandardPaths::HomeLocation, QDir::homePath()); }
-QString Folders::desktop() { return firstOr(QStandardPaths::DesktopLocation, home()); }
-QString Folders::documents() { return firstOr(QStandardPaths::DocumentsLocation, home()); }
+QString Folders::desktop() { return existingOr(QStandardPaths::DesktopLocation, home()); }
+QString Folders::documents() { return existingOr(QStandardPaths::DocumentsLocation, home()); }
+QString Folders::pictures() { return existingOr(QStandardPaths::PicturesLocation, home()); }
 
 QString Folders::child(const QString &folder, const QString &name)
 {

@@ -6,8 +6,11 @@ namespace Folders {
 // The per-user application data folder, created with its parents when missing.
 QString applicationSupport();
 QString home();
+// The desktop, documents and pictures folders where they exist, otherwise
+// the home folder: dialogs start in them.
 QString desktop();
 QString documents();
+QString pictures();
 // path joined with one child name
 QString child(const QString &folder, const QString &name);
 

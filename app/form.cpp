@@ -6,6 +6,8 @@
 #include <QEvent>
 #include <QFont>
 #include <QGroupBox>
+#include <QKeyEvent>
+#include <QPointer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -80,6 +82,62 @@ void ensureKeeper(QWidget *parent)
 void setDesignSize(QWidget *parent, QSize size)
 {
     parent->setProperty(kDesign, size);
+}
+
+namespace {
+// Sees the keys that reach the window itself: those its focused control
+// left alone.
+class DialogKeys : public QObject {
+public:
+    DialogKeys(QWidget *window, QPushButton *defaultButton, QPushButton *cancelButton)
+        : QObject(window), m_window(window), m_default(defaultButton), m_cancel(cancelButton)
+    {
+        window->installEventFilter(this);
+    }
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched != m_window || event->type() != QEvent::KeyPress)
+            return false;
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (key->modifiers() & ~Qt::KeypadModifier)
+            return false;
+        switch (key->key()) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            if (auto *focused = qobject_cast<QPushButton *>(m_window->focusWidget());
+                focused && focused != m_default && focused->isEnabled() && focused->isVisible()) {
+                focused->click();
+                return true;
+            }
+            press(m_default);
+            return true;
+        case Qt::Key_Escape:
+            press(m_cancel);
+            return true;
+        default:
+            return false;
+        }
+    }
+
+private:
+    static void press(QPushButton *button)
+    {
+        if (button && button->isEnabled() && button->isVisible())
+            button->click();
+    }
+    QWidget *m_window;
+    QPointer<QPushButton> m_default;
+    QPointer<QPushButton> m_cancel;
+};
+}
+
+void setDialogButtons(QWidget *window, QPushButton *defaultButton, QPushButton *cancelButton)
+{
+    if (!window)
+        return;
+    if (defaultButton)
+        defaultButton->setDefault(true);
+    new DialogKeys(window, defaultButton, cancelButton);
 }
 
 void placeWidget(QWidget *w, const char *name, QRect rect, Anchors anchors)

@@ -60,6 +60,13 @@ QRadioButton *radioButton(QWidget *parent, const char *name, QRect rect, Anchors
 QComboBox *popupMenu(QWidget *parent, const char *name, QRect rect, Anchors anchors, const QStringList &items = {});
 QGroupBox *groupBox(QWidget *parent, const char *name, QRect rect, Anchors anchors, const QString &caption);
 
+// The keys of a dialog: Return presses `defaultButton` (while it is enabled)
+// and Escape presses `cancelButton`, wherever in the window the focus is,
+// except where the focused control takes the key itself (a line break in a
+// text area, Return on another focused push button). The default button is
+// drawn as such.
+void setDialogButtons(QWidget *window, QPushButton *defaultButton, QPushButton *cancelButton);
+
 // A form's font: family and size in points of the form's coordinates (one
 // point is one unit of the control rectangles). The family "System" is the
 // toolkit's own font.

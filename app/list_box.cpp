@@ -91,6 +91,12 @@ public:
                 if (!ke->text().isEmpty())
                     key = ke->text().at(0);
             }
+            if (ke->key() == Qt::Key_Tab || ke->key() == Qt::Key_Backtab) {
+                // Tab ends the typing in this cell: its text is the cell's
+                // whether the editor moves on or stays, so that Escape
+                // afterwards never takes it back.
+                emit const_cast<ListBoxDelegate *>(this)->commitData(qobject_cast<QWidget *>(object));
+            }
             if (!key.isNull()) {
                 const int row = m_list->m_editRow, col = m_list->m_editColumn;
                 if (m_list->cellKeyDown(row, col, key))

@@ -41,7 +41,7 @@ const MenuDef kMenus[] = {
 
 const ItemDef kItems[] = {
     {"FileMenu", "FileArchiveProjects", "Archive selected projects...", nullptr, true, QAction::NoRole},
-    {"FileMenu", "FileReinstallachivedprojects", "Reinstall achived projects...", nullptr, true, QAction::NoRole},
+    {"FileMenu", "FileReinstallachivedprojects", "Reinstall archived projects...", nullptr, true, QAction::NoRole},
     {"FileMenu", "FileQuit", "&Quit", "Ctrl+Q", true, QAction::QuitRole},
     {"EditMenu", "EditUndo", "&Undo", "Ctrl+Z", true, QAction::NoRole},
     {"EditMenu", "EditSeparator1", "-", nullptr, true, QAction::NoRole},
@@ -50,7 +50,7 @@ const ItemDef kItems[] = {
     {"EditMenu", "EditPaste", "&Paste", "Ctrl+V", true, QAction::NoRole},
     {"EditMenu", "EditClear", "&Delete", nullptr, true, QAction::NoRole},
     {"EditMenu", "UntitledSeparator", "-", nullptr, true, QAction::NoRole},
-    {"EditMenu", "RenameProject", "Remame Project", nullptr, false, QAction::NoRole},
+    {"EditMenu", "RenameProject", "Rename Project", nullptr, false, QAction::NoRole},
     {"EditMenu", "EditSeparator2", "-", nullptr, true, QAction::NoRole},
     {"EditMenu", "EditSelectAll", "Select &All", "Ctrl+A", true, QAction::NoRole},
     {"EditMenu", "Preferences", "Preferences...", nullptr, true, QAction::PreferencesRole},

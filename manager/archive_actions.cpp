@@ -1,5 +1,5 @@
 // The manager window's File menu commands "Archive selected projects..." and
-// "Reinstall achived projects...".
+// "Reinstall archived projects...".
 #include "manager/manager_window.h"
 
 #include "app/dialogs.h"
@@ -109,7 +109,7 @@ bool managerWindow::_FileArchiveProjects_Action()
 
     const QString folder = Dialogs::chooseFolder(
         this, QStringLiteral("Archive Projects"),
-        QStringLiteral("Select or create an folder where the selected projects should be archived."),
+        QStringLiteral("Select or create a folder where the selected projects should be archived."),
         Folders::documents(), QStringLiteral("Select"));
     if (folder.isEmpty() || !QFileInfo(folder).isDir())
         return true;

@@ -32,7 +32,7 @@ ArchiveWindow::ArchiveWindow()
                                | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint)
 {
     setObjectName(QStringLiteral("ArchiveWindow"));
-    setWindowTitle(QStringLiteral("Achived Projects"));
+    setWindowTitle(QStringLiteral("Archived Projects"));
     setMenuBar(MainMenuBar::create(this));
 
     auto *content = new QWidget(this);

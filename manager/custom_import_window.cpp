@@ -12,7 +12,6 @@
 #include <QFileInfo>
 #include <QProgressDialog>
 #include <QScopeGuard>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -90,7 +89,7 @@ CustomImportWindow::CustomImportWindow()
     PushButton2 = Form::pushButton(this, "PushButton2", {440, 149, 80, 20}, Form::LT, QStringLiteral("Cancel"));
     PushButton2->setAutoDefault(false);
     PushButton1 = Form::pushButton(this, "PushButton1", {541, 149, 80, 20}, Form::LT, QStringLiteral("Import"));
-    PushButton1->setDefault(true);
+    Form::setDialogButtons(this, PushButton1, PushButton2);
 
     setTabOrder(EditField1, EditField2);
     setTabOrder(EditField2, EditField3);
@@ -245,14 +244,4 @@ void CustomImportWindow::importFile(QFile &file, const CsvImport::Columns &colum
 void CustomImportWindow::PushButton2_Action()
 {
     close();
-}
-
-void CustomImportWindow::keyPressEvent(QKeyEvent *event)
-{
-    // No button answers the Escape key.
-    if (event->key() == Qt::Key_Escape) {
-        event->accept();
-        return;
-    }
-    QDialog::keyPressEvent(event);
 }

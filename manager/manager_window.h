@@ -178,6 +178,9 @@ public:
 
     // ---- methods -------------------------------------------------------------------
     void getProjectsList();
+    // Asks, then deletes the selected projects: the Delete button's action,
+    // also run by the Delete key on the list.
+    void deleteSelectedProjects();
     bool checkForSelection(ListBox *list);
     void CreateReport();
     void CreateClientList();
@@ -211,7 +214,6 @@ private:
     void buildForm();
     void connectControls();
     void showProjectsTotal(qint64 cents);
-    void deleteSelectedProjects();
     void discardProjectWindow(const QString &file);
     void watchClientEdits();   // clients_tab.cpp
     bool m_closed = false;

@@ -1,10 +1,14 @@
 #include "manager/picture_button.h"
 
+#include "app/canvas.h"
+
 #include <QEnterEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
+#include <QPointer>
 
 PictureButton::PictureButton(QWidget *parent, const QPixmap *normal, const QPixmap *pressed,
                              bool *flag, bool startPressed)
@@ -12,7 +16,7 @@ PictureButton::PictureButton(QWidget *parent, const QPixmap *normal, const QPixm
 {
     setAttribute(Qt::WA_TranslucentBackground, true);
     setAutoFillBackground(false);
-    setFocusPolicy(Qt::NoFocus);
+    setFocusPolicy(Qt::TabFocus);
     setCursor(Qt::ArrowCursor);
 }
 
@@ -104,10 +108,15 @@ void PictureButton::paintEvent(QPaintEvent *)
         if (size.width() > width() || size.height() > height())
             size.scale(QSizeF(width(), height()), Qt::KeepAspectRatio);
         p.drawPixmap(QRectF(QPointF(0, 0), size), *pm, QRectF(pm->rect()));
-        return;
+    } else if (!m_glyph.isEmpty()) {
+        drawGlyph(p);
     }
-    if (m_glyph.isEmpty())
-        return;
+    if (hasFocus())
+        KeyPress::drawFocusMark(this, p);
+}
+
+void PictureButton::drawGlyph(QPainter &p)
+{
     // No picture: a round face with the glyph, darker while pressed.
     // Kept in the upper part: the caption under a button overlaps its foot.
     const int side = qMin(width(), height()) * 2 / 3;
@@ -156,6 +165,35 @@ void PictureButton::mouseReleaseEvent(QMouseEvent *event)
         const QPoint pos = event->position().toPoint();
         mouseUp(pos.x(), pos.y());
     }
+}
+
+void PictureButton::keyPressEvent(QKeyEvent *event)
+{
+    if (!KeyPress::pressesButton(event)) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+    const QPointer<PictureButton> self(this);
+    const bool claimed = mouseDown ? mouseDown(0, 0) : false;
+    if (self && claimed && mouseUp)
+        mouseUp(0, 0);
+    // A cancelled delete keeps its pressed picture until the pointer leaves;
+    // the pointer is elsewhere, so it leaves now.
+    if (self && !m_inside && mouseExit)
+        mouseExit();
+}
+
+void PictureButton::focusInEvent(QFocusEvent *event)
+{
+    update();
+    QWidget::focusInEvent(event);
+}
+
+void PictureButton::focusOutEvent(QFocusEvent *event)
+{
+    update();
+    QWidget::focusOutEvent(event);
 }
 
 void PictureButton::enterEvent(QEnterEvent *event)

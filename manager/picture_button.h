@@ -5,6 +5,9 @@
 // pressed picture as their disabled look). Pressing, leaving and releasing
 // are reported to the owning window through the three hooks; the rules that
 // the manager's buttons share are the press / leave / release helpers below.
+// Tab reaches the button, a frame marks it while it has the focus, and Space
+// or Return press it: a press and a release, as a click gives them, and then
+// the pointer leaving it, since the pointer is not over it.
 //
 // Which picture is shown is kept as the button's own record, so the answers
 // stay right even when a picture could not be loaded (both pointers nullptr).
@@ -12,6 +15,7 @@
 #include <QWidget>
 #include <functional>
 
+class QPainter;
 class QPixmap;
 
 class PictureButton : public QWidget {
@@ -68,9 +72,13 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
     void enterEvent(QEnterEvent *event) override;
     void leaveEvent(QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
 
 private:
     void pointerLeft();
+    void drawGlyph(QPainter &painter);
     const QPixmap *m_normal;
     const QPixmap *m_pressed;
     bool *m_flag;

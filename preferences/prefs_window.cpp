@@ -186,8 +186,8 @@ PrefsWindow::PrefsWindow()
 
     PushButton3 = Form::pushButton(this, "PushButton3", {419, 479, 80, 20}, Form::LT, "Cancel");
     PushButton4 = Form::pushButton(this, "PushButton4", {506, 479, 80, 20}, Form::LT, "Save");
-    PushButton4->setDefault(true);
     PushButton3->setAutoDefault(false);
+    Form::setDialogButtons(this, PushButton4, PushButton3);
 
     // Keyboard order of the Invoice tab.
     setTabOrder(compnayNameField, invNameField);
@@ -848,7 +848,8 @@ void PrefsWindow::showPreview(const QImage &image)
 
 void PrefsWindow::PushButton6_Action()
 {
-    const QString path = Dialogs::openFile(this, "Select an Image file", QString(), QString());
+    const QString path =
+        Dialogs::openFile(this, "Select an Image file", QString(), Folders::pictures(), HeaderImage::fileFilter());
     if (path.isEmpty())
         return;
     const HeaderImage::Choice choice = HeaderImage::choose(path, gDataFolder);

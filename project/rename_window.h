@@ -2,7 +2,7 @@
 // The "Rename Project" window: gives a project window a new name (its title;
 // the project file takes the new name at the window's next save).
 //
-// It renames the project window from which "Remame Project" was chosen last;
+// It renames the project window from which "Rename Project" was chosen last;
 // choosing the command again from another project window brings the same
 // window forward, text kept, for that project. Should the project window go
 // away meanwhile, the rename window closes and changes nothing.

@@ -231,6 +231,7 @@ void SessionWindow::buildForm()
     invbtncanvas->setBackdrop(Pictures::invoiceIconSM());
     invbtncanvas->setCursor(Qt::PointingHandCursor);
     invbtncanvas->setToolTip(QStringLiteral("Create Invoice"));
+    invbtncanvas->setPressableByKeyboard(true);
     Label11 = labelAt(Rectangle3, band, "Label11", {415, 85, 100, 20}, Form::TR, QStringLiteral("Create Invoice"));
     Label11->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
     projectNumberLabel = labelAt(Rectangle3, band, "projectNumberLabel", {354, 22, 100, 20}, Form::LT, QStringLiteral("000001"));

@@ -70,7 +70,7 @@ private slots:
         QTest::addColumn<QString>("shortcut");
         const struct { const char *menu, *name, *caption, *shortcut; } table[] = {
             {"FileMenu", "FileArchiveProjects", "Archive selected projects...", ""},
-            {"FileMenu", "FileReinstallachivedprojects", "Reinstall achived projects...", ""},
+            {"FileMenu", "FileReinstallachivedprojects", "Reinstall archived projects...", ""},
             {"FileMenu", "FileQuit", "&Quit", "Ctrl+Q"},
             {"EditMenu", "EditUndo", "&Undo", "Ctrl+Z"},
             {"EditMenu", "EditSeparator1", "-", ""},
@@ -79,7 +79,7 @@ private slots:
             {"EditMenu", "EditPaste", "&Paste", "Ctrl+V"},
             {"EditMenu", "EditClear", "&Delete", ""},
             {"EditMenu", "UntitledSeparator", "-", ""},
-            {"EditMenu", "RenameProject", "Remame Project", ""},
+            {"EditMenu", "RenameProject", "Rename Project", ""},
             {"EditMenu", "EditSeparator2", "-", ""},
             {"EditMenu", "EditSelectAll", "Select &All", "Ctrl+A"},
             {"EditMenu", "Preferences", "Preferences...", ""},

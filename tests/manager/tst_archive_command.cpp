@@ -92,7 +92,7 @@ private slots:
 
         const Dialogs::Request &asked = dialogs.seen().at(0);
         QCOMPARE(asked.title, QString("Archive Projects"));
-        QCOMPARE(asked.prompt, QString("Select or create an folder where the selected projects should be archived."));
+        QCOMPARE(asked.prompt, QString("Select or create a folder where the selected projects should be archived."));
         QCOMPARE(asked.action, QString("Select"));
         QCOMPARE(asked.folder, Folders::documents());
 

@@ -1,4 +1,4 @@
-// "Reinstall achived projects..." and the archived projects window: the
+// "Reinstall archived projects..." and the archived projects window: the
 // folder is listed with each project's key facts and total, and "Reinstall"
 // moves the selected files back into the program folder.
 #include "archive_fixture.h"
@@ -145,7 +145,7 @@ private slots:
         QCOMPARE(gArchiveFolder, archive);
         QVERIFY(a->isVisible());
 
-        QCOMPARE(a->windowTitle(), QString("Achived Projects"));
+        QCOMPARE(a->windowTitle(), QString("Archived Projects"));
         QCOMPARE(a->centralWidget()->size(), QSize(600, 356));
         QCOMPARE(a->minimumSize(), a->maximumSize());
         QCOMPARE(a->ArchiveListbox->geometry(), QRect(20, 20, 560, 284));

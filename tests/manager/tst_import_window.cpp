@@ -390,22 +390,26 @@ private slots:
         QCOMPARE(texts(d), QStringList({"1", "2", "3", "4", "5", "6"}));
     }
 
-    void returnImportsAndEscapeDoesNotClose()
+    void returnImportsAndEscapeCancels()
     {
         TempHome home;
         WindowsClosedAtEnd closed;
         DialogClosedAtEnd closedToo;
         managerWindow *w = clientsTab(home);
         CustomImportWindow *d = openDialog(w);
+        QVERIFY(d->PushButton1->isDefault());
         d->EditField1->setFocus();
-        QTest::keyClick(d->EditField1, Qt::Key_Escape);
-        QVERIFY(d->isVisible());
         ScriptedDialogs dialogs;
         dialogs.openFile(QString());
         QTest::keyClick(d->EditField1, Qt::Key_Return);
         QVERIFY2(dialogs.ok(), dialogs.failures());
         QCOMPARE(dialogs.seen().size(), 1);
         QCOMPARE(dialogs.seen().at(0).kind, Dialogs::Kind::OpenFile);
+        QVERIFY(d->isVisible());
+        QTest::keyClick(d->EditField1, Qt::Key_Escape);
+        QVERIFY(!d->isVisible());
+        QCOMPARE(w->clientListbox->rowCount(), 2);
+        QCOMPARE(dialogs.seen().size(), 1);
     }
 };
 

@@ -48,7 +48,7 @@ private slots:
         clickDelete(w);
         QVERIFY2(dialogs.ok(), dialogs.failures());
         const Dialogs::Request &asked = dialogs.seen().at(0);
-        QCOMPARE(asked.message, QString("Are you sure you want to delete the selected project(s)"));
+        QCOMPARE(asked.message, QString("Are you sure you want to delete the selected project(s)?"));
         QCOMPARE(asked.explanation, QString("Deleting a project erases all of its data."));
         QCOMPARE(asked.action, QString("Delete"));
 

@@ -142,7 +142,7 @@ private slots:
         for (const auto &[button, picture] : pictures) {
             QVERIFY2(picture != nullptr, qPrintable(button->objectName()));
             QVERIFY2(button->backdrop() == picture, qPrintable(button->objectName()));
-            QCOMPARE(button->focusPolicy(), Qt::NoFocus);
+            QCOMPARE(button->focusPolicy(), Qt::TabFocus);   // reached with Tab, not by a click
         }
         QVERIFY(!w->projectButtonPushed);
         QVERIFY(!w->deleteButtonPressed);

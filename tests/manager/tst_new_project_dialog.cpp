@@ -118,15 +118,48 @@ private slots:
         QCOMPARE(nextByTab(d->PushButton1), static_cast<QWidget *>(d->PopupMenu1));
         QCOMPARE(nextByTab(d->PopupMenu1), static_cast<QWidget *>(d->newProjNumberField));
         QCOMPARE(nextByTab(d->newProjNumberField), static_cast<QWidget *>(d->PushButton2));
-        // Escape does not dismiss it.
-        QTest::keyClick(d, Qt::Key_Escape);
-        dialogGone();
-        QVERIFY(exists<ProjectNameWindow>());
-        // Nor does Return while "Create" is disabled: nothing is made.
+        // "Create" is the default button and "Cancel" the cancel button.
+        QVERIFY(d->PushButton1->isDefault());
+        QVERIFY(!d->PushButton2->isDefault());
+        // Return while "Create" is disabled makes nothing, and the dialog stays.
         QTest::keyClick(d->projectNameField, Qt::Key_Return);
         dialogGone();
         QVERIFY(exists<ProjectNameWindow>());
         QVERIFY(programFolderFiles().isEmpty());
+        // Escape is "Cancel".
+        QTest::keyClick(d->projectNameField, Qt::Key_Escape);
+        dialogGone();
+        QVERIFY(!exists<ProjectNameWindow>());
+        QVERIFY(programFolderFiles().isEmpty());
+        QVERIFY2(dialogs.ok(), dialogs.failures());
+    }
+
+    // Return presses "Create" from the name field and from the number
+    // field, as a click does.
+    void returnCreatesTheProject_data()
+    {
+        QTest::addColumn<bool>("fromNumberField");
+        QTest::newRow("in the name field") << false;
+        QTest::newRow("in the number field") << true;
+    }
+    void returnCreatesTheProject()
+    {
+        QFETCH(bool, fromNumberField);
+        TempHome home;
+        home.makeProgramFolders();
+        ScriptedDialogs dialogs;
+        Windows windows;
+        gInvoiceNumber = 104;
+        ProjectNameWindow *d = openDialog(kClients);
+        d->PopupMenu1->setCurrentIndex(1);
+        QTest::keyClicks(d->projectNameField, "Website");
+        QTest::keyClick(fromNumberField ? static_cast<QWidget *>(d->newProjNumberField)
+                                        : static_cast<QWidget *>(d->projectNameField),
+                        Qt::Key_Return);
+        dialogGone();
+        QVERIFY(!exists<ProjectNameWindow>());
+        QCOMPARE(programFolderFiles(), QStringList{"0|" + today() + "|Beta|Website|105"});
+        QCOMPARE(projectWindows().size(), 1);
         QVERIFY2(dialogs.ok(), dialogs.failures());
     }
 

@@ -18,6 +18,7 @@
 #include <QListWidget>
 #include <QPainter>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QtTest>
 
 using namespace PrefsFixture;
@@ -69,7 +70,11 @@ private slots:
         click(w->PushButton6);
         QVERIFY2(d.ok(), d.failures());
         QCOMPARE(d.seen().first().title, QString("Select an Image file"));
-        QVERIFY(d.seen().first().filter.isEmpty());
+        // Picture files are offered first; any file can still be chosen.
+        const QString filter = d.seen().first().filter;
+        QVERIFY2(filter.startsWith("Image files (") && filter.contains("*.png") && filter.contains("*.jpg"),
+                 qPrintable(filter));
+        QVERIFY2(filter.endsWith(";;All files (*)"), qPrintable(filter));
         QCOMPARE(gInvoiceImageName, QString("logo.png"));
         QCOMPARE(gInvoiceImage.size(), QSize(1060, 270));   // full size, not the preview
         QCOMPARE(Fixture::read(gDataFolder + "/logo.png"), bytes);
@@ -90,6 +95,35 @@ private slots:
         QVERIFY(!w->CheckBox2->isChecked());
         QVERIFY(w->Canvas1->backdrop());
         QCOMPARE(gInvoiceImageName, QString("logo.png"));
+    }
+
+    // The chooser starts in the pictures folder, or in the home folder when
+    // there is none.
+    void theChooserStartsInAFolderThatExists_data()
+    {
+        QTest::addColumn<bool>("withPictures");
+        QTest::newRow("a pictures folder") << true;
+        QTest::newRow("no pictures folder") << false;
+    }
+    void theChooserStartsInAFolderThatExists()
+    {
+        QFETCH(bool, withPictures);
+        TempHome home;
+        home.makeProgramFolders();
+        const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+        if (!pictures.startsWith(home.path() + "/"))
+            QSKIP("the pictures folder is not under HOME here");
+        if (withPictures)
+            QVERIFY(QDir().mkpath(pictures));
+        ClosedAtEnd closed;
+        PrefsWindow *w = open();
+        w->TabPanel1->setCurrentIndex(1);
+        ScriptedDialogs d;
+        d.openFile(QString());   // cancelled
+        click(w->PushButton6);
+        QVERIFY2(d.ok(), d.failures());
+        QCOMPARE(d.seen().first().folder, withPictures ? pictures : home.path());
+        QVERIFY(QFileInfo(d.seen().first().folder).isDir());
     }
 
     void previewScale_data()

@@ -192,19 +192,40 @@ private slots:
         closeAndForget(w);
     }
 
-    void returnAndEscapePressNeitherButton()
+    // Return presses "Save Session" (the default button) and Escape
+    // "Cancel", wherever in the dialog the focus is.
+    void returnSavesAndEscapeCancels_data()
     {
+        QTest::addColumn<QString>("focus");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("description");   // the row's afterwards
+        for (const char *focus : {"date", "time", "rate", "description"}) {
+            QTest::addRow("Return in %s", focus) << focus << int(Qt::Key_Return) << "changed";
+            QTest::addRow("Escape in %s", focus) << focus << int(Qt::Key_Escape) << "Layout";
+        }
+        QTest::newRow("Enter in description") << "description" << int(Qt::Key_Enter) << "changed";
+    }
+    void returnSavesAndEscapeCancels()
+    {
+        QFETCH(QString, focus);
+        QFETCH(int, key);
+        QFETCH(QString, description);
         TempHome home;
         home.makeProgramFolders();
         SessionWindow *w = projectWindow("Website", {kRow}, 0);
         EditSessionWindow1 *d = EditSessionWindow1::openFor(w);
+        QVERIFY(d->SaveButton->isDefault());
         retype(d->DescriptionField, "changed");
-        QTest::keyClick(d->DescriptionField, Qt::Key_Return);
-        QTest::keyClick(d->DescriptionField, Qt::Key_Escape);
+        QWidget *field = focus == "date"   ? static_cast<QWidget *>(d->DateControl1)
+                         : focus == "time" ? static_cast<QWidget *>(d->timeField)
+                         : focus == "rate" ? static_cast<QWidget *>(d->rateField)
+                                           : static_cast<QWidget *>(d->DescriptionField);
+        field->setFocus();
+        QTest::keyClick(field, Qt::Key(key));
         settle();
-        QVERIFY(exists<EditSessionWindow1>());
-        QVERIFY(d->isVisible());
-        QCOMPARE(w->sessionBox->cell(0, 4), QString("Layout"));
+        QVERIFY(!exists<EditSessionWindow1>());
+        QCOMPARE(w->sessionBox->cell(0, 4), description);
+        QCOMPARE(w->sessionBox->cell(0, 1), QString("1:30"));
         closeAndForget(w);
     }
 

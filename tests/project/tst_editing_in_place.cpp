@@ -191,6 +191,41 @@ private slots:
         QCOMPARE(box->activeCellEditor()->selectedText(), QString("item 1"));
     }
 
+    // Tab ends the typing in a cell, whether the editor moves on or stays
+    // (the end of a list's Tab chain); Escape afterwards closes the editor
+    // and never takes the text back.
+    void tabKeepsTheTextThatEscapeThenLeaves_data()
+    {
+        QTest::addColumn<QString>("list");
+        QTest::addColumn<int>("column");
+        QTest::addColumn<int>("columnAfterTab");
+        QTest::newRow("sessions Description, the editor stays") << "sessions" << 4 << 4;
+        QTest::newRow("flat rate Description, the editor stays") << "flatrate" << 2 << 2;
+        QTest::newRow("payments Description, the editor stays") << "payments" << 2 << 2;
+        QTest::newRow("flat rate Date, on to Amount") << "flatrate" << 0 << 1;
+        QTest::newRow("payments Date, on to Amount") << "payments" << 0 << 1;
+    }
+    void tabKeepsTheTextThatEscapeThenLeaves()
+    {
+        QFETCH(QString, list);
+        QFETCH(int, column);
+        QFETCH(int, columnAfterTab);
+        Window win;
+        ListBox *box = win.show(list);
+        const QStringList before = box->rowCells(0);
+        gesture(box, 0, column, Gesture::DoubleClick);
+        QVERIFY(box->activeCellEditor());
+        QTest::keyClicks(box->activeCellEditor(), column == 0 ? "2024-04-01" : "Call");
+        QTest::keyClick(box->activeCellEditor(), Qt::Key_Tab);
+        QVERIFY(box->activeCellEditor());
+        QCOMPARE(box->editingColumn(), columnAfterTab);
+        QTest::keyClick(box->activeCellEditor(), Qt::Key_Escape);
+        QVERIFY(!box->activeCellEditor());
+        QStringList expected = before;
+        expected[column] = column == 0 ? "2024-04-01" : "Call";
+        QCOMPARE(box->rowCells(0), expected);
+    }
+
     // Leaving an edit by clicking another cell keeps what was typed.
     void clickingElsewhereEndsTheEditKeepingTheText()
     {

@@ -7,6 +7,7 @@
 #include "support/temp_home.h"
 #include "support/test_main.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -80,22 +81,54 @@ private slots:
         closeAndForget(w);
     }
 
-    void cancelAndReturnChangeNothing()
+    void cancelChangesNothing()
     {
         TempHome home;
         home.makeProgramFolders();
         SessionWindow *w = projectWindow("Website");
         RenameWindow *r = RenameWindow::openFor(w);
         QTest::keyClicks(r->TextField1, "Other");
-        QTest::keyClick(r->TextField1, Qt::Key_Return);
-        QTest::keyClick(r->TextField1, Qt::Key_Escape);
-        settle();
-        QVERIFY(exists<RenameWindow>());
-        QCOMPARE(w->Title(), QString("Website"));
         QTest::mouseClick(r->PushButton2, Qt::LeftButton);
         settle();
         QVERIFY(!exists<RenameWindow>());
         QCOMPARE(w->Title(), QString("Website"));
+        closeAndForget(w);
+    }
+
+    // Return presses "Rename" (the default button), Escape "Cancel"; Return
+    // on the focused "Cancel" button presses that one.
+    void returnRenamesAndEscapeCancels_data()
+    {
+        QTest::addColumn<bool>("onCancelButton");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("Return in the name field") << false << int(Qt::Key_Return) << "Other";
+        QTest::newRow("Enter in the name field") << false << int(Qt::Key_Enter) << "Other";
+        QTest::newRow("Escape in the name field") << false << int(Qt::Key_Escape) << "Website";
+        QTest::newRow("Return on Cancel") << true << int(Qt::Key_Return) << "Website";
+        QTest::newRow("Escape on Cancel") << true << int(Qt::Key_Escape) << "Website";
+    }
+    void returnRenamesAndEscapeCancels()
+    {
+        QFETCH(bool, onCancelButton);
+        QFETCH(int, key);
+        QFETCH(QString, title);
+        TempHome home;
+        home.makeProgramFolders();
+        SessionWindow *w = projectWindow("Website");
+        RenameWindow *r = RenameWindow::openFor(w);
+        QVERIFY(r->PushButton1->isDefault());
+        QTest::keyClicks(r->TextField1, "Other");
+        QWidget *at = r->TextField1;
+        if (onCancelButton) {
+            QTest::keyClick(r->TextField1, Qt::Key_Tab);   // the name field, then Cancel
+            at = r->PushButton2;
+            QCOMPARE(r->focusWidget(), at);
+        }
+        QTest::keyClick(at, Qt::Key(key));
+        settle();
+        QVERIFY(!exists<RenameWindow>());
+        QCOMPARE(w->Title(), title);
         closeAndForget(w);
     }
 

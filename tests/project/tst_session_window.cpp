@@ -719,7 +719,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(w));
         QAction *item = MainMenuBar::item("RenameProject");
         QVERIFY(item);
-        QCOMPARE(item->text(), QString("Remame Project"));
+        QCOMPARE(item->text(), QString("Rename Project"));
         item->setEnabled(false);
         MainMenuBar::updateItems();
         QVERIFY(item->isEnabled());
