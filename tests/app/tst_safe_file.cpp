@@ -2,7 +2,7 @@
 // step, keeps the old file whole when one fails and says why; a save cut
 // off by a kill leaves one complete project behind once the program starts
 // again.
-#include "app/folders.h"
+#include "app/app.h"
 #include "app/globals.h"
 #include "app/list_box.h"
 #include "app/list_file.h"
@@ -218,7 +218,7 @@ private slots:
         Fixture::write(gDataFolder + "/.Clients.Zz0000" + kTempSuffix, "x");
         Fixture::write(gHRLFolder + "/.hidden-by-someone-else", "keep");
         Fixture::write(gHRLFolder + "/" + kProject, kOld);
-        Folders::cleanUpAfterCrash(gHRLFolder, gDataFolder);
+        App::cleanUpAfterCrash(gHRLFolder, gDataFolder);
         QCOMPARE(QDir(gHRLFolder).entryList(QDir::Files | QDir::Hidden),
                  (QStringList{".hidden-by-someone-else", kProject}));
         QVERIFY(QDir(gDataFolder).entryList(QDir::Files | QDir::Hidden).isEmpty());
@@ -255,7 +255,7 @@ private slots:
         Testing::setFault({-1, 0, false, Testing::Stop(stop)});
         QVERIFY(!saveProjectFile(gHRLFolder, name, content, old).ok());
 
-        Folders::cleanUpAfterCrash(gHRLFolder, gDataFolder);
+        App::cleanUpAfterCrash(gHRLFolder, gDataFolder);
         const QStringList listed = ProjectList::projectFileNames(gHRLFolder);
         QCOMPARE(listed.size(), 1);
         QCOMPARE(listed.first(), newForm ? name : kProject);
