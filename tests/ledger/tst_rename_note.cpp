@@ -58,6 +58,8 @@ void make(const QString &name, const QString &kind, const QString &other)
         Fixture::write(path, kNewBytes.left(kNewBytes.size() - 4));
     else if (kind == "cut after a marker")
         Fixture::write(path, kNewBytes.left(kNewBytes.lastIndexOf("#####") + 6));
+    else if (kind == "longer")
+        Fixture::write(path, kNewBytes + "50.00\n");
     else if (kind == "empty")
         Fixture::write(path, "");
     else if (kind == "text")
@@ -114,6 +116,7 @@ private slots:
         row("old name a link to the new file", note, "link to other", "new", aside);
         row("new file cut off", note, "old", "cut off", aside);
         row("new file cut off after a marker", note, "old", "cut after a marker", aside);
+        row("new file longer than a project", note, "old", "longer", aside);
         row("new file empty", note, "old", "empty", aside);
         row("new file no project", note, "old", "text", aside);
         row("new name a folder", note, "old", "folder", aside);
