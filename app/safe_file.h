@@ -56,7 +56,7 @@ struct Fault {
     int error = 0;           // the errno of the failed write (0: ENOSPC)
     bool failSync = false;   // fsync fails (with `error`)
     Stop stop = Stop::Never;
-    int skip = 0;            // replaces to let through before the fault applies
+    int skip = 0;            // replaces to let through before the fault (or the stop) applies
 };
 
 // The fault applies to every later replace() until cleared.

@@ -231,29 +231,44 @@ private slots:
     {
         QTest::addColumn<int>("stop");
         QTest::addColumn<bool>("renamed");
+        QTest::addColumn<int>("skip");   // writes let through first: a rename writes its note, then the project
+        QTest::addColumn<QStringList>("inPlace");   // files the save put in place before it was killed
         QTest::addColumn<bool>("newForm");
+        const QString note = ".hourloom-rename";
+        const QString renamedName = "2|2024-03-05|Acme|Website|100001";
         for (bool renamed : {false, true}) {
             const char *how = renamed ? "new name, " : "same name, ";
             QTest::newRow((QByteArray(how) + "temporary file written").constData())
-                << int(Testing::Stop::AfterTempWritten) << renamed << false;
+                << int(Testing::Stop::AfterTempWritten) << renamed << 0 << QStringList{} << false;
             QTest::newRow((QByteArray(how) + "before the rename").constData())
-                << int(Testing::Stop::BeforeRename) << renamed << false;
+                << int(Testing::Stop::BeforeRename) << renamed << 0 << QStringList{} << false;
             QTest::newRow((QByteArray(how) + "after the rename").constData())
-                << int(Testing::Stop::AfterRename) << renamed << true;
+                << int(Testing::Stop::AfterRename) << renamed << 0
+                << (renamed ? QStringList{note, renamedName} : QStringList{kProject}) << true;
         }
+        QTest::newRow("new name, project's own temporary file written")
+            << int(Testing::Stop::AfterTempWritten) << true << 1 << QStringList{note} << false;
+        QTest::newRow("new name, before the project's own rename")
+            << int(Testing::Stop::BeforeRename) << true << 1 << QStringList{note} << false;
     }
     void aKilledSaveLeavesOneListedProject()
     {
         QFETCH(int, stop);
         QFETCH(bool, renamed);
+        QFETCH(int, skip);
+        QFETCH(QStringList, inPlace);
         QFETCH(bool, newForm);
         TempHome home;
         home.makeProgramFolders();
         const QString old = Fixture::write(gHRLFolder + "/" + kProject, kOld);
         const QString name = renamed ? QStringLiteral("2|2024-03-05|Acme|Website|100001") : kProject;
         const QByteArray content = "session@#@2024-03-05@#@01:00@#@50@#@$50.00@#@@#@$50.00@#@\n" + kOld;
-        Testing::setFault({-1, 0, false, Testing::Stop(stop)});
+        QStringList written;
+        Testing::setObserver([&](const QString &path) { written << QFileInfo(path).fileName(); });
+        Testing::setFault({-1, 0, false, Testing::Stop(stop), skip});
         QVERIFY(!saveProjectFile(gHRLFolder, name, content, old).ok());
+        Testing::setObserver({});
+        QCOMPARE(written, inPlace);   // the kill came where the row says
 
         App::cleanUpAfterCrash(gHRLFolder, gDataFolder);
         const QStringList listed = ProjectList::projectFileNames(gHRLFolder);
