@@ -1,9 +1,12 @@
-// The note a renaming save leaves, and the start-up step that finishes the
-// rename it describes: it removes the file of the previous name only when
-// the new name holds that project whole as a file of its own; any other
-// note is set aside and every file kept.
+// A project saved under a new name: the note the save leaves, the start-up
+// step that finishes the rename it describes (it removes the file of the
+// previous name only when the new name holds that project whole as a file
+// of its own; any other note is set aside and every file kept), and saves
+// whose last steps fail.
 #include "app/globals.h"
+#include "app/safe_file.h"
 #include "ledger/project_file.h"
+#include "manager/archive_fixture.h"
 #include "support/temp_home.h"
 #include "support/test_main.h"
 
@@ -81,10 +84,15 @@ void make(const QString &name, const QString &kind, const QString &other)
 
 }
 
-class RenameNoteTest : public QObject {
+class ProjectRenameTest : public QObject {
     Q_OBJECT
 private slots:
-    void cleanup() { Globals::resetAll(); }
+    void cleanup()
+    {
+        SafeFile::Testing::clearFault();
+        SafeFile::Testing::setObserver({});
+        Globals::resetAll();
+    }
 
     void startUpActsOnlyOnAFinishedRename_data()
     {
@@ -184,6 +192,97 @@ private slots:
         QCOMPARE(snapshot(gHRLFolder).size(), after.size() + setAside.size());
     }
 
+    // ---- saves whose last steps fail --------------------------------------
+    // The new file is in place, but the previous one can be neither checked
+    // nor removed: the save says why and keeps its note, and the next start
+    // finishes the rename.
+    void aPreviousFileLeftBehindIsToldAndRemovedAtTheNextStart_data()
+    {
+        QTest::addColumn<QString>("fault");
+        QTest::addColumn<QString>("told");
+        QTest::newRow("cannot be removed") << "locked" << "could not be removed: Operation not permitted.";
+        QTest::newRow("cannot be checked") << "loop" << "could not be checked: Too many levels of symbolic links.";
+    }
+    void aPreviousFileLeftBehindIsToldAndRemovedAtTheNextStart()
+    {
+        QFETCH(QString, fault);
+        QFETCH(QString, told);
+        TempHome home;
+        home.makeProgramFolders();
+        const QString previous = Fixture::write(gHRLFolder + "/" + kPrevious, kOldBytes);
+        const QByteArray previousName = QFile::encodeName(previous);
+        SaveResult r;
+        {
+            ArchiveFixture::Locked lock(fault == "locked" ? previous : QString());
+            if (fault == "locked" && !lock.locked())
+                QSKIP("files cannot be locked here");
+            // Once the new file is in place, the previous name turns into a
+            // link to itself, which no system call can look through.
+            SafeFile::Testing::setObserver([&](const QString &path) {
+                if (fault == "loop" && QFileInfo(path).fileName() == kRenamed) {
+                    QVERIFY(::unlink(previousName.constData()) == 0);
+                    QVERIFY(::symlink(previousName.constData(), previousName.constData()) == 0);
+                }
+            });
+            r = saveProjectFile(gHRLFolder, kRenamed, kNewBytes, previous);
+            SafeFile::Testing::setObserver({});
+        }
+        QCOMPARE(r.outcome, SaveResult::Saved);
+        QVERIFY2(r.warning.contains("\"" + kPrevious + "\" " + told), qPrintable(r.warning));
+        QVERIFY2(r.warning.contains("when it next starts"), qPrintable(r.warning));
+        QCOMPARE(Fixture::read(gHRLFolder + "/" + kRenamed), kNewBytes);
+        QCOMPARE(Fixture::read(gHRLFolder + "/" + kNote), (kPrevious + "\n" + kRenamed + "\n").toUtf8());
+        if (fault == "loop") {   // the file is back by the next start
+            QVERIFY(::unlink(previousName.constData()) == 0);
+            Fixture::write(previous, kOldBytes);
+        }
+        QCOMPARE(Fixture::read(previous), kOldBytes);
+
+        QCOMPARE(finishInterruptedRename(gHRLFolder), RenameNoteOutcome::Finished);
+        QCOMPARE(QDir(gHRLFolder).entryList(QDir::Files | QDir::Hidden | QDir::System), QStringList{kRenamed});
+        QCOMPARE(Fixture::read(gHRLFolder + "/" + kRenamed), kNewBytes);
+    }
+
+    // The checked writer fails: the save says why and the folder is as it
+    // was, the note and every temporary file gone.
+    void aRenameThatFailsInTheWriterChangesNothing_data()
+    {
+        QTest::addColumn<QString>("fault");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("told");
+        QTest::newRow("program folder cannot be changed") << "locked folder" << kRenamed << "Operation not permitted.";
+        QTest::newRow("same name, file cannot be replaced") << "locked file" << kPrevious << "Operation not permitted.";
+        QTest::newRow("disk full at the project's own write") << "full" << kRenamed << "The disk is full";
+        QTest::newRow("sync fails at the project's own write") << "sync" << kRenamed << "Input/output error.";
+    }
+    void aRenameThatFailsInTheWriterChangesNothing()
+    {
+        QFETCH(QString, fault);
+        QFETCH(QString, name);
+        QFETCH(QString, told);
+        TempHome home;
+        home.makeProgramFolders();
+        const QString previous = Fixture::write(gHRLFolder + "/" + kPrevious, kOldBytes);
+        const QMap<QString, QByteArray> before = snapshot(gHRLFolder);
+        SaveResult r;
+        {
+            ArchiveFixture::Locked lock(fault == "locked folder" ? gHRLFolder
+                                        : fault == "locked file" ? previous : QString());
+            if (fault.startsWith("locked") && !lock.locked())
+                QSKIP("files cannot be locked here");
+            if (fault == "full")
+                SafeFile::Testing::setFault({0, 0, false, SafeFile::Testing::Stop::Never, 1});   // the note goes through
+            else if (fault == "sync")
+                SafeFile::Testing::setFault({-1, EIO, true, SafeFile::Testing::Stop::Never, 1});
+            r = saveProjectFile(gHRLFolder, name, kNewBytes, previous);
+            SafeFile::Testing::clearFault();
+        }
+        QCOMPARE(r.outcome, SaveResult::Failed);
+        QVERIFY2(r.error.startsWith(told), qPrintable(r.error));
+        QCOMPARE(snapshot(gHRLFolder), before);
+        QCOMPARE(finishInterruptedRename(gHRLFolder), RenameNoteOutcome::NoNote);
+    }
+
     void aSecondNoteSetAsideKeepsTheFirst()
     {
         TempHome home;
@@ -200,6 +299,6 @@ private slots:
     }
 };
 
-HL_TEST(RenameNoteTest)
+HL_TEST(ProjectRenameTest)
 
-#include "tst_rename_note.moc"
+#include "tst_project_rename.moc"
