@@ -107,6 +107,11 @@ Result stoppedResult()
 
 }
 
+bool syncFolder(const QString &folder)
+{
+    return syncFolder(QFile::encodeName(folder));
+}
+
 QString errorText(int errnoValue)
 {
     if (errnoValue == ENOSPC || errnoValue == EDQUOT)

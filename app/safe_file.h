@@ -30,6 +30,10 @@ struct Result {
 // its own.
 Result replace(const QString &path, const QByteArray &bytes);
 
+// Makes the changes to a folder's names (a file added, renamed or removed)
+// safe on the disk. False when the folder cannot be opened or synced.
+bool syncFolder(const QString &folder);
+
 // The user's text for a failed system call with this errno value.
 QString errorText(int errnoValue);
 

@@ -413,16 +413,6 @@ namespace {
 
 const QString kRenameJournal = QStringLiteral(".hourloom-rename");
 
-bool syncFolder(const QByteArray &folder)
-{
-    const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    const bool ok = ::fsync(fd) == 0 || errno == EINVAL;   // some file systems cannot sync folders
-    ::close(fd);
-    return ok;
-}
-
 // True when `path` lies directly inside `folder`.
 bool inFolder(const QString &path, const QString &folder)
 {
@@ -450,7 +440,7 @@ QString removePreviousFile(const QString &previousPath)
     if (::unlink(path.constData()) != 0 && errno != ENOENT)
         return QStringLiteral("The file under the previous name \"%1\" could not be removed: %2")
             .arg(name, SafeFile::errorText(errno));
-    syncFolder(QFile::encodeName(QFileInfo(previousPath).absolutePath()));
+    SafeFile::syncFolder(QFileInfo(previousPath).absolutePath());
     return {};
 }
 
@@ -514,7 +504,7 @@ RenameNoteOutcome setNoteAside(const QString &folder, const QString &journal)
         aside = QStringLiteral("%1 %2").arg(base).arg(n);
     if (::rename(QFile::encodeName(journal).constData(), QFile::encodeName(aside).constData()) != 0)
         return RenameNoteOutcome::Kept;
-    syncFolder(QFile::encodeName(folder));
+    SafeFile::syncFolder(folder);
     return RenameNoteOutcome::SetAside;
 }
 
@@ -709,7 +699,7 @@ RenameNoteOutcome finishInterruptedRename(const QString &folder)
         if (errno != ENOENT)
             return RenameNoteOutcome::Kept;
         QFile::remove(journal);   // removed already; only the note was left
-        syncFolder(QFile::encodeName(folder));
+        SafeFile::syncFolder(folder);
         return RenameNoteOutcome::Finished;
     }
     // The previous name must be a file of its own (or a link to one), not
@@ -719,8 +709,8 @@ RenameNoteOutcome finishInterruptedRename(const QString &folder)
         return setNoteAside(folder, journal);
     if (::unlink(previousPath.constData()) != 0 && errno != ENOENT)
         return RenameNoteOutcome::Kept;   // tried again at the next start
-    syncFolder(QFile::encodeName(folder));
+    SafeFile::syncFolder(folder);
     QFile::remove(journal);
-    syncFolder(QFile::encodeName(folder));
+    SafeFile::syncFolder(folder);
     return RenameNoteOutcome::Finished;
 }

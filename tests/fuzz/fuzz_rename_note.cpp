@@ -142,6 +142,13 @@ bool endsWhole(const QByteArray &content)
     return lines.size() >= 8 && lines.at(lines.size() - 2) == "#####";
 }
 
+void put(const QByteArray &path, const QByteArray &bytes)
+{
+    QFile f(QFile::decodeName(path));
+    if (f.open(QIODevice::WriteOnly))
+        f.write(bytes);
+}
+
 void removeAll(const QByteArray &folder)
 {
     QDir(QFile::decodeName(folder)).removeRecursively();
@@ -166,22 +173,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             break;   // none
         case 1:
         case 2: {
-            QFile f(QFile::decodeName(path));
-            if (f.open(QIODevice::WriteOnly))
-                f.write(wholeProject(in.pick(256)));
+            put(path, wholeProject(in.pick(256)));
             break;
         }
         case 3: {   // cut off anywhere
             const QByteArray whole = wholeProject(in.pick(256));
-            QFile f(QFile::decodeName(path));
-            if (f.open(QIODevice::WriteOnly))
-                f.write(whole.left(in.pick(int(whole.size()))));
+            put(path, whole.left(in.pick(int(whole.size()))));
             break;
         }
         case 4: {
-            QFile f(QFile::decodeName(path));
-            if (f.open(QIODevice::WriteOnly))
-                f.write(in.text());
+            put(path, in.text());
             break;
         }
         case 5:
@@ -217,15 +218,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         default:
             break;
         }
-        QFile f(QFile::decodeName(notePath));
-        if (f.open(QIODevice::WriteOnly))
-            f.write(note);
+        put(notePath, note);
         break;
     }
     case 1: {
-        QFile f(QFile::decodeName(notePath));
-        if (f.open(QIODevice::WriteOnly))
-            f.write(in.rest());
+        put(notePath, in.rest());
         break;
     }
     case 2:
