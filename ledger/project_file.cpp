@@ -640,8 +640,9 @@ SaveResult saveProjectFile(const QString &folder, const QString &fileName, const
         const QString problem = removePreviousFile(previousPath);
         if (!problem.isEmpty()) {
             r.warning = problem;
-            // The note stays: the next start removes the previous file.
-            if (renaming)
+            // The note stays: the next start removes the previous file
+            // (when both are project file names, which it checks).
+            if (renaming && parseFileName(fileName) && parseFileName(QFileInfo(previousPath).fileName()))
                 r.warning += QStringLiteral(" Hourloom will remove it when it next starts.");
             return r;
         }

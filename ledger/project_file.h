@@ -138,7 +138,7 @@ struct SaveResult {
     QString path;          // Saved, Unchanged, KeptTheirs: the window's file
     QString error;         // why, for every failing outcome
     bool diskFull = false; // Failed because the disk is full
-    QString warning;       // Saved, but the file under the previous name could not be removed
+    QString warning;       // Saved, but the file under the previous name could not be checked or removed
     QString otherVersion;  // Saved over a version changed elsewhere: where that version was kept
     bool ok() const { return outcome == Saved || outcome == Unchanged || outcome == KeptTheirs; }
 };
@@ -148,7 +148,8 @@ struct SaveResult {
 // write fails. Nothing is written when the file already holds `content`.
 // The previous file (`previousPath`, may be empty) is removed only when the
 // name changed, and only after the new file is safely in place; a name
-// change cut off by a crash is finished by finishInterruptedRename. A name
+// change cut off by a crash, or whose previous file could not be checked or
+// removed (`warning` says why), is finished by finishInterruptedRename. A name
 // that another file already bears, other than the previous file itself, is
 // never written over. When the previous file changed since `basis.read`,
 // that version is first kept in `basis.otherVersionsFolder` (or, when the
