@@ -12,6 +12,7 @@
 #include "app/single_instance.h"
 #include "app/single_window.h"
 #include "app/splash_window.h"
+#include "ledger/project_file.h"
 #include "manager/manager_window.h"
 #include "project/session_window.h"
 
@@ -93,6 +94,12 @@ void App::_ApplicationAddMenuHandlers()
     MainMenuBar::addAppHandler(QStringLiteral("UserGuide"), [this] { return _UserGuide_Action(); });
 }
 
+void App::cleanUpAfterCrash(const QString &programFolder, const QString &dataFolder)
+{
+    finishInterruptedRename(programFolder);
+    Folders::cleanUpAfterCrash(programFolder, dataFolder);
+}
+
 bool App::Event_Open()
 {
     // 1-3: the root folder, the program folder and the data folder.
@@ -128,7 +135,7 @@ bool App::Event_Open()
         new SingleInstance::Listener(gDataFolder, [this] { comeForward(); }, this);
         break;
     }
-    Folders::cleanUpAfterCrash(gHRLFolder, gDataFolder);
+    cleanUpAfterCrash(gHRLFolder, gDataFolder);
 
     // 4: the preferences. A file that is there but cannot be read ends the
     // run before any window exists, and nothing is written.

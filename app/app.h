@@ -4,6 +4,7 @@
 // application becomes active, the four menu commands it answers in every
 // window, and quitting.
 #include <QObject>
+#include <QString>
 
 class App : public QObject {
     Q_OBJECT
@@ -15,6 +16,11 @@ public:
     static App *instance();
     // True while quit() is closing the windows.
     static bool isQuitting();
+
+    // Start-up, with the data folder's lock held and before anything reads
+    // the folders: what a crash cut off is put right (a project's name
+    // change finished, the hidden temporary files of saves removed).
+    static void cleanUpAfterCrash(const QString &programFolder, const QString &dataFolder);
 
     // Start-up. False when the program must end at once (the preferences or
     // the data folders cannot be used, or another copy of the program runs

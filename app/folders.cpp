@@ -1,7 +1,6 @@
 #include "app/folders.h"
 
 #include "app/safe_file.h"
-#include "ledger/project_file.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -93,7 +92,6 @@ void Folders::unlockDataFolder()
 
 void Folders::cleanUpAfterCrash(const QString &programFolder, const QString &dataFolder)
 {
-    finishInterruptedRename(programFolder);
     SafeFile::removeLeftovers(programFolder);
     SafeFile::removeLeftovers(dataFolder);
 }

@@ -30,7 +30,6 @@ void unlockDataFolder();
 QString lockFileName();
 
 // Start-up, with the lock held and before anything reads the folders: what
-// a save cut off by a crash left behind goes (hidden temporary files), and
-// a project's name change cut off halfway is finished.
+// a save cut off by a crash left behind goes (hidden temporary files).
 void cleanUpAfterCrash(const QString &programFolder, const QString &dataFolder);
 }

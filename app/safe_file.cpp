@@ -73,9 +73,15 @@ bool syncFolder(const QByteArray &folder)
     return ok;
 }
 
-// The file's bytes on the disk itself, not only in its cache.
-bool syncData(int fd)
+// The file's bytes on the disk itself, not only in its cache. A test's
+// fault fails the system call itself, so that the caller's check is the
+// one put to the test.
+bool syncData(int fd, const Testing::Fault *fault)
 {
+    if (fault && fault->failSync) {
+        errno = faultErrno(*fault);
+        return false;
+    }
 #ifdef F_FULLFSYNC
     if (::fcntl(fd, F_FULLFSYNC) == 0)
         return true;
@@ -99,6 +105,11 @@ Result stoppedResult()
     return r;
 }
 
+}
+
+bool syncFolder(const QString &folder)
+{
+    return syncFolder(QFile::encodeName(folder));
 }
 
 QString errorText(int errnoValue)
@@ -180,9 +191,7 @@ Result replace(const QString &path, const QByteArray &bytes)
         ::close(fd);
         return stoppedResult();
     }
-    if (fault && fault->failSync)
-        return giveUp(faultErrno(*fault));
-    if (!syncData(fd))
+    if (!syncData(fd, fault))
         return giveUp(errno);
     if (::close(fd) != 0) {
         const int e = errno;
@@ -246,7 +255,7 @@ void clearFault()
 bool stopsAt(Stop stop)
 {
     State &s = state();
-    if (!s.faultSet || stop == Stop::Never || s.fault.stop != stop)
+    if (stop == Stop::Never || !activeFault() || s.fault.stop != stop)
         return false;
     s.fault.stop = Stop::Never;   // a kill happens once
     return true;

@@ -30,6 +30,10 @@ struct Result {
 // its own.
 Result replace(const QString &path, const QByteArray &bytes);
 
+// Makes the changes to a folder's names (a file added, renamed or removed)
+// safe on the disk. False when the folder cannot be opened or synced.
+bool syncFolder(const QString &folder);
+
 // The user's text for a failed system call with this errno value.
 QString errorText(int errnoValue);
 
@@ -56,7 +60,7 @@ struct Fault {
     int error = 0;           // the errno of the failed write (0: ENOSPC)
     bool failSync = false;   // fsync fails (with `error`)
     Stop stop = Stop::Never;
-    int skip = 0;            // replaces to let through before the fault applies
+    int skip = 0;            // replaces to let through before the fault (or the stop) applies
 };
 
 // The fault applies to every later replace() until cleared.

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QDateTime>
+#include <QStringDecoder>
 #include <QVarLengthArray>
 
 #include <cstring>
@@ -14,6 +15,7 @@
 #ifdef Q_OS_UNIX
 #include <cerrno>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -411,6 +413,101 @@ namespace {
 
 const QString kRenameJournal = QStringLiteral(".hourloom-rename");
 
+// True when `path` lies directly inside `folder`.
+bool inFolder(const QString &path, const QString &folder)
+{
+    const QString here = QFileInfo(path).absolutePath();
+    const QDir there(folder);
+    return QDir::cleanPath(here) == QDir::cleanPath(there.absolutePath())
+        || (!there.canonicalPath().isEmpty() && QDir(here).canonicalPath() == there.canonicalPath());
+}
+
+// Removes the file a renamed project leaves under its previous name. Empty
+// when it is gone (or was never a file); otherwise what went wrong.
+QString removePreviousFile(const QString &previousPath)
+{
+    const QByteArray path = QFile::encodeName(previousPath);
+    const QString name = QFileInfo(previousPath).fileName();
+    struct stat st;
+    if (::stat(path.constData(), &st) != 0) {
+        if (errno == ENOENT)
+            return {};   // gone meanwhile
+        return QStringLiteral("The file under the previous name \"%1\" could not be checked: %2")
+            .arg(name, SafeFile::errorText(errno));
+    }
+    if (!S_ISREG(st.st_mode))
+        return {};
+    if (::unlink(path.constData()) != 0 && errno != ENOENT)
+        return QStringLiteral("The file under the previous name \"%1\" could not be removed: %2")
+            .arg(name, SafeFile::errorText(errno));
+    SafeFile::syncFolder(QFileInfo(previousPath).absolutePath());
+    return {};
+}
+
+// One name from the rename note: valid UTF-8, a project file's name (five
+// fields, a status code first), never hidden, never a path.
+bool noteName(const QByteArray &bytes, QString *name)
+{
+    QStringDecoder decode(QStringDecoder::Utf8);
+    const QString text = decode(bytes);
+    if (decode.hasError() || text.startsWith(QLatin1Char('.')) || text.contains(QLatin1Char('/'))
+        || text.contains(QChar(0)) || !parseFileName(text))
+        return false;
+    *name = text;
+    return true;
+}
+
+// True when `content` is a whole project as saveProjectFile writes it: its
+// records, "#####", a status code, the invoice number, the grand total, the
+// status history, "#####", the notes line, the linked files, "#####" and the
+// rate as its last line, ended by a line end. A file cut off anywhere fails.
+bool holdsWholeProject(const QByteArray &content)
+{
+    if (!content.endsWith('\n'))
+        return false;
+    QList<QByteArray> lines = content.first(content.size() - 1).split('\n');
+    for (QByteArray &line : lines)
+        if (line.endsWith('\r'))
+            line.chop(1);
+    const QByteArray marker = kMarker.toLatin1();
+    qsizetype i = 0;
+    const qsizetype n = lines.size();
+    while (i < n && lines.at(i) != marker) {
+        const QByteArray &l = lines.at(i);
+        if (!l.startsWith("session@#@") && !l.startsWith("flatrate@#@") && !l.startsWith("payment@#@"))
+            return false;
+        ++i;
+    }
+    int status = 0;
+    if (i + 3 >= n || !isStatusCode(QString::fromUtf8(lines.at(i + 1)), &status))
+        return false;
+    i += 4;   // the marker, status, invoice number and grand total
+    while (i < n && lines.at(i) != marker) {
+        if (!lines.at(i).contains("@#@"))
+            return false;
+        ++i;
+    }
+    i += 2;   // the marker and the notes line
+    while (i < n && lines.at(i) != marker)
+        ++i;
+    return i + 2 == n;   // the last marker, then the rate
+}
+
+// Renames a note that does not describe a rename this program can finish,
+// so that it is never acted on; the files it names stay as they are.
+RenameNoteOutcome setNoteAside(const QString &folder, const QString &journal)
+{
+    const QString base = QDir(folder).filePath(kRenameJournal + QStringLiteral(" set aside ")
+                                                + QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh.mm.ss")));
+    QString aside = base;
+    for (int n = 2; QFileInfo::exists(aside) || QFileInfo(aside).isSymLink(); ++n)
+        aside = QStringLiteral("%1 %2").arg(base).arg(n);
+    if (::rename(QFile::encodeName(journal).constData(), QFile::encodeName(aside).constData()) != 0)
+        return RenameNoteOutcome::Kept;
+    SafeFile::syncFolder(folder);
+    return RenameNoteOutcome::SetAside;
+}
+
 // Keeps the bytes another program left in a project file, under a name the
 // manager never lists: a file in `folder` (made when missing) named after
 // the project file and the time.
@@ -511,8 +608,10 @@ SaveResult saveProjectFile(const QString &folder, const QString &fileName, const
 
     // A name change is noted first, so that a save cut off between putting
     // the new file in place and removing the old one is finished at the next
-    // start (finishInterruptedRename) and never leaves two files.
-    const bool renaming = !ours && haveCurrent;
+    // start (finishInterruptedRename) and never leaves two files. The note
+    // names both files inside `folder`; a previous file elsewhere (the data
+    // location moved meanwhile) is not one it can speak of.
+    const bool renaming = !ours && haveCurrent && inFolder(previousPath, folder);
     const QString journal = QDir(folder).filePath(kRenameJournal);
     if (renaming) {
         const QByteArray note = QFileInfo(previousPath).fileName().toUtf8() + '\n' + fileName.toUtf8() + '\n';
@@ -538,38 +637,81 @@ SaveResult saveProjectFile(const QString &folder, const QString &fileName, const
     r.path = target.absoluteFilePath();
 
     if (!previousPath.isEmpty() && !ours) {
-        const QFileInfo previous(previousPath);
-        if (previous.isFile() && !QFile::remove(previousPath))
-            r.warning = QStringLiteral("The file under the previous name \"%1\" could not be removed.")
-                            .arg(previous.fileName());
+        const QString problem = removePreviousFile(previousPath);
+        if (!problem.isEmpty()) {
+            r.warning = problem;
+            // The note stays: the next start removes the previous file
+            // (when both are project file names, which it checks).
+            if (renaming && parseFileName(fileName) && parseFileName(QFileInfo(previousPath).fileName()))
+                r.warning += QStringLiteral(" Hourloom will remove it when it next starts.");
+            return r;
+        }
     }
     if (renaming)
         QFile::remove(journal);
     return r;
 }
 
-void finishInterruptedRename(const QString &folder)
+RenameNoteOutcome finishInterruptedRename(const QString &folder)
 {
     if (folder.isEmpty())
-        return;
+        return RenameNoteOutcome::NoNote;
     const QString journal = QDir(folder).filePath(kRenameJournal);
-    QFile note(journal);
-    if (!note.open(QIODevice::ReadOnly))
-        return;
-    const QList<QByteArray> names = note.readAll().split('\n');
-    note.close();
-    if (names.size() >= 2) {
-        const QString previous = QString::fromUtf8(names.at(0));
-        const QString renamed = QString::fromUtf8(names.at(1));
-        const auto plain = [](const QString &name) {
-            return !name.isEmpty() && !name.contains(QLatin1Char('/')) && name != QLatin1String(".")
-                && name != QLatin1String("..");
-        };
-        // The new file is complete whenever it is there (it was renamed into
-        // place whole): then the old one is what the cut-off save left.
-        if (plain(previous) && plain(renamed) && previous != renamed
-            && QFileInfo(QDir(folder).filePath(renamed)).isFile())
-            QFile::remove(QDir(folder).filePath(previous));
+    const QByteArray journalPath = QFile::encodeName(journal);
+    struct stat noteStat;
+    if (::lstat(journalPath.constData(), &noteStat) != 0)
+        return errno == ENOENT ? RenameNoteOutcome::NoNote : RenameNoteOutcome::Kept;
+
+    // The note is what saveProjectFile wrote: the previous name and the new
+    // one, each on its own line, both names of project files in `folder`.
+    QString previous, renamed;
+    bool sound = S_ISREG(noteStat.st_mode) && noteStat.st_size <= 4096;
+    if (sound) {
+        QFile note(journal);
+        if (!note.open(QIODevice::ReadOnly))
+            return RenameNoteOutcome::Kept;
+        const QList<QByteArray> lines = note.readAll().split('\n');
+        sound = lines.size() == 3 && lines.at(2).isEmpty() && noteName(lines.at(0), &previous)
+            && noteName(lines.at(1), &renamed) && previous != renamed;
     }
+    if (!sound)
+        return setNoteAside(folder, journal);
+
+    const QByteArray previousPath = QFile::encodeName(QDir(folder).filePath(previous));
+    const QByteArray renamedPath = QFile::encodeName(QDir(folder).filePath(renamed));
+    struct stat renamedStat;
+    if (::lstat(renamedPath.constData(), &renamedStat) != 0) {
+        if (errno != ENOENT)
+            return RenameNoteOutcome::Kept;
+        // The save was cut off before its new file was in place: the
+        // previous file is the project, whole.
+        QFile::remove(journal);
+        return RenameNoteOutcome::NotNeeded;
+    }
+    // The new file was renamed into place whole, so it is a plain file that
+    // holds a whole project; anything else is not what the note speaks of.
+    QByteArray content;
+    if (!S_ISREG(renamedStat.st_mode) || readProjectFile(QFile::decodeName(renamedPath), &content) != ReadStatus::Read
+        || !holdsWholeProject(content))
+        return setNoteAside(folder, journal);
+
+    struct stat previousLink, previousStat;
+    if (::lstat(previousPath.constData(), &previousLink) != 0) {
+        if (errno != ENOENT)
+            return RenameNoteOutcome::Kept;
+        QFile::remove(journal);   // removed already; only the note was left
+        SafeFile::syncFolder(folder);
+        return RenameNoteOutcome::Finished;
+    }
+    // The previous name must be a file of its own (or a link to one), not
+    // the new file under a second name.
+    if (::stat(previousPath.constData(), &previousStat) != 0 || !S_ISREG(previousStat.st_mode)
+        || (previousStat.st_dev == renamedStat.st_dev && previousStat.st_ino == renamedStat.st_ino))
+        return setNoteAside(folder, journal);
+    if (::unlink(previousPath.constData()) != 0 && errno != ENOENT)
+        return RenameNoteOutcome::Kept;   // tried again at the next start
+    SafeFile::syncFolder(folder);
     QFile::remove(journal);
+    SafeFile::syncFolder(folder);
+    return RenameNoteOutcome::Finished;
 }

@@ -138,7 +138,7 @@ struct SaveResult {
     QString path;          // Saved, Unchanged, KeptTheirs: the window's file
     QString error;         // why, for every failing outcome
     bool diskFull = false; // Failed because the disk is full
-    QString warning;       // Saved, but the file under the previous name could not be removed
+    QString warning;       // Saved, but the file under the previous name could not be checked or removed
     QString otherVersion;  // Saved over a version changed elsewhere: where that version was kept
     bool ok() const { return outcome == Saved || outcome == Unchanged || outcome == KeptTheirs; }
 };
@@ -148,7 +148,8 @@ struct SaveResult {
 // write fails. Nothing is written when the file already holds `content`.
 // The previous file (`previousPath`, may be empty) is removed only when the
 // name changed, and only after the new file is safely in place; a name
-// change cut off by a crash is finished by finishInterruptedRename. A name
+// change cut off by a crash, or whose previous file could not be checked or
+// removed (`warning` says why), is finished by finishInterruptedRename. A name
 // that another file already bears, other than the previous file itself, is
 // never written over. When the previous file changed since `basis.read`,
 // that version is first kept in `basis.otherVersionsFolder` (or, when the
@@ -158,4 +159,17 @@ SaveResult saveProjectFile(const QString &folder, const QString &fileName, const
 
 // At start-up, before the folder is listed: finishes a project's name
 // change that a crash cut off, so that only one of its two files remains.
-void finishInterruptedRename(const QString &folder);
+// The note a renaming save leaves (".hourloom-rename" in `folder`: the
+// previous name and the new one, a line each) is acted on only when both
+// are project file names, the new one is a plain file holding a whole
+// project, and the previous name is not that same file; then the previous
+// file is removed. Any other note is set aside (renamed ".hourloom-rename
+// set aside <date time>") and both files are kept.
+enum class RenameNoteOutcome {
+    NoNote,     // there was no note
+    Finished,   // the previous file is removed (or was already): one file remains
+    NotNeeded,  // the new file was never put in place: the previous one is the project
+    SetAside,   // the note describes no rename to finish: set aside, nothing removed
+    Kept,       // a step failed (a check, the removal): the note stays for the next start
+};
+RenameNoteOutcome finishInterruptedRename(const QString &folder);

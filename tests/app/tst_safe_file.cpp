@@ -2,7 +2,7 @@
 // step, keeps the old file whole when one fails and says why; a save cut
 // off by a kill leaves one complete project behind once the program starts
 // again.
-#include "app/folders.h"
+#include "app/app.h"
 #include "app/globals.h"
 #include "app/list_box.h"
 #include "app/list_file.h"
@@ -218,7 +218,7 @@ private slots:
         Fixture::write(gDataFolder + "/.Clients.Zz0000" + kTempSuffix, "x");
         Fixture::write(gHRLFolder + "/.hidden-by-someone-else", "keep");
         Fixture::write(gHRLFolder + "/" + kProject, kOld);
-        Folders::cleanUpAfterCrash(gHRLFolder, gDataFolder);
+        App::cleanUpAfterCrash(gHRLFolder, gDataFolder);
         QCOMPARE(QDir(gHRLFolder).entryList(QDir::Files | QDir::Hidden),
                  (QStringList{".hidden-by-someone-else", kProject}));
         QVERIFY(QDir(gDataFolder).entryList(QDir::Files | QDir::Hidden).isEmpty());
@@ -231,31 +231,46 @@ private slots:
     {
         QTest::addColumn<int>("stop");
         QTest::addColumn<bool>("renamed");
+        QTest::addColumn<int>("skip");   // writes let through first: a rename writes its note, then the project
+        QTest::addColumn<QStringList>("inPlace");   // files the save put in place before it was killed
         QTest::addColumn<bool>("newForm");
+        const QString note = ".hourloom-rename";
+        const QString renamedName = "2|2024-03-05|Acme|Website|100001";
         for (bool renamed : {false, true}) {
             const char *how = renamed ? "new name, " : "same name, ";
             QTest::newRow((QByteArray(how) + "temporary file written").constData())
-                << int(Testing::Stop::AfterTempWritten) << renamed << false;
+                << int(Testing::Stop::AfterTempWritten) << renamed << 0 << QStringList{} << false;
             QTest::newRow((QByteArray(how) + "before the rename").constData())
-                << int(Testing::Stop::BeforeRename) << renamed << false;
+                << int(Testing::Stop::BeforeRename) << renamed << 0 << QStringList{} << false;
             QTest::newRow((QByteArray(how) + "after the rename").constData())
-                << int(Testing::Stop::AfterRename) << renamed << true;
+                << int(Testing::Stop::AfterRename) << renamed << 0
+                << (renamed ? QStringList{note, renamedName} : QStringList{kProject}) << true;
         }
+        QTest::newRow("new name, project's own temporary file written")
+            << int(Testing::Stop::AfterTempWritten) << true << 1 << QStringList{note} << false;
+        QTest::newRow("new name, before the project's own rename")
+            << int(Testing::Stop::BeforeRename) << true << 1 << QStringList{note} << false;
     }
     void aKilledSaveLeavesOneListedProject()
     {
         QFETCH(int, stop);
         QFETCH(bool, renamed);
+        QFETCH(int, skip);
+        QFETCH(QStringList, inPlace);
         QFETCH(bool, newForm);
         TempHome home;
         home.makeProgramFolders();
         const QString old = Fixture::write(gHRLFolder + "/" + kProject, kOld);
         const QString name = renamed ? QStringLiteral("2|2024-03-05|Acme|Website|100001") : kProject;
         const QByteArray content = "session@#@2024-03-05@#@01:00@#@50@#@$50.00@#@@#@$50.00@#@\n" + kOld;
-        Testing::setFault({-1, 0, false, Testing::Stop(stop)});
+        QStringList written;
+        Testing::setObserver([&](const QString &path) { written << QFileInfo(path).fileName(); });
+        Testing::setFault({-1, 0, false, Testing::Stop(stop), skip});
         QVERIFY(!saveProjectFile(gHRLFolder, name, content, old).ok());
+        Testing::setObserver({});
+        QCOMPARE(written, inPlace);   // the kill came where the row says
 
-        Folders::cleanUpAfterCrash(gHRLFolder, gDataFolder);
+        App::cleanUpAfterCrash(gHRLFolder, gDataFolder);
         const QStringList listed = ProjectList::projectFileNames(gHRLFolder);
         QCOMPARE(listed.size(), 1);
         QCOMPARE(listed.first(), newForm ? name : kProject);

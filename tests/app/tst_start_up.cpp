@@ -150,6 +150,38 @@ private slots:
         QCOMPARE(Fixture::read(home.appSupport() + "/Hourloom/0|2024-01-01|A|P|1"), QByteArray("x\n"));
     }
 
+    // A rename cut off by a crash is finished before anything lists the
+    // projects, and only when its note describes one.
+    void startUpFinishesARenameCutOffByACrash_data()
+    {
+        QTest::addColumn<bool>("newIsALink");
+        QTest::newRow("new file in place") << false;
+        QTest::newRow("new name a link to the old file") << true;
+    }
+    void startUpFinishesARenameCutOffByACrash()
+    {
+        QFETCH(bool, newIsALink);
+        TempHome home;
+        ScriptedDialogs dialogs;
+        const QString folder = home.appSupport() + "/Hourloom";
+        const QString previous = "0|2024-03-05|Acme|Website|100001";
+        const QString renamed = "2|2024-03-05|Acme|Website|100001";
+        const QByteArray project = "#####\n0\n100001\n$10.00\n#####\n\n#####\n50.00\n";
+        Fixture::write(folder + "/" + previous, project);
+        if (newIsALink)
+            QVERIFY(QFile::link(previous, folder + "/" + renamed));
+        else
+            Fixture::write(folder + "/" + renamed, "#####\n2\n100001\n$10.00\n#####\n\n#####\n50.00\n");
+        Fixture::write(folder + "/.hourloom-rename", (previous + "\n" + renamed + "\n").toUtf8());
+        App app;
+        QVERIFY(app.Event_Open());
+        QCOMPARE(QFileInfo::exists(folder + "/" + previous), newIsALink);
+        QVERIFY(QFileInfo(folder + "/" + renamed).isFile());
+        QVERIFY(!QFileInfo::exists(folder + "/.hourloom-rename"));
+        if (newIsALink)
+            QCOMPARE(Fixture::read(folder + "/" + previous), project);
+    }
+
     void firstRunOpensSplashThenManager()
     {
         TempHome home;
