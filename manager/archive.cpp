@@ -1,5 +1,6 @@
 #include "manager/archive.h"
 
+#include "app/leftover_copies.h"
 #include "app/safe_file.h"
 #include "ledger/project_file.h"
 #include "manager/project_list.h"
@@ -137,6 +138,9 @@ MoveResult moveItem(const QString &fromFolder, const QString &name, const QStrin
 
 MoveReport moveItems(const QStringList &names, const QString &fromFolder, const QString &toFolder)
 {
+    // What an earlier move between these folders left when it was cut off
+    // goes first, where its bytes are whole in one of them.
+    LeftoverCopies::cleanCopies({fromFolder, toFolder});
     MoveReport report;
     for (const QString &name : names) {
         const MoveResult r = moveItem(fromFolder, name, toFolder);
