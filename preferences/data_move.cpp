@@ -42,6 +42,7 @@ bool inside(const QString &path, const QString &folder)
 // set otherwise.
 bool renameNew(const QString &from, const QString &to)
 {
+    SafeFile::Testing::trace("rename", to);
     const QByteArray a = QFile::encodeName(from), b = QFile::encodeName(to);
 #if defined(__linux__) && defined(RENAME_NOREPLACE)
     if (::renameat2(AT_FDCWD, a.constData(), AT_FDCWD, b.constData(), RENAME_NOREPLACE) == 0)
@@ -211,6 +212,7 @@ Result moveProgramFolder(const QString &fromRoot, const QString &toRoot, const O
     }
     r.outcome = Outcome::Moved;
     SafeFile::syncFolder(fromRoot);
+    SafeFile::Testing::trace("remove", retired);
     if (!QDir(retired).removeRecursively())
         r.warning = QStringLiteral("A leftover copy of the old program folder could not be removed: %1").arg(retired);
     SafeFile::syncFolder(fromRoot);
