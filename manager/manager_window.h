@@ -209,4 +209,6 @@ private:
     void deleteSelectedProjects();
     void discardProjectWindow(const QString &file);
     bool m_closed = false;
+    // Files whose names cannot be opened as shown, as last told to the user.
+    QStringList m_refusedNamesTold;
 };
