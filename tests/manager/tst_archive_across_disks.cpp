@@ -276,6 +276,37 @@ private slots:
         else
             QCOMPARE(Fixture::read(target), QByteArray("the user's own\n"));
     }
+
+    // A name of 250 bytes of two-byte letters: its hidden copy's name is
+    // shortened to fit in 255 bytes, at the end of a letter, and what a
+    // kill leaves of it is still tidied away.
+    void aLongNameOfTwoByteLettersCrosses()
+    {
+        TempHome home;
+        OtherDisk usb(home.path());
+        QVERIFY2(usb.isValid(), "no second file system");
+        const QString program = home.path() + "/Hourloom";
+        QString name = "0|2024-01-01|Caf";
+        while ((name + QString::fromUtf8("\xC3\xA9") + "|1").toUtf8().size() <= 255)
+            name += QString::fromUtf8("\xC3\xA9");
+        name += "|1";
+        Fixture::write(program + "/" + name, kProject);
+
+        SafeFile::Testing::setFault({-1, 0, false, SafeFile::Testing::Stop::BeforeRename});
+        Archive::moveItem(program, name, usb.path());
+        SafeFile::Testing::clearFault();
+        const QStringList left = entries(usb.path());
+        QCOMPARE(left.size(), 1);
+        const QByteArray raw = QFile::encodeName(left.first());
+        QVERIFY(raw.size() <= 255);
+        QCOMPARE(QFile::encodeName(QFile::decodeName(raw)), raw);   // no letter cut in two
+        QVERIFY2(SafeFile::isCopyLeftover(left.first()), qPrintable(left.first()));
+
+        QCOMPARE(Archive::moveItems({name}, program, usb.path()).moved, QStringList{name});
+        QCOMPARE(entries(usb.path()), QStringList{name});
+        QCOMPARE(Fixture::read(usb.path() + "/" + name), kProject);
+        QCOMPARE(entries(program), QStringList());
+    }
 };
 
 HL_TEST(ArchiveAcrossDisksTest)
