@@ -476,6 +476,7 @@ private slots:
         QTest::addColumn<bool>("kept");
         QTest::newRow("old folder, same bytes") << ".Hourloom-moved-abc123" << QByteArray("same\n") << false;
         QTest::newRow("old folder, other bytes") << ".Hourloom-moved-abc123" << QByteArray("newer\n") << true;
+        QTest::newRow("old folder, other bytes of that length") << ".Hourloom-moved-abc123" << QByteArray("sane\n") << true;
         QTest::newRow("copy under way, the start") << ".Hourloom-moving-x1y2z3" << QByteArray("sa") << true;
         QTest::newRow("copy under way, longer") << ".Hourloom-moving-x1y2z3" << QByteArray("same\nmore\n") << true;
         QTest::newRow("taken back, same") << ".Hourloom-undo-qwerty" << QByteArray("same\n") << false;

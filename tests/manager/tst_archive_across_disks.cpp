@@ -307,6 +307,34 @@ private slots:
         QCOMPARE(Fixture::read(usb.path() + "/" + name), kProject);
         QCOMPARE(entries(program), QStringList());
     }
+
+    // A hidden copy whose bytes are not the start of the file it was made
+    // for may hold something found nowhere else: it stays.
+    void aHiddenCopyIsRemovedOnlyWhenItIsTheStartOfItsFile_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<bool>("removed");
+        QTest::newRow("nothing yet") << QByteArray() << true;
+        QTest::newRow("the start") << kProject.left(30) << true;
+        QTest::newRow("the whole") << kProject << true;
+        QTest::newRow("other bytes of that length") << QByteArray(30, 'x') << false;
+        QTest::newRow("longer") << kProject + "more\n" << false;
+    }
+    void aHiddenCopyIsRemovedOnlyWhenItIsTheStartOfItsFile()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(bool, removed);
+        TempHome home;
+        const QString program = home.path() + "/Hourloom", usb = home.path() + "/usb";
+        Fixture::write(program + "/" + kName, kProject);
+        const QString temp = Fixture::write(usb + "/." + kName + ".Ab12Cd" + SafeFile::kCopySuffix, bytes);
+        Fixture::write(usb + "/.someone else's" + SafeFile::kCopySuffix, "keep\n");
+        const LeftoverCopies::Report r = LeftoverCopies::cleanCopies({program, usb});
+        QCOMPARE(QFileInfo::exists(temp), !removed);
+        QCOMPARE(r.kept.contains(temp), !removed);
+        QCOMPARE(Fixture::read(program + "/" + kName), kProject);
+        QVERIFY(QFileInfo::exists(usb + "/.someone else's" + SafeFile::kCopySuffix));
+    }
 };
 
 HL_TEST(ArchiveAcrossDisksTest)

@@ -607,6 +607,13 @@ private slots:
         QVERIFY(rootSynced > named && rootSynced < retired);
         const qsizetype removed = at("remove", [](const QString &p) { return p.contains("/.Hourloom-moved-"); });
         QVERIFY(removed > retired);
+        // The old root's new name for its folder is on the disk before that
+        // folder is taken apart.
+        qsizetype oldRootSynced = -1;
+        for (qsizetype i = retired + 1; i < removed; ++i)
+            if (steps.at(i) == "sync folder" && paths.at(i) == home.appSupport())
+                oldRootSynced = i;
+        QVERIFY(oldRootSynced > retired);
     }
 
     // A switch killed at each step of each file's copy: the data stays whole
