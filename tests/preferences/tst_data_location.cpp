@@ -67,6 +67,13 @@ QMap<QString, QByteArray> fillProgramFolder()
     return contents(gHRLFolder);
 }
 
+// The move between two roots the copying way, as between two disks.
+DataMove::Result switchByCopy(const QString &fromRoot, const QString &toRoot, DataMove::Options options = {})
+{
+    options.allowRename = false;
+    return DataMove::moveProgramFolder(fromRoot, toRoot, options);
+}
+
 QStringList entries(const QString &folder)
 {
     return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
@@ -581,9 +588,7 @@ private slots:
             paths << path;
         });
         const auto untrace = qScopeGuard([] { SafeFile::Testing::setTrace({}); });
-        DataMove::Options copyOnly;
-        copyOnly.allowRename = false;
-        QVERIFY(DataMove::moveProgramFolder(home.appSupport(), to, copyOnly).moved());
+        QVERIFY(switchByCopy(home.appSupport(), to).moved());
         QCOMPARE(contents(to + "/Hourloom"), before);
 
         const auto at = [&](const char *step, const std::function<bool(const QString &)> &where) {
@@ -642,9 +647,7 @@ private slots:
         const QString to = home.path() + "/Dropbox";
         QDir().mkpath(to);
         SafeFile::Testing::setFault({-1, 0, false, SafeFile::Testing::Stop(stop), file});
-        DataMove::Options copyOnly;
-        copyOnly.allowRename = false;
-        const DataMove::Result r = DataMove::moveProgramFolder(home.appSupport(), to, copyOnly);
+        const DataMove::Result r = switchByCopy(home.appSupport(), to);
         SafeFile::Testing::clearFault();
         QVERIFY(!r.moved());
         QCOMPARE(contents(home.appSupport() + "/Hourloom"), before);
@@ -698,9 +701,7 @@ private slots:
         SafeFile::Testing::Fault fault{failAt, error, failSync, SafeFile::Testing::Stop::Never, skip};
         fault.failFolderSync = failFolderSync;
         SafeFile::Testing::setFault(fault);
-        DataMove::Options copyOnly;
-        copyOnly.allowRename = false;
-        const DataMove::Result r = DataMove::moveProgramFolder(home.appSupport(), to, copyOnly);
+        const DataMove::Result r = switchByCopy(home.appSupport(), to);
         SafeFile::Testing::clearFault();
         QCOMPARE(r.outcome, DataMove::Outcome::Failed);
         QVERIFY2(r.error.contains(reason), qPrintable(r.error));
@@ -742,10 +743,9 @@ private slots:
         const auto before = fillProgramFolder();
         const QString to = home.path() + "/Dropbox";
         QDir().mkpath(to);
-        DataMove::Options copyOnly;
-        copyOnly.allowRename = false;
-        copyOnly.beforeCopy = [&](const QString &) { return QDir().mkpath(to + "/Hourloom"); };
-        const DataMove::Result r = DataMove::moveProgramFolder(home.appSupport(), to, copyOnly);
+        DataMove::Options meanwhile;
+        meanwhile.beforeCopy = [&](const QString &) { return QDir().mkpath(to + "/Hourloom"); };
+        const DataMove::Result r = switchByCopy(home.appSupport(), to, meanwhile);
         QVERIFY(!r.moved());
         QVERIFY2(r.error.contains(QString::fromLocal8Bit(std::strerror(EEXIST))), qPrintable(r.error));
         QCOMPARE(entries(to), QStringList{"Hourloom"});
@@ -792,9 +792,7 @@ private slots:
         QCOMPARE(::utime(QFile::encodeName(project).constData(), &then), 0);
         const QString to = home.path() + "/Dropbox";
         QDir().mkpath(to);
-        DataMove::Options copyOnly;
-        copyOnly.allowRename = false;
-        QVERIFY(DataMove::moveProgramFolder(home.appSupport(), to, copyOnly).moved());
+        QVERIFY(switchByCopy(home.appSupport(), to).moved());
         struct stat st;
         QCOMPARE(::stat(QFile::encodeName(to + "/Hourloom/" + kProject).constData(), &st), 0);
         QCOMPARE(int(st.st_mode & 07777), 0664);
