@@ -160,7 +160,7 @@ Result moveProgramFolder(const QString &fromRoot, const QString &toRoot, const O
     // Otherwise a whole copy under a hidden name first.
     QTemporaryDir staging(QDir(toRoot).filePath(QStringLiteral(".%1-moving-XXXXXX").arg(kProgram)));
     if (!staging.isValid()) {
-        r.error = QStringLiteral("No folder can be made in %1.").arg(toRoot);
+        r.error = QStringLiteral("No folder can be made in %1: %2.").arg(toRoot, staging.errorString());
         return r;
     }
     QString error;
@@ -184,9 +184,12 @@ Result moveProgramFolder(const QString &fromRoot, const QString &toRoot, const O
     // take a half-removed folder for the data.
     QTemporaryDir retireName(QDir(fromRoot).filePath(QStringLiteral(".%1-moved-XXXXXX").arg(kProgram)));
     QString retired;
+    QString retireWhy;
     if (retireName.isValid()) {
         retired = retireName.path();
         retireName.remove();
+    } else {
+        retireWhy = retireName.errorString() + QLatin1Char('.');
     }
     int retireError = 0;
     if (!named.ok || retired.isEmpty() || (options.beforeRetire && !options.beforeRetire())
@@ -196,8 +199,9 @@ Result moveProgramFolder(const QString &fromRoot, const QString &toRoot, const O
         // take a half-removed copy for the data.
         r.error = !named.ok ? QStringLiteral("The copy in %1 could not be written to the disk: %2").arg(toRoot, named.error)
                   : QStringLiteral("The program folder %1 could not be taken away from its old place%2")
-                        .arg(from, retireError ? QStringLiteral(": ") + SafeFile::errorText(retireError)
-                                               : QStringLiteral("."));
+                        .arg(from, retireError  ? QStringLiteral(": ") + SafeFile::errorText(retireError)
+                                   : !retireWhy.isEmpty() ? QStringLiteral(": ") + retireWhy
+                                                          : QStringLiteral("."));
         QTemporaryDir undoName(QDir(toRoot).filePath(QStringLiteral(".%1-undo-XXXXXX").arg(kProgram)));
         QString undo;
         if (undoName.isValid()) {

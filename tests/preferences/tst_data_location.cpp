@@ -800,6 +800,33 @@ private slots:
         QCOMPARE(::stat(QFile::encodeName(to + "/Hourloom/Data").constData(), &st), 0);
         QCOMPARE(int(st.st_mode & 07777), 0770);
     }
+
+    // A root in which nothing can be made (held by the system), or whose
+    // old folder cannot leave its place: the message says the system's
+    // reason, and nothing changes.
+    void aRootThatRefusesSaysWhy_data()
+    {
+        QTest::addColumn<bool>("holdNewRoot");
+        QTest::newRow("the new root") << true;
+        QTest::newRow("the old root") << false;
+    }
+    void aRootThatRefusesSaysWhy()
+    {
+        QFETCH(bool, holdNewRoot);
+        TempHome home;
+        home.makeProgramFolders();
+        const auto before = fillProgramFolder();
+        const QString to = home.path() + "/Dropbox";
+        QDir().mkpath(to);
+        ArchiveFixture::Locked held(holdNewRoot ? to : home.appSupport());
+        if (!held.locked())
+            QSKIP("folders cannot be held in place here");
+        const DataMove::Result r = switchByCopy(home.appSupport(), to);
+        QCOMPARE(r.outcome, DataMove::Outcome::Failed);
+        QVERIFY2(r.error.contains(QString::fromLocal8Bit(std::strerror(EPERM))), qPrintable(r.error));
+        QCOMPARE(contents(home.appSupport() + "/Hourloom"), before);
+        QCOMPARE(entries(to), QStringList());
+    }
 };
 
 HL_TEST(DataLocationTest)
