@@ -207,13 +207,13 @@ QStringList rowCells(const QString &fileName, const QString &total)
     return cells;
 }
 
-QList<QStringList> folderRows(const QString &folder)
+QList<QStringList> folderRows(const QString &folder, QStringList *refused)
 {
     QList<QStringList> rows;
     if (folder.isEmpty() || !QFileInfo(folder).isDir())
         return rows;
     const QDir dir(folder);
-    for (const QString &name : ProjectList::projectFileNames(folder))
+    for (const QString &name : ProjectList::projectFileNames(folder, refused))
         rows << rowCells(name, readProjectAmount(dir.filePath(name)));
     return rows;
 }
