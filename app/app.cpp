@@ -5,6 +5,7 @@
 #include "app/dialogs.h"
 #include "app/folders.h"
 #include "app/globals.h"
+#include "app/leftover_copies.h"
 #include "app/main_menu_bar.h"
 #include "app/list_file.h"
 #include "app/prefs_file.h"
@@ -151,6 +152,8 @@ bool App::Event_Open()
         return false;
     }
 
+    tidyAfterCutOffMoves();
+
     // 5: the manager window, hidden; 6: the splash, which shows it later.
     MainMenuBar::create(single<managerWindow>());
     single<SplashWindow>()->show();
@@ -167,6 +170,20 @@ bool App::Event_Open()
             Event_Activate();
     });
     return true;
+}
+
+void App::tidyAfterCutOffMoves()
+{
+    const QStringList roots{Folders::applicationSupport(),
+                            Folders::child(Folders::home(), QLatin1String(DataLocation::kDropboxFolder))};
+    LeftoverCopies::Report report = LeftoverCopies::cleanRoots(roots, gHRLFolder);
+    const LeftoverCopies::Report copies = LeftoverCopies::cleanCopies({gHRLFolder, gArchiveFolder});
+    report.kept << copies.kept;
+    const QString kept = LeftoverCopies::keptMessage(report);
+    if (!kept.isEmpty()) {
+        qWarning("Hourloom: kept what a cut-off move left: %s", qPrintable(report.kept.join(QLatin1Char(' '))));
+        Dialogs::warning(nullptr, QStringLiteral("Hourloom found copies left by a move that was cut off."), kept);
+    }
 }
 
 void App::Event_Activate()

@@ -56,6 +56,9 @@ private:
     // A second start on the same data folder asked this copy to come to
     // the front.
     void comeForward();
+    // What a move onto another disk cut off by a crash left: removed where it
+    // is whole elsewhere, otherwise kept and the user told.
+    void tidyAfterCutOffMoves();
     bool eventFilter(QObject *watched, QEvent *event) override;
 
     int m_exitStatus = 0;

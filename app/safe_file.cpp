@@ -20,6 +20,7 @@ struct State {
     bool faultSet = false;
     int replaces = 0;   // replaces begun since the fault was set
     std::function<void(const QString &)> observer;
+    std::function<void(const char *, const QString &)> trace;
 };
 
 State &state()
@@ -54,23 +55,35 @@ QByteArray shortened(const QByteArray &name, int most)
     return name.left(n);
 }
 
-QByteArray tempName(const QByteArray &fileName)
+QByteArray tempName(const QByteArray &fileName, const char *suffix = kTempSuffix)
 {
     static const char digits[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
     QByteArray random(6, '0');
     for (char &c : random)
         c = digits[QRandomGenerator::global()->bounded(int(sizeof digits - 1))];
-    return '.' + shortened(fileName, 200) + '.' + random + kTempSuffix;
+    return '.' + shortened(fileName, 200) + '.' + random + suffix;
+}
+
+// 0, or the errno of the failed sync.
+int syncFolderError(const QByteArray &folder)
+{
+    Testing::trace("sync folder", QFile::decodeName(folder));
+    const Testing::Fault *fault = activeFault();
+    if (fault && fault->failFolderSync)
+        return faultErrno(*fault);
+    const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return errno;
+    int error = 0;
+    if (::fsync(fd) != 0 && errno != EINVAL)   // some file systems cannot sync folders
+        error = errno;
+    ::close(fd);
+    return error;
 }
 
 bool syncFolder(const QByteArray &folder)
 {
-    const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    const bool ok = ::fsync(fd) == 0 || errno == EINVAL;   // some file systems cannot sync folders
-    ::close(fd);
-    return ok;
+    return syncFolderError(folder) == 0;
 }
 
 // The file's bytes on the disk itself, not only in its cache. A test's
@@ -89,6 +102,31 @@ bool syncData(int fd, const Testing::Fault *fault)
     return ::fsync(fd) == 0;
 }
 
+// Writes all of `bytes` (or what a test's fault lets through); 0 or the errno.
+int writeAll(int fd, const char *bytes, qint64 size, qint64 *written, const Testing::Fault *fault)
+{
+    qint64 done = 0;
+    while (done < size) {
+        qint64 chunk = std::min<qint64>(size - done, qint64(1) << 20);
+        if (fault && fault->failAtByte >= 0) {
+            if (*written + done >= fault->failAtByte)
+                return faultErrno(*fault);
+            chunk = std::min(chunk, fault->failAtByte - *written - done);
+        }
+        const ssize_t n = ::write(fd, bytes + done, size_t(chunk));
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return errno;
+        }
+        if (n == 0)
+            return ENOSPC;
+        done += n;
+    }
+    *written += done;
+    return 0;
+}
+
 Result failure(int errnoValue)
 {
     Result r;
@@ -105,11 +143,6 @@ Result stoppedResult()
     return r;
 }
 
-}
-
-bool syncFolder(const QString &folder)
-{
-    return syncFolder(QFile::encodeName(folder));
 }
 
 QString errorText(int errnoValue)
@@ -215,6 +248,171 @@ Result replace(const QString &path, const QByteArray &bytes)
     return r;
 }
 
+CopyResult copyNew(const QString &source, const QString &target, bool syncTargetFolder)
+{
+    const auto fail = [](int errnoValue) {
+        CopyResult r;
+        static_cast<Result &>(r) = failure(errnoValue);
+        r.exists = errnoValue == EEXIST;
+        return r;
+    };
+    if (source.isEmpty() || target.isEmpty())
+        return fail(ENOENT);
+    State &s = state();
+    if (s.faultSet)
+        ++s.replaces;
+    const Testing::Fault *fault = activeFault();
+
+    const QFileInfo info(target);
+    const QByteArray from = QFile::encodeName(source);
+    const QByteArray to = QFile::encodeName(info.absoluteFilePath());
+    const QByteArray folder = QFile::encodeName(info.absolutePath());
+
+    int in = ::open(from.constData(), O_RDONLY | O_CLOEXEC);
+    if (in < 0)
+        return fail(errno);
+    struct stat st;
+    if (::fstat(in, &st) != 0 || !S_ISREG(st.st_mode)) {
+        const int e = S_ISREG(st.st_mode) ? errno : EINVAL;
+        ::close(in);
+        return fail(e);
+    }
+    struct stat there;
+    if (::lstat(to.constData(), &there) == 0) {
+        ::close(in);
+        return fail(EEXIST);
+    }
+
+    const mode_t mode = st.st_mode & 07777;
+    QByteArray temp;
+    int out = -1;
+    for (int attempt = 0; attempt < 100 && out < 0; ++attempt) {
+        temp = folder + '/' + tempName(QFile::encodeName(info.fileName()), kCopySuffix);
+        out = ::open(temp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode | S_IWUSR);
+        if (out < 0 && errno != EEXIST) {
+            const int e = errno;
+            ::close(in);
+            return fail(e);
+        }
+    }
+    if (out < 0) {
+        ::close(in);
+        return fail(EEXIST);
+    }
+    Testing::trace("write", QFile::decodeName(temp));
+
+    const auto giveUp = [&](int errnoValue) {
+        if (out >= 0)
+            ::close(out);
+        if (in >= 0)
+            ::close(in);
+        ::unlink(temp.constData());
+        return fail(errnoValue);
+    };
+
+    qint64 written = 0;
+    QByteArray block(256 * 1024, Qt::Uninitialized);
+    for (;;) {
+        const ssize_t n = ::read(in, block.data(), size_t(block.size()));
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return giveUp(errno);
+        }
+        if (n == 0)
+            break;
+        if (const int e = writeAll(out, block.constData(), n, &written, fault))
+            return giveUp(e);
+    }
+    if (fault && fault->failAtByte >= 0 && written >= fault->failAtByte)
+        return giveUp(faultErrno(*fault));   // the disk filled up with the last byte
+    if (written != qint64(st.st_size))
+        return giveUp(EIO);   // the source changed its size while it was read
+    ::close(in);
+    in = -1;
+
+    if (Testing::stopsAt(Testing::Stop::AfterTempWritten)) {
+        ::close(out);
+        CopyResult r;
+        static_cast<Result &>(r) = stoppedResult();
+        return r;
+    }
+    // The permissions as they were (the umask applied to open()), and the
+    // time it was last changed, not the time of the copy.
+    if (::fchmod(out, mode) != 0)
+        return giveUp(errno);
+    const struct timespec times[2] = {st.st_atim, st.st_mtim};
+    if (::futimens(out, times) != 0)
+        return giveUp(errno);
+    Testing::trace("sync", QFile::decodeName(temp));
+    if (fault && fault->failSync)
+        return giveUp(faultErrno(*fault));
+    if (!syncData(out))
+        return giveUp(errno);
+    const int closed = ::close(out);
+    out = -1;
+    if (closed != 0)
+        return giveUp(errno);
+    if (Testing::stopsAt(Testing::Stop::BeforeRename)) {
+        CopyResult r;
+        static_cast<Result &>(r) = stoppedResult();
+        return r;
+    }
+
+    // The copy takes its name only where no item has it.
+    Testing::trace("rename", QFile::decodeName(to));
+    bool named = false;
+#if defined(__linux__) && defined(RENAME_NOREPLACE)
+    if (::renameat2(AT_FDCWD, temp.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0)
+        named = true;
+    else if (errno != EINVAL && errno != ENOSYS)
+        return giveUp(errno);
+#endif
+    if (!named) {
+        if (::link(temp.constData(), to.constData()) != 0)
+            return giveUp(errno);
+        ::unlink(temp.constData());
+    }
+    if (Testing::stopsAt(Testing::Stop::AfterRename)) {
+        CopyResult r;
+        static_cast<Result &>(r) = stoppedResult();
+        return r;
+    }
+    if (syncTargetFolder) {
+        if (const int e = syncFolderError(folder)) {
+            ::unlink(to.constData());
+            return fail(e);
+        }
+    }
+    CopyResult r;
+    r.ok = true;
+    return r;
+}
+
+Result syncFolder(const QString &folder)
+{
+    if (const int e = syncFolderError(QFile::encodeName(QFileInfo(folder).absoluteFilePath())))
+        return failure(e);
+    Result r;
+    r.ok = true;
+    return r;
+}
+
+bool isCopyLeftover(const QString &fileName, QByteArray *name)
+{
+    const QByteArray bytes = QFile::encodeName(fileName);
+    const qsizetype suffix = qsizetype(sizeof kCopySuffix - 1);
+    // "." name "." six random letters suffix
+    if (!bytes.startsWith('.') || !bytes.endsWith(kCopySuffix) || bytes.size() < 1 + 1 + 1 + 6 + suffix)
+        return false;
+    const qsizetype dot = bytes.size() - suffix - 7;
+    if (bytes.at(dot) != '.')
+        return false;
+    if (name)
+        *name = bytes.mid(1, dot - 1);
+    return true;
+}
+
 bool isLeftover(const QString &fileName)
 {
     return fileName.startsWith(QLatin1Char('.')) && fileName.endsWith(QLatin1String(kTempSuffix))
@@ -264,6 +462,17 @@ bool stopsAt(Stop stop)
 void setObserver(std::function<void(const QString &)> observer)
 {
     state().observer = std::move(observer);
+}
+
+void setTrace(std::function<void(const char *, const QString &)> trace)
+{
+    state().trace = std::move(trace);
+}
+
+void trace(const char *step, const QString &path)
+{
+    if (state().trace)
+        state().trace(step, path);
 }
 
 }

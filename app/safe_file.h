@@ -17,6 +17,8 @@
 namespace SafeFile {
 
 inline constexpr char kTempSuffix[] = ".hourloom-save";
+// The hidden name a copy onto another disk has until it is whole and synced.
+inline constexpr char kCopySuffix[] = ".hourloom-copy";
 
 struct Result {
     bool ok = false;
@@ -30,15 +32,33 @@ struct Result {
 // its own.
 Result replace(const QString &path, const QByteArray &bytes);
 
-// Makes the changes to a folder's names (a file added, renamed or removed)
-// safe on the disk. False when the folder cannot be opened or synced.
-bool syncFolder(const QString &folder);
+// Copies the file `source` to `target`, which must not exist yet: the bytes
+// go to a hidden temporary file beside the target
+// (".<name>.<random>.hourloom-copy"), keeping the source's permissions and
+// modification time; it is synced and only then given the target's name,
+// never in place of an existing item (`exists` is set when one is there),
+// and the target's folder is synced. Nothing named `target` exists unless it
+// is a whole, synced copy; on failure nothing of the copy is left.
+// `syncFolder` false leaves the folder's sync to the caller (many copies
+// into one folder).
+struct CopyResult : Result {
+    bool exists = false;
+};
+CopyResult copyNew(const QString &source, const QString &target, bool syncFolder = true);
+
+// Syncs a folder, so that the names made or removed in it are on the disk.
+// Some file systems cannot sync a folder at all; that is no failure.
+Result syncFolder(const QString &folder);
 
 // The user's text for a failed system call with this errno value.
 QString errorText(int errnoValue);
 
 // True for the name of a temporary file that a save cut off by a crash left.
 bool isLeftover(const QString &fileName);
+// True for the name of the hidden temporary of a copy (copyNew) cut off by
+// a crash; `name` is set to the start of the name copied (all of it unless
+// it had to be shortened).
+bool isCopyLeftover(const QString &fileName, QByteArray *name = nullptr);
 // Removes such leftovers directly inside `folder` (start-up, before any
 // window reads the folder). Returns how many were removed.
 int removeLeftovers(const QString &folder);
@@ -61,6 +81,7 @@ struct Fault {
     bool failSync = false;   // fsync fails (with `error`)
     Stop stop = Stop::Never;
     int skip = 0;            // replaces to let through before the fault (or the stop) applies
+    bool failFolderSync = false;   // the sync of a folder after a rename or removal fails (with `error`)
 };
 
 // The fault applies to every later replace() until cleared.
@@ -70,6 +91,10 @@ void clearFault();
 bool stopsAt(Stop stop);
 // Called with the path of every file replace() has just put in place.
 void setObserver(std::function<void(const QString &path)> observer);
+// Called at each step that changes the disk: "write", "sync", "rename",
+// "remove", "sync folder", with the path it acts on.
+void setTrace(std::function<void(const char *step, const QString &path)> trace);
+void trace(const char *step, const QString &path);
 
 }
 

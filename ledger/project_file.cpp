@@ -518,8 +518,11 @@ QString keepOtherVersion(const QString &folder, const QString &fileName, const Q
         return {};
     }
     QString base = fileName;
-    while (base.toUtf8().size() > 180)
+    while (base.toUtf8().size() > 180) {
         base.chop(1);
+        if (!base.isEmpty() && base.back().isHighSurrogate())
+            base.chop(1);   // never half a letter
+    }
     base += QStringLiteral(" (changed elsewhere %1)")
                 .arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh.mm.ss")));
     QString path = QDir(folder).filePath(base);

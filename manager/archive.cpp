@@ -1,5 +1,7 @@
 #include "manager/archive.h"
 
+#include "app/leftover_copies.h"
+#include "app/safe_file.h"
 #include "ledger/project_file.h"
 #include "manager/project_list.h"
 
@@ -16,8 +18,10 @@
 namespace Archive {
 namespace {
 
-MoveResult failed(const QString &why)
+MoveResult failed(QString why)
 {
+    if (why.endsWith(QLatin1Char('.')))
+        why.chop(1);   // the message puts its own full stop
     return {MoveOutcome::Failed, why};
 }
 
@@ -29,15 +33,22 @@ bool itemExists(const QString &path)
 
 QString systemError(int error)
 {
-    return QString::fromLocal8Bit(std::strerror(error));
+    QString text = SafeFile::errorText(error);
+    text.chop(1);   // without its full stop
+    return text;
 }
 
-// The move between two file systems: a new file is made in the target
-// folder (never in place of an existing item), filled and checked; only
-// then is the source removed. Any failure removes the copy again.
+// The move between two file systems: the copy is made under a hidden name
+// in the target folder, synced, given its name (never in place of an
+// existing item) and the folder synced; only then is the source removed and
+// its folder synced. Any failure before the source goes removes the copy
+// again, so the file is whole in one place or the other, never half in the
+// target under its own name.
 MoveResult moveByCopy(const QString &source, const QString &target)
 {
     const QFileInfo info(source);
+    const QString sourceFolder = info.absolutePath();
+    const QString targetFolder = QFileInfo(target).absolutePath();
     if (info.isSymLink()) {
         const QByteArray linkTarget = [&] {
             QByteArray buffer(4096, '\0');
@@ -45,64 +56,37 @@ MoveResult moveByCopy(const QString &source, const QString &target)
             return n < 0 ? QByteArray() : buffer.left(int(n));
         }();
         if (linkTarget.isEmpty())
-            return failed(QStringLiteral("the link could not be read"));
+            return failed(QStringLiteral("the link could not be read (%1)").arg(systemError(errno)));
         if (::symlink(linkTarget.constData(), QFile::encodeName(target).constData()) != 0) {
             const int e = errno;
             if (e == EEXIST)
                 return {MoveOutcome::TargetExists, {}};
             return failed(systemError(e));
         }
-        if (!QFile::remove(source)) {
-            QFile::remove(target);
-            return failed(QStringLiteral("the link could not be removed from its folder"));
+        if (const SafeFile::Result synced = SafeFile::syncFolder(targetFolder); !synced.ok) {
+            ::unlink(QFile::encodeName(target).constData());
+            return failed(synced.error);
         }
-        return {MoveOutcome::Moved, {}};
-    }
-    if (!info.isFile())
-        return failed(QStringLiteral("it is not a file"));
-
-    QFile in(source);
-    if (!in.open(QIODevice::ReadOnly))
-        return failed(in.errorString());
-    QFile out(target);
-    if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
-        if (itemExists(target))
+    } else {
+        if (!info.isFile())
+            return failed(QStringLiteral("it is not a file"));
+        const SafeFile::CopyResult copied = SafeFile::copyNew(source, target);
+        if (copied.exists)
             return {MoveOutcome::TargetExists, {}};
-        return failed(out.errorString());
+        if (!copied.ok)
+            return failed(copied.error);
     }
-    const auto giveUp = [&](const QString &why) {
-        out.close();
-        QFile::remove(target);
-        return failed(why);
-    };
 
-    qint64 copied = 0;
-    QByteArray block(64 * 1024, Qt::Uninitialized);
-    for (;;) {
-        const qint64 n = in.read(block.data(), block.size());
-        if (n < 0)
-            return giveUp(in.errorString());
-        if (n == 0)
-            break;
-        if (out.write(block.constData(), n) != n)
-            return giveUp(out.errorString());
-        copied += n;
+    SafeFile::Testing::trace("remove", source);
+    if (::unlink(QFile::encodeName(source).constData()) != 0) {
+        const int e = errno;
+        ::unlink(QFile::encodeName(target).constData());
+        SafeFile::syncFolder(targetFolder);
+        return failed(QStringLiteral("it could not be removed from its folder (%1)").arg(systemError(e)));
     }
-    if (!out.flush() || ::fsync(out.handle()) != 0)
-        return giveUp(out.errorString().isEmpty() ? systemError(errno) : out.errorString());
-    out.setFileTime(info.lastModified(), QFileDevice::FileModificationTime);
-    out.close();
-    if (out.error() != QFileDevice::NoError)
-        return giveUp(out.errorString());
-    if (copied != info.size() || QFileInfo(target).size() != copied)
-        return giveUp(QStringLiteral("the copy came out incomplete"));
-    QFile::setPermissions(target, info.permissions());
-    in.close();
-
-    if (!QFile::remove(source)) {
-        QFile::remove(target);
-        return failed(QStringLiteral("it could not be removed from its folder"));
-    }
+    // The file is whole and synced in the target; a removal that does not
+    // reach the disk leaves a second copy after a crash, never a loss.
+    SafeFile::syncFolder(sourceFolder);
     return {MoveOutcome::Moved, {}};
 }
 
@@ -154,6 +138,9 @@ MoveResult moveItem(const QString &fromFolder, const QString &name, const QStrin
 
 MoveReport moveItems(const QStringList &names, const QString &fromFolder, const QString &toFolder)
 {
+    // What an earlier move between these folders left when it was cut off
+    // goes first, where its bytes are whole in one of them.
+    LeftoverCopies::cleanCopies({fromFolder, toFolder});
     MoveReport report;
     for (const QString &name : names) {
         const MoveResult r = moveItem(fromFolder, name, toFolder);
@@ -220,13 +207,13 @@ QStringList rowCells(const QString &fileName, const QString &total)
     return cells;
 }
 
-QList<QStringList> folderRows(const QString &folder)
+QList<QStringList> folderRows(const QString &folder, QStringList *refused)
 {
     QList<QStringList> rows;
     if (folder.isEmpty() || !QFileInfo(folder).isDir())
         return rows;
     const QDir dir(folder);
-    for (const QString &name : ProjectList::projectFileNames(folder))
+    for (const QString &name : ProjectList::projectFileNames(folder, refused))
         rows << rowCells(name, readProjectAmount(dir.filePath(name)));
     return rows;
 }

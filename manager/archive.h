@@ -81,7 +81,8 @@ QStringList rowCells(const QString &fileName, const QString &total);
 // items: every visible item that is not a folder, with the grand total read
 // from its content (the third line after the first "#####", unchanged; empty
 // when the item has none or cannot be read). No folder, or one that does not
-// exist: no rows.
-QList<QStringList> folderRows(const QString &folder);
+// exist: no rows. A name that is not valid text here gives no row and goes
+// into `refused` (see ProjectList::projectFileNames).
+QList<QStringList> folderRows(const QString &folder, QStringList *refused = nullptr);
 
 }

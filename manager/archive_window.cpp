@@ -95,8 +95,18 @@ void ArchiveWindow::listArchiveFolder()
 {
     ArchiveListbox->deleteAllRows();
     m_folder = gArchiveFolder;
-    for (const QStringList &cells : Archive::folderRows(m_folder))
+    QStringList refused;
+    for (const QStringList &cells : Archive::folderRows(m_folder, &refused))
         ArchiveListbox->addRow(cells);
+    if (refused != m_refusedNamesTold) {
+        m_refusedNamesTold = refused;
+        if (!refused.isEmpty())
+            Dialogs::warning(this, QStringLiteral("Some files in the archive folder cannot be reinstalled."),
+                             QStringLiteral("Their names are not valid text on this computer, so they could not be "
+                                            "moved or opened under the same name. Rename them to reinstall them:\n"
+                                            "%1\nThese files were not changed.")
+                                 .arg(refused.join(QLatin1Char('\n'))));
+    }
     ArchiveListbox_Change();
 }
 

@@ -32,4 +32,7 @@ public:
 
 private:
     QString m_folder;
+    // Files of the folder whose names cannot be reinstalled as shown, as
+    // last told to the user.
+    QStringList m_refusedNamesTold;
 };

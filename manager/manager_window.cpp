@@ -781,8 +781,18 @@ void managerWindow::getProjectsList()
         return;
     qint64 total = 0;
     bool overflow = false;
-    const QStringList names = ProjectList::projectFileNames(gHRLFolder);
+    QStringList refused;
+    const QStringList names = ProjectList::projectFileNames(gHRLFolder, &refused);
     const QString folder = gHRLFolder + QLatin1Char('/');
+    if (refused != m_refusedNamesTold) {
+        m_refusedNamesTold = refused;
+        if (!refused.isEmpty())
+            Dialogs::warning(this, QStringLiteral("Some files in the program folder cannot be opened."),
+                             QStringLiteral("Their names are not valid text on this computer, so they could not be "
+                                            "opened or saved again under the same name. Rename them to open them:\n"
+                                            "%1\nThese files were not changed.")
+                                 .arg(refused.join(QLatin1Char('\n'))));
+    }
 
     QList<QStringList> rows;
     rows.reserve(names.size());

@@ -220,4 +220,6 @@ private:
     // The clients file as this window last read or wrote it: another
     // computer's version is never silently written over.
     FileVersion m_clientsVersion;
+    // Files whose names cannot be opened as shown, as last told to the user.
+    QStringList m_refusedNamesTold;
 };

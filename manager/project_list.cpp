@@ -11,7 +11,30 @@
 
 namespace ProjectList {
 
-QStringList projectFileNames(const QString &folder)
+QString unreadableName(const QByteArray &name)
+{
+    QString shown;
+    qsizetype i = 0;
+    while (i < name.size()) {
+        const uchar lead = uchar(name.at(i));
+        const qsizetype length = lead < 0x80 ? 1 : (lead & 0xE0) == 0xC0 ? 2 : (lead & 0xF0) == 0xE0 ? 3
+                                 : (lead & 0xF8) == 0xF0 ? 4 : 0;
+        if (length > 0 && i + length <= name.size()) {
+            const QByteArray letter = name.mid(i, length);
+            const QString text = QString::fromUtf8(letter);
+            if (!text.contains(QChar::ReplacementCharacter) && text.toUtf8() == letter) {
+                shown += text;
+                i += length;
+                continue;
+            }
+        }
+        shown += QLatin1String("\\x") + QString::number(lead, 16).toUpper().rightJustified(2, QLatin1Char('0'));
+        ++i;
+    }
+    return shown;
+}
+
+QStringList projectFileNames(const QString &folder, QStringList *refused)
 {
     QStringList names;
     if (folder.isEmpty())
@@ -35,7 +58,14 @@ QStringList projectFileNames(const QString &folder)
             if (::fstatat(fd, e->d_name, &st, 0) != 0 || !S_ISREG(st.st_mode))
                 continue;
         }
-        names << QFile::decodeName(e->d_name);
+        const QString name = QFile::decodeName(e->d_name);
+        if (QFile::encodeName(name) != QByteArray(e->d_name)) {
+            // Opened or saved by this name, it would be another file.
+            if (refused)
+                *refused << unreadableName(QByteArray(e->d_name));
+            continue;
+        }
+        names << name;
     }
     ::closedir(dir);
 #else

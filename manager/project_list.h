@@ -22,7 +22,15 @@ inline constexpr int kFileNameRole = Qt::UserRole + 1;
 // The items of the folder that give rows, in the order the file system lists
 // them: every visible item that is not a folder, links resolved (a link
 // whose target is gone gives none). Names only.
-QStringList projectFileNames(const QString &folder);
+// A name that is not valid text in the system's encoding (a Latin-1 "é"
+// from another system) could not be opened or saved again by the name
+// shown: it gives no row and goes, as shown by unreadableName(), into
+// `refused`.
+QStringList projectFileNames(const QString &folder, QStringList *refused = nullptr);
+
+// A file name's bytes as the user can read them: valid letters as they
+// are, every byte that is not part of one as "\xNN".
+QString unreadableName(const QByteArray &name);
 
 // The ten cells of the row for a file name, its amount text and its
 // position among the rows of one rebuild.

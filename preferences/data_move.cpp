@@ -2,12 +2,19 @@
 
 #include "app/data_location.h"
 #include "app/globals.h"
+#include "app/safe_file.h"
 
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace DataMove {
 namespace {
@@ -27,46 +34,34 @@ bool inside(const QString &path, const QString &folder)
     return p == f || p.startsWith(f + QLatin1Char('/'));
 }
 
-bool copyFile(const QString &from, const QString &to, QString *error)
+// Copies every item below `from` into the existing, empty folder `to`. Each
+// file is whole and synced under its name (SafeFile::copyNew), and each
+// folder is synced once the names in it are made, deepest first, so that
+// the whole copy is on the disk when this returns true.
+// Renames `from` to `to` only while nothing is named `to`; false with errno
+// set otherwise.
+bool renameNew(const QString &from, const QString &to)
 {
-    QFile in(from);
-    if (!in.open(QIODevice::ReadOnly)) {
-        *error = QStringLiteral("%1 cannot be read: %2").arg(from, in.errorString());
+    SafeFile::Testing::trace("rename", to);
+    const QByteArray a = QFile::encodeName(from), b = QFile::encodeName(to);
+#if defined(__linux__) && defined(RENAME_NOREPLACE)
+    if (::renameat2(AT_FDCWD, a.constData(), AT_FDCWD, b.constData(), RENAME_NOREPLACE) == 0)
+        return true;
+    if (errno != EINVAL && errno != ENOSYS)
+        return false;
+#endif
+    struct stat st;
+    if (::lstat(b.constData(), &st) == 0) {
+        errno = EEXIST;
         return false;
     }
-    QFile out(to);
-    if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
-        *error = QStringLiteral("%1 cannot be written: %2").arg(to, out.errorString());
-        return false;
-    }
-    qint64 copied = 0;
-    char buffer[64 * 1024];
-    for (;;) {
-        const qint64 n = in.read(buffer, sizeof buffer);
-        if (n < 0) {
-            *error = QStringLiteral("%1 cannot be read: %2").arg(from, in.errorString());
-            return false;
-        }
-        if (n == 0)
-            break;
-        if (out.write(buffer, n) != n) {
-            *error = QStringLiteral("%1 cannot be written: %2").arg(to, out.errorString());
-            return false;
-        }
-        copied += n;
-    }
-    if (!out.flush() || copied != in.size()) {
-        *error = QStringLiteral("%1 was not copied whole.").arg(from);
-        return false;
-    }
-    out.setPermissions(in.permissions());
-    return true;
+    return ::rename(a.constData(), b.constData()) == 0;
 }
 
-// Copies every item below `from` into the existing folder `to`.
-bool copyTree(const QString &from, const QString &to, const Options &options, QString *error)
+bool copyTree(const QString &from, const QString &to, const Options &options, QString *error, bool *stopped)
 {
     const QDir source(from);
+    QStringList folders{to};
     QDirIterator it(from, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
                     QDirIterator::Subdirectories);
     while (it.hasNext()) {
@@ -75,22 +70,41 @@ bool copyTree(const QString &from, const QString &to, const Options &options, QS
         const QString relative = source.relativeFilePath(path);
         const QString target = QDir(to).filePath(relative);
         if (info.isSymLink()) {
-            if (!QFile::link(info.symLinkTarget(), target)) {
-                *error = QStringLiteral("The link %1 could not be copied.").arg(path);
+            if (::symlink(QFile::encodeName(info.symLinkTarget()).constData(), QFile::encodeName(target).constData())
+                != 0) {
+                *error = QStringLiteral("The link %1 could not be copied: %2").arg(path, SafeFile::errorText(errno));
                 return false;
             }
         } else if (info.isDir()) {
-            if (!QDir().mkpath(target)) {
-                *error = QStringLiteral("The folder %1 could not be made.").arg(target);
+            if (::mkdir(QFile::encodeName(target).constData(), 0700) != 0) {
+                *error = QStringLiteral("The folder %1 could not be made: %2").arg(target, SafeFile::errorText(errno));
                 return false;
             }
+            struct stat st;
+            if (::stat(QFile::encodeName(path).constData(), &st) == 0)
+                ::chmod(QFile::encodeName(target).constData(), st.st_mode & 07777);
+            folders << target;
         } else {
             if (options.beforeCopy && !options.beforeCopy(relative)) {
                 *error = QStringLiteral("%1 could not be copied.").arg(path);
                 return false;
             }
-            if (!copyFile(path, target, error))
+            const SafeFile::CopyResult copied = SafeFile::copyNew(path, target, false);
+            if (copied.stopped) {
+                *stopped = true;
                 return false;
+            }
+            if (!copied.ok) {
+                *error = QStringLiteral("%1 could not be copied: %2").arg(path, copied.error);
+                return false;
+            }
+        }
+    }
+    for (qsizetype i = folders.size() - 1; i >= 0; --i) {
+        const SafeFile::Result synced = SafeFile::syncFolder(folders.at(i));
+        if (!synced.ok) {
+            *error = QStringLiteral("The folder %1 could not be written to the disk: %2").arg(folders.at(i), synced.error);
+            return false;
         }
     }
     return true;
@@ -146,47 +160,66 @@ Result moveProgramFolder(const QString &fromRoot, const QString &toRoot, const O
     // Otherwise a whole copy under a hidden name first.
     QTemporaryDir staging(QDir(toRoot).filePath(QStringLiteral(".%1-moving-XXXXXX").arg(kProgram)));
     if (!staging.isValid()) {
-        r.error = QStringLiteral("No folder can be made in %1.").arg(toRoot);
+        r.error = QStringLiteral("No folder can be made in %1: %2.").arg(toRoot, staging.errorString());
         return r;
     }
     QString error;
-    if (!copyTree(from, staging.path(), options, &error)) {
+    bool stopped = false;
+    if (!copyTree(from, staging.path(), options, &error, &stopped)) {
+        if (stopped)
+            staging.setAutoRemove(false);   // tests: killed, it stays as a kill would leave it
         r.error = error;
         return r;   // the staging folder goes with `staging`
     }
-    if (QFileInfo::exists(to) || !QDir().rename(staging.path(), to)) {
-        r.error = QStringLiteral("The copy could not be named %1.").arg(to);
+    // The copy takes the name only while no item has it: a folder made there
+    // meanwhile is never replaced.
+    if (!renameNew(staging.path(), to)) {
+        r.error = QStringLiteral("The copy could not be named %1: %2").arg(to, SafeFile::errorText(errno));
         return r;
     }
     staging.setAutoRemove(false);
+    const SafeFile::Result named = SafeFile::syncFolder(toRoot);
 
     // The old folder leaves its name first, so that no later start-up can
     // take a half-removed folder for the data.
     QTemporaryDir retireName(QDir(fromRoot).filePath(QStringLiteral(".%1-moved-XXXXXX").arg(kProgram)));
     QString retired;
+    QString retireWhy;
     if (retireName.isValid()) {
         retired = retireName.path();
         retireName.remove();
+    } else {
+        retireWhy = retireName.errorString() + QLatin1Char('.');
     }
-    if (retired.isEmpty() || (options.beforeRetire && !options.beforeRetire()) || !QDir().rename(from, retired)) {
+    int retireError = 0;
+    if (!named.ok || retired.isEmpty() || (options.beforeRetire && !options.beforeRetire())
+        || (retireError = renameNew(from, retired) ? 0 : errno) != 0) {
         // The old folder stays where it was and in charge: take the copy
         // back, out of the name "Hourloom" first, so that no start-up can
         // take a half-removed copy for the data.
-        r.error = QStringLiteral("The program folder %1 could not be taken away from its old place.").arg(from);
+        r.error = !named.ok ? QStringLiteral("The copy in %1 could not be written to the disk: %2").arg(toRoot, named.error)
+                  : QStringLiteral("The program folder %1 could not be taken away from its old place%2")
+                        .arg(from, retireError  ? QStringLiteral(": ") + SafeFile::errorText(retireError)
+                                   : !retireWhy.isEmpty() ? QStringLiteral(": ") + retireWhy
+                                                          : QStringLiteral("."));
         QTemporaryDir undoName(QDir(toRoot).filePath(QStringLiteral(".%1-undo-XXXXXX").arg(kProgram)));
         QString undo;
         if (undoName.isValid()) {
             undo = undoName.path();
             undoName.remove();
         }
-        const QString copy = !undo.isEmpty() && QDir().rename(to, undo) ? undo : to;
+        const QString copy = !undo.isEmpty() && renameNew(to, undo) ? undo : to;
         if (!QDir(copy).removeRecursively())
             r.error += QStringLiteral(" Its copy could not be removed again: %1").arg(copy);
+        SafeFile::syncFolder(toRoot);
         return r;
     }
     r.outcome = Outcome::Moved;
+    SafeFile::syncFolder(fromRoot);
+    SafeFile::Testing::trace("remove", retired);
     if (!QDir(retired).removeRecursively())
         r.warning = QStringLiteral("A leftover copy of the old program folder could not be removed: %1").arg(retired);
+    SafeFile::syncFolder(fromRoot);
     return r;
 }
 

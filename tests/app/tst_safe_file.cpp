@@ -9,6 +9,7 @@
 #include "app/prefs_file.h"
 #include "app/safe_file.h"
 #include "documents/pdf_page.h"
+#include "manager/archive_fixture.h"
 #include "ledger/project_file.h"
 #include "manager/project_list.h"
 #include "preferences/header_image.h"
@@ -25,6 +26,7 @@
 #include <QTest>
 
 #include <cerrno>
+#include <cstring>
 #include <sys/stat.h>
 
 using namespace SafeFile;
@@ -177,6 +179,93 @@ private slots:
         QVERIFY(replace(path, "new").ok);
         QCOMPARE(QFile::permissions(path), before);
         QVERIFY(!(before & QFile::ReadOther));
+    }
+
+    // Under the usual umask: a file replaced keeps its own permissions (a
+    // group-writable 0664 among them), a new one gets what the umask gives.
+    void permissionsUnderTheUsualUmask_data()
+    {
+        QTest::addColumn<int>("mask");
+        QTest::addColumn<int>("existing");   // -1: no file yet
+        QTest::addColumn<int>("expected");
+        QTest::newRow("0664 kept under 022") << 022 << 0664 << 0664;
+        QTest::newRow("0600 kept under 002") << 002 << 0600 << 0600;
+        QTest::newRow("0444 kept") << 022 << 0444 << 0444;
+        QTest::newRow("new under 022") << 022 << -1 << 0644;
+        QTest::newRow("new under 002") << 002 << -1 << 0664;
+    }
+    void permissionsUnderTheUsualUmask()
+    {
+        QFETCH(int, mask);
+        QFETCH(int, existing);
+        QFETCH(int, expected);
+        TempHome home;
+        const QString path = home.path() + "/f";
+        if (existing >= 0) {
+            Fixture::write(path, "old");
+            QCOMPARE(::chmod(QFile::encodeName(path).constData(), mode_t(existing)), 0);
+        }
+        const mode_t before = ::umask(mode_t(mask));
+        const Result r = replace(path, "new");
+        ::umask(before);
+        QVERIFY2(r.ok, qPrintable(r.error));
+        struct stat st;
+        QCOMPARE(::stat(QFile::encodeName(path).constData(), &st), 0);
+        QCOMPARE(int(st.st_mode & 07777), expected);
+        QCOMPARE(Fixture::read(path), QByteArray("new"));
+    }
+
+    // A name of two-byte letters near the limit of 255 bytes: the hidden
+    // file's name is shortened by bytes, at the end of a letter.
+    void aLongNameOfTwoByteLetters()
+    {
+        TempHome home;
+        QString name = "0|2024-01-01|";
+        while ((name + QString::fromUtf8("\xC3\xA9")).toUtf8().size() <= 255)
+            name += QString::fromUtf8("\xC3\xA9");
+        const QString path = Fixture::write(home.path() + "/" + name, "old");
+        Testing::setFault({-1, 0, false, Testing::Stop::AfterTempWritten});
+        QVERIFY(replace(path, "new").stopped);
+        Testing::clearFault();
+        const QStringList items = QDir(home.path()).entryList(QDir::Files | QDir::Hidden);
+        QCOMPARE(items.size(), 2);
+        const QString temp = items.at(0) == name ? items.at(1) : items.at(0);
+        const QByteArray raw = QFile::encodeName(temp);
+        QVERIFY(raw.size() <= 255);
+        QCOMPARE(QFile::encodeName(QFile::decodeName(raw)), raw);
+        QVERIFY(isLeftover(temp));
+        QCOMPARE(removeLeftovers(home.path()), 1);
+        QVERIFY(replace(path, "new").ok);
+        QCOMPARE(Fixture::read(path), QByteArray("new"));
+        QCOMPARE(QDir(home.path()).entryList(QDir::Files | QDir::Hidden), QStringList{name});
+    }
+
+    // The rename itself refused (the file is held in place by the system):
+    // the save fails with the system's reason, the old bytes stay and no
+    // hidden file is left.
+    void aRefusedRenameKeepsTheOldFile()
+    {
+        TempHome home;
+        const QString path = Fixture::write(home.path() + "/f", "old bytes");
+        ArchiveFixture::Locked lock(path);
+        if (!lock.locked())
+            QSKIP("files cannot be held in place here");
+        const Result r = replace(path, "new bytes");
+        QVERIFY(!r.ok);
+        QVERIFY2(r.error.startsWith(QString::fromLocal8Bit(std::strerror(EPERM))), qPrintable(r.error));
+        QCOMPARE(Fixture::read(path), QByteArray("old bytes"));
+        QCOMPARE(QDir(home.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"f"});
+    }
+
+    void aFolderInThePlaceIsNeverReplaced()
+    {
+        TempHome home;
+        QVERIFY(QDir().mkpath(home.path() + "/f"));
+        const Result r = replace(home.path() + "/f", "x");
+        QVERIFY(!r.ok);
+        QVERIFY2(!r.error.isEmpty() && !r.error.contains("Unknown"), qPrintable(r.error));
+        QVERIFY(QFileInfo(home.path() + "/f").isDir());
+        QCOMPARE(QDir(home.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{"f"});
     }
 
     void aFailedWriteKeepsTheOldBytes_data()

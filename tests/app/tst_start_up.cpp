@@ -31,6 +31,7 @@
 #include <QTimer>
 
 namespace {
+const QString kProjectName = "0|2024-03-01|Acme|Website|1001";
 const QString kHint = "A User Guide is available under the Help menu.";
 
 void flushDeletes()
@@ -535,6 +536,49 @@ private slots:
         QVERIFY(app.hasQuit());
         QCOMPARE(lineCount(prefs), 23);
     }
+
+    // What a cut-off switch left that holds bytes found nowhere else stays,
+    // and the user is told at start-up; what is whole elsewhere goes.
+    void startUpKeepsWhatItCannotProveIsACopy_data()
+    {
+        QTest::addColumn<QString>("leftover");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<bool>("kept");
+        QTest::newRow("old folder, same bytes") << ".Hourloom-moved-abc123" << QByteArray("same\n") << false;
+        QTest::newRow("old folder, other bytes") << ".Hourloom-moved-abc123" << QByteArray("newer\n") << true;
+        QTest::newRow("old folder, other bytes of that length") << ".Hourloom-moved-abc123" << QByteArray("sane\n") << true;
+        QTest::newRow("copy under way, the start") << ".Hourloom-moving-x1y2z3" << QByteArray("sa") << true;
+        QTest::newRow("copy under way, longer") << ".Hourloom-moving-x1y2z3" << QByteArray("same\nmore\n") << true;
+        QTest::newRow("taken back, same") << ".Hourloom-undo-qwerty" << QByteArray("same\n") << false;
+    }
+    void startUpKeepsWhatItCannotProveIsACopy()
+    {
+        QFETCH(QString, leftover);
+        QFETCH(QByteArray, bytes);
+        QFETCH(bool, kept);
+        TempHome home;
+        home.makeProgramFolders();
+        Fixture::write(gHRLFolder + "/" + kProjectName, "same\n");
+        const QString dropbox = home.path() + "/Dropbox";
+        const QString left = dropbox + "/" + leftover;
+        Fixture::write(left + "/" + kProjectName, bytes);
+        Fixture::write(left + "/Data/Clients", "");
+        Fixture::write(gDataFolder + "/Clients", "");
+
+        ScriptedDialogs d;
+        if (kept)
+            d.message("cut off");
+        App app;
+        QVERIFY(app.Event_Open());
+        QCOMPARE(QFileInfo::exists(left), kept);
+        if (kept) {
+            QCOMPARE(Fixture::read(left + "/" + kProjectName), bytes);
+            QVERIFY(d.seen().at(0).explanation.contains(left));
+        }
+        QCOMPARE(Fixture::read(gHRLFolder + "/" + kProjectName), QByteArray("same\n"));
+        QVERIFY2(d.ok(), d.failures());
+    }
+
 };
 
 HL_TEST(StartUpTest)

@@ -534,6 +534,50 @@ private slots:
             QCOMPARE(readProjectAmount(gHRLFolder + "/" + n), QString("$1,200.00"));
         QVERIFY2(t.elapsed() < 2000, qPrintable(QString::number(t.elapsed())));
     }
+
+    // A version changed elsewhere is kept under the project's name and the
+    // time; a long name of letters that take two or four bytes each is
+    // shortened by bytes (the system's limit is 255 of them), and only at
+    // the end of a letter.
+    void aKeptVersionOfALongNameFitsInBytes_data()
+    {
+        QTest::addColumn<QString>("letter");
+        QTest::newRow("two-byte letters") << QString::fromUtf8("\xC3\xA9");              // é
+        QTest::newRow("three-byte letters") << QString::fromUtf8("\xE2\x82\xAC");        // €
+        QTest::newRow("four-byte letters") << QString::fromUtf8("\xF0\x9F\x98\x80");     // an emoji
+    }
+    void aKeptVersionOfALongNameFitsInBytes()
+    {
+        QFETCH(QString, letter);
+        TempHome home;
+        home.makeProgramFolders();
+        QString project;
+        const QString head = "0|2024-01-01|";
+        const QString tail = "|100001";
+        while ((head + project + letter + tail).toUtf8().size() <= 255)
+            project += letter;
+        const QString name = head + project + tail;
+        QVERIFY(name.toUtf8().size() > 240);
+        const QString path = Fixture::write(gHRLFolder + "/" + name, "theirs\n");
+        SaveBasis basis;
+        basis.known = true;
+        basis.read = "mine before\n";
+        basis.saved = "mine before\n";
+        basis.otherVersionsFolder = gDataFolder + "/Other versions";
+
+        const SaveResult r = saveProjectFile(gHRLFolder, name, "mine now\n", path, basis);
+        QVERIFY2(r.ok(), qPrintable(r.error));
+        QCOMPARE(Fixture::read(path), QByteArray("mine now\n"));
+        QVERIFY(!r.otherVersion.isEmpty());
+        QCOMPARE(Fixture::read(r.otherVersion), QByteArray("theirs\n"));
+        const QString kept = QFileInfo(r.otherVersion).fileName();
+        QVERIFY(QFile::encodeName(kept).size() <= 255);
+        // Its name on the disk is the name given back: no letter cut in two.
+        QCOMPARE(QDir(gDataFolder + "/Other versions").entryList(QDir::Files), QStringList{kept});
+        QVERIFY2(!kept.contains(QChar::ReplacementCharacter), qPrintable(kept));
+        const QString start = kept.section(" (changed elsewhere", 0, 0);
+        QVERIFY2(start.size() > 20 && name.startsWith(start), qPrintable(kept));
+    }
 };
 
 HL_TEST(ProjectFileTest)

@@ -22,6 +22,10 @@
 #include <QPointer>
 #include <QTest>
 #include <QTextEdit>
+#include <unistd.h>
+#include <sys/stat.h>
+#include <fcntl.h>
+#include <QScopeGuard>
 
 using namespace ManagerFixture;
 
@@ -522,6 +526,37 @@ private slots:
         QVERIFY(a);
         QCOMPARE(a->ArchiveListbox->rowCount(), 0);
         QVERIFY2(dialogs.ok(), dialogs.failures());
+    }
+
+    // An archived file whose name is Latin-1 ("Caf\xE9"), not valid text
+    // here: no row, the user told its name, and the file left as it was.
+    void aNameThatIsNotValidTextIsRefusedByName()
+    {
+        TempHome home;
+        WindowsClosedAtEnd closed;
+        ArchiveWindowClosedAtEnd closedToo;
+        home.makeProgramFolders();
+        const QString folder = home.path() + "/Archive";
+        Fixture::write(folder + "/" + archivedName(1), projectContent("2", "1", "$1.00"));
+        const QByteArray latin1 = QFile::encodeName(folder) + "/2|2024-03-01|Caf\xE9|Menu|100002";
+        const int fd = ::open(latin1.constData(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+        QVERIFY(fd >= 0);
+        QCOMPARE(::write(fd, "x\n", 2), ssize_t(2));
+        ::close(fd);
+        const auto removeIt = qScopeGuard([&] { ::unlink(latin1.constData()); });
+
+        managerWindow *w = shownManager();
+        ScriptedDialogs dialogs;
+        dialogs.chooseFolder(folder).message("cannot be reinstalled");
+        w->_FileReinstallachivedprojects_Action();
+        ArchiveWindow *a = existing<ArchiveWindow>();
+        QVERIFY2(dialogs.ok(), dialogs.failures());
+        QVERIFY(dialogs.seen().last().explanation.contains("2|2024-03-01|Caf\\xE9|Menu|100002"));
+        QCOMPARE(namesListed(a->ArchiveListbox), QStringList{archivedName(1)});
+        struct stat st;
+        QCOMPARE(::stat(latin1.constData(), &st), 0);
+        QCOMPARE(qint64(st.st_size), qint64(2));
+        QCOMPARE(ProjectList::projectFileNames(gHRLFolder), QStringList());
     }
 };
 

@@ -14,9 +14,11 @@
 #include <QFile>
 #include <QHeaderView>
 #include <QLabel>
+#include <QScopeGuard>
 #include <QTest>
 #include <QTimer>
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -117,6 +119,79 @@ private slots:
         QCOMPARE(list->cell(3, 9), QString());
         QCOMPARE(list->rowPicture(3), Pictures::clockIcon());
         QCOMPARE(w->projectTotalLabel->text(), QString("$2,510.00"));
+    }
+
+    // A file from another system whose name is Latin-1 ("Caf\xE9"), not
+    // valid text here: refused with its name shown, never listed as an
+    // empty project, and nothing written beside it, however often the list
+    // is read again.
+    void aNameThatIsNotValidTextIsRefusedByName()
+    {
+        TempHome home;
+        WindowsClosedAtEnd closed;
+        home.makeProgramFolders();
+        addProject("0", "2024-02-02", "Acme", "Logo", "100001", "$5.00");
+        const QByteArray latin1 = QFile::encodeName(gHRLFolder) + "/2|2024-03-01|Caf\xE9|Menu|100002";
+        const QByteArray content = projectContent("2", "100002", "$80.00");
+        {
+            const int fd = ::open(latin1.constData(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+            QVERIFY(fd >= 0);
+            QCOMPARE(::write(fd, content.constData(), size_t(content.size())), ssize_t(content.size()));
+            ::close(fd);
+        }
+        // The home's own clean-up cannot reach the file by a name.
+        const auto removeIt = qScopeGuard([&] { ::unlink(latin1.constData()); });
+        const auto folderNames = [] {
+            QList<QByteArray> names;
+            DIR *dir = ::opendir(QFile::encodeName(gHRLFolder).constData());
+            while (const dirent *e = ::readdir(dir))
+                names << QByteArray(e->d_name);
+            ::closedir(dir);
+            std::sort(names.begin(), names.end());
+            return names;
+        };
+        const QList<QByteArray> before = folderNames();
+        gSortCol = 1;
+
+        ScriptedDialogs d;
+        d.message("cannot be opened");
+        managerWindow *w = shownManager();
+        QVERIFY2(d.ok(), d.failures());
+        QVERIFY2(d.seen().at(0).explanation.contains("2|2024-03-01|Caf\\xE9|Menu|100002"),
+                 qPrintable(d.seen().at(0).explanation));
+        QCOMPARE(column(w->ProjectListBox, 3), QStringList{"Acme"});
+        QCOMPARE(w->projectTotalLabel->text(), QString("$5.00"));
+
+        w->getProjectsList();   // read again: told once
+        QCOMPARE(d.seen().size(), 1);
+        closeManager();
+        QCOMPARE(folderNames(), before);
+        QByteArray stillThere;
+        {
+            const int fd = ::open(latin1.constData(), O_RDONLY);
+            QVERIFY(fd >= 0);
+            char buffer[4096];
+            const ssize_t n = ::read(fd, buffer, sizeof buffer);
+            ::close(fd);
+            stillThere = QByteArray(buffer, int(n));
+        }
+        QCOMPARE(stillThere, content);
+    }
+
+    void unreadableNameShowsEachStrayByte_data()
+    {
+        QTest::addColumn<QByteArray>("name");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("Latin-1 letter") << QByteArray("Caf\xE9") << QString("Caf\\xE9");
+        QTest::newRow("valid letters kept") << QByteArray("\xC3\xA9t\xE9") << QString("\u00E9t\\xE9");
+        QTest::newRow("cut-off letter at the end") << QByteArray("ab\xC3") << QString("ab\\xC3");
+        QTest::newRow("overlong slash") << QByteArray("a\xC0\xAF") << QString("a\\xC0\\xAF");
+    }
+    void unreadableNameShowsEachStrayByte()
+    {
+        QFETCH(QByteArray, name);
+        QFETCH(QString, shown);
+        QCOMPARE(ProjectList::unreadableName(name), shown);
     }
 
     void unreadableFileGivesEmptyAmount()

@@ -5,6 +5,7 @@
 #include "manager/archive_fixture.h"
 #include "manager/manager_fixture.h"
 
+#include "app/leftover_copies.h"
 #include "app/list_box.h"
 #include "app/safe_file.h"
 #include "app/single_window.h"
@@ -30,7 +31,11 @@
 #include <QRadioButton>
 #include <QtTest>
 
+#include <cerrno>
+#include <cstring>
+#include <sys/stat.h>
 #include <unistd.h>
+#include <utime.h>
 
 using namespace PrefsFixture;
 
@@ -60,6 +65,13 @@ QMap<QString, QByteArray> fillProgramFolder()
     Fixture::write(gDataFolder + "/logo.png", QByteArray("\x89PNG fake", 9));
     Fixture::write(gHRLFolder + "/.hidden", "h");
     return contents(gHRLFolder);
+}
+
+// The move between two roots the copying way, as between two disks.
+DataMove::Result switchByCopy(const QString &fromRoot, const QString &toRoot, DataMove::Options options = {})
+{
+    options.allowRename = false;
+    return DataMove::moveProgramFolder(fromRoot, toRoot, options);
 }
 
 QStringList entries(const QString &folder)
@@ -557,6 +569,263 @@ private slots:
         QFETCH(QString, path);
         QFETCH(QString, expected);
         QCOMPARE(DataMove::repointed(path, "/a/Hourloom", "/b/Hourloom"), expected);
+    }
+
+    // ---- the copying move, step by step --------------------------------------------
+
+    // Every copied file is synced, and every copied folder, and the new root
+    // once the copy has its name, before the old folder leaves its own.
+    void aCopiedSwitchIsOnTheDiskBeforeTheOldFolderGoes()
+    {
+        TempHome home;
+        home.makeProgramFolders();
+        const auto before = fillProgramFolder();
+        const QString to = home.path() + "/Dropbox";
+        QDir().mkpath(to);
+        QStringList steps, paths;
+        SafeFile::Testing::setTrace([&](const char *step, const QString &path) {
+            steps << step;
+            paths << path;
+        });
+        const auto untrace = qScopeGuard([] { SafeFile::Testing::setTrace({}); });
+        QVERIFY(switchByCopy(home.appSupport(), to).moved());
+        QCOMPARE(contents(to + "/Hourloom"), before);
+
+        const auto at = [&](const char *step, const std::function<bool(const QString &)> &where) {
+            for (qsizetype i = 0; i < steps.size(); ++i)
+                if (steps.at(i) == step && where(paths.at(i)))
+                    return i;
+            return qsizetype(-1);
+        };
+        const qsizetype retired = at("rename", [&](const QString &p) { return p.contains("/.Hourloom-moved-"); });
+        const qsizetype named = at("rename", [&](const QString &p) { return p == to + "/Hourloom"; });
+        QVERIFY(named >= 0 && retired > named);
+        QCOMPARE(int(steps.mid(0, named).count("sync")), int(before.size()));   // each file, before the name
+        const QString staging = QFileInfo(paths.at(at("write", [](const QString &) { return true; }))).absolutePath();
+        QVERIFY2(staging.contains("/.Hourloom-moving-"), qPrintable(staging));
+        const QString stagingRoot = staging.section('/', 0, QDir::cleanPath(to).count('/') + 1);
+        for (const QString &folder : {stagingRoot, stagingRoot + "/Data"}) {
+            const qsizetype synced = at("sync folder", [&](const QString &p) { return p == folder; });
+            QVERIFY2(synced >= 0 && synced < named, qPrintable(folder));
+        }
+        const qsizetype rootSynced = at("sync folder", [&](const QString &p) { return p == to; });
+        QVERIFY(rootSynced > named && rootSynced < retired);
+        const qsizetype removed = at("remove", [](const QString &p) { return p.contains("/.Hourloom-moved-"); });
+        QVERIFY(removed > retired);
+        // The old root's new name for its folder is on the disk before that
+        // folder is taken apart.
+        qsizetype oldRootSynced = -1;
+        for (qsizetype i = retired + 1; i < removed; ++i)
+            if (steps.at(i) == "sync folder" && paths.at(i) == home.appSupport())
+                oldRootSynced = i;
+        QVERIFY(oldRootSynced > retired);
+    }
+
+    // A switch killed at each step of each file's copy: the data stays whole
+    // where it was, nothing is named "Hourloom" in the new root, and the
+    // next start takes the partial copy away.
+    void aSwitchKilledMidCopyLosesNothing_data()
+    {
+        QTest::addColumn<int>("stop");
+        QTest::addColumn<int>("file");
+        const std::pair<const char *, SafeFile::Testing::Stop> stops[] = {
+            {"copy written", SafeFile::Testing::Stop::AfterTempWritten},
+            {"copy synced", SafeFile::Testing::Stop::BeforeRename},
+            {"copy named", SafeFile::Testing::Stop::AfterRename},
+        };
+        for (const auto &[what, stop] : stops)
+            for (int file = 0; file < 5; ++file)
+                QTest::addRow("%s, file %d", what, file + 1) << int(stop) << file;
+    }
+    void aSwitchKilledMidCopyLosesNothing()
+    {
+        QFETCH(int, stop);
+        QFETCH(int, file);
+        TempHome home;
+        home.makeProgramFolders();
+        const auto before = fillProgramFolder();
+        const QString to = home.path() + "/Dropbox";
+        QDir().mkpath(to);
+        SafeFile::Testing::setFault({-1, 0, false, SafeFile::Testing::Stop(stop), file});
+        const DataMove::Result r = switchByCopy(home.appSupport(), to);
+        SafeFile::Testing::clearFault();
+        QVERIFY(!r.moved());
+        QCOMPARE(contents(home.appSupport() + "/Hourloom"), before);
+        QVERIFY(!QFileInfo::exists(to + "/Hourloom"));
+        QCOMPARE(entries(to).size(), 1);   // the hidden copy, cut off
+
+        const LeftoverCopies::Report tidied =
+            LeftoverCopies::cleanRoots({home.appSupport(), to}, home.appSupport() + "/Hourloom");
+        QVERIFY2(tidied.kept.isEmpty(), qPrintable(tidied.kept.join(", ")));
+        QCOMPARE(tidied.removed.size(), 1);
+        QCOMPARE(entries(to), QStringList());
+        QCOMPARE(contents(home.appSupport() + "/Hourloom"), before);
+    }
+
+    // Failures the disk gives at each step, for the first and the last file:
+    // nothing changes, nothing is left in the new root, the reason is the
+    // system's own.
+    void aSwitchThatFailsSaysWhy_data()
+    {
+        QTest::addColumn<int>("failAt");
+        QTest::addColumn<bool>("failSync");
+        QTest::addColumn<bool>("failFolderSync");
+        QTest::addColumn<int>("skip");
+        QTest::addColumn<int>("error");
+        QTest::addColumn<QString>("reason");
+        const std::tuple<const char *, int, QString> errors[] = {
+            {"full disk", ENOSPC, "The disk is full"},
+            {"read error", EIO, QString::fromLocal8Bit(std::strerror(EIO))},
+        };
+        for (const auto &[what, error, reason] : errors)
+            for (int skip : {0, 4}) {
+                QTest::addRow("%s, first byte of file %d", what, skip + 1) << 0 << false << false << skip << error << reason;
+                QTest::addRow("%s, sync of file %d", what, skip + 1) << -1 << true << false << skip << error << reason;
+                QTest::addRow("%s, folder sync after file %d", what, skip + 1)
+                    << -1 << false << true << skip << error << reason;
+            }
+    }
+    void aSwitchThatFailsSaysWhy()
+    {
+        QFETCH(int, failAt);
+        QFETCH(bool, failSync);
+        QFETCH(bool, failFolderSync);
+        QFETCH(int, skip);
+        QFETCH(int, error);
+        QFETCH(QString, reason);
+        TempHome home;
+        home.makeProgramFolders();
+        const auto before = fillProgramFolder();
+        const QString to = home.path() + "/Dropbox";
+        QDir().mkpath(to);
+        SafeFile::Testing::Fault fault{failAt, error, failSync, SafeFile::Testing::Stop::Never, skip};
+        fault.failFolderSync = failFolderSync;
+        SafeFile::Testing::setFault(fault);
+        const DataMove::Result r = switchByCopy(home.appSupport(), to);
+        SafeFile::Testing::clearFault();
+        QCOMPARE(r.outcome, DataMove::Outcome::Failed);
+        QVERIFY2(r.error.contains(reason), qPrintable(r.error));
+        QVERIFY2(!r.error.contains("Unknown error"), qPrintable(r.error));
+        QCOMPARE(contents(home.appSupport() + "/Hourloom"), before);
+        QCOMPARE(entries(home.appSupport()), QStringList{"Hourloom"});
+        QCOMPARE(entries(to), QStringList());
+    }
+
+    // Into a real full disk (the test script mounts a small one): the
+    // message says the disk is full, and nothing is left on it.
+    void aSwitchIntoAFullDiskSaysSo()
+    {
+        const QString smallFs = qEnvironmentVariable("HOURLOOM_TEST_SMALL_FS");
+        if (smallFs.isEmpty())
+            QSKIP("HOURLOOM_TEST_SMALL_FS names no small file system");
+        TempHome home;
+        home.makeProgramFolders();
+        fillProgramFolder();
+        Fixture::write(gHRLFolder + "/0|2024-01-01|Big|Many sessions|1", QByteArray(400 * 1024, 'x'));
+        const auto before = contents(gHRLFolder);
+        const QString to = smallFs + "/hourloom-switch-test";
+        QDir(to).removeRecursively();
+        QVERIFY(QDir().mkpath(to));
+        const auto tidy = qScopeGuard([&] { QDir(to).removeRecursively(); });
+        const DataMove::Result r = DataMove::moveProgramFolder(home.appSupport(), to);
+        QCOMPARE(r.outcome, DataMove::Outcome::Failed);
+        QVERIFY2(r.error.contains("The disk is full"), qPrintable(r.error));
+        QCOMPARE(contents(gHRLFolder), before);
+        QCOMPARE(entries(to), QStringList());
+    }
+
+    // A folder "Hourloom" made in the new root while the copy is under way
+    // (another computer's, through Dropbox) is never replaced.
+    void aFolderMadeAtTheTargetDuringTheCopyIsKept()
+    {
+        TempHome home;
+        home.makeProgramFolders();
+        const auto before = fillProgramFolder();
+        const QString to = home.path() + "/Dropbox";
+        QDir().mkpath(to);
+        DataMove::Options meanwhile;
+        meanwhile.beforeCopy = [&](const QString &) { return QDir().mkpath(to + "/Hourloom"); };
+        const DataMove::Result r = switchByCopy(home.appSupport(), to, meanwhile);
+        QVERIFY(!r.moved());
+        QVERIFY2(r.error.contains(QString::fromLocal8Bit(std::strerror(EEXIST))), qPrintable(r.error));
+        QCOMPARE(entries(to), QStringList{"Hourloom"});
+        QCOMPARE(entries(to + "/Hourloom"), QStringList());
+        QCOMPARE(contents(home.appSupport() + "/Hourloom"), before);
+    }
+
+    // A root beside the program folder whose name begins with its name.
+    void aSwitchIntoASiblingFolderNamedLikeTheProgramFolder_data()
+    {
+        QTest::addColumn<bool>("allowRename");
+        QTest::newRow("renamed") << true;
+        QTest::newRow("copied") << false;
+    }
+    void aSwitchIntoASiblingFolderNamedLikeTheProgramFolder()
+    {
+        QFETCH(bool, allowRename);
+        TempHome home;
+        home.makeProgramFolders();
+        const auto before = fillProgramFolder();
+        const QString to = home.appSupport() + "/Hourloom Backup";
+        QDir().mkpath(to);
+        DataMove::Options options;
+        options.allowRename = allowRename;
+        const DataMove::Result r = DataMove::moveProgramFolder(home.appSupport(), to, options);
+        QVERIFY2(r.moved(), qPrintable(r.error));
+        QCOMPARE(contents(to + "/Hourloom"), before);
+        QCOMPARE(entries(home.appSupport()), QStringList{"Hourloom Backup"});
+    }
+
+    // Each copied file and folder keeps its permissions under the usual
+    // umask, and its time of last change.
+    void aCopiedSwitchKeepsPermissionsAndTimes()
+    {
+        TempHome home;
+        home.makeProgramFolders();
+        fillProgramFolder();
+        const QString project = gHRLFolder + "/" + kProject;
+        const mode_t mask = ::umask(022);
+        const auto restore = qScopeGuard([mask] { ::umask(mask); });
+        QCOMPARE(::chmod(QFile::encodeName(project).constData(), 0664), 0);
+        QCOMPARE(::chmod(QFile::encodeName(gDataFolder).constData(), 0770), 0);
+        const struct utimbuf then{1500000000, 1500000000};
+        QCOMPARE(::utime(QFile::encodeName(project).constData(), &then), 0);
+        const QString to = home.path() + "/Dropbox";
+        QDir().mkpath(to);
+        QVERIFY(switchByCopy(home.appSupport(), to).moved());
+        struct stat st;
+        QCOMPARE(::stat(QFile::encodeName(to + "/Hourloom/" + kProject).constData(), &st), 0);
+        QCOMPARE(int(st.st_mode & 07777), 0664);
+        QCOMPARE(qint64(st.st_mtime), qint64(1500000000));
+        QCOMPARE(::stat(QFile::encodeName(to + "/Hourloom/Data").constData(), &st), 0);
+        QCOMPARE(int(st.st_mode & 07777), 0770);
+    }
+
+    // A root in which nothing can be made (held by the system), or whose
+    // old folder cannot leave its place: the message says the system's
+    // reason, and nothing changes.
+    void aRootThatRefusesSaysWhy_data()
+    {
+        QTest::addColumn<bool>("holdNewRoot");
+        QTest::newRow("the new root") << true;
+        QTest::newRow("the old root") << false;
+    }
+    void aRootThatRefusesSaysWhy()
+    {
+        QFETCH(bool, holdNewRoot);
+        TempHome home;
+        home.makeProgramFolders();
+        const auto before = fillProgramFolder();
+        const QString to = home.path() + "/Dropbox";
+        QDir().mkpath(to);
+        ArchiveFixture::Locked held(holdNewRoot ? to : home.appSupport());
+        if (!held.locked())
+            QSKIP("folders cannot be held in place here");
+        const DataMove::Result r = switchByCopy(home.appSupport(), to);
+        QCOMPARE(r.outcome, DataMove::Outcome::Failed);
+        QVERIFY2(r.error.contains(QString::fromLocal8Bit(std::strerror(EPERM))), qPrintable(r.error));
+        QCOMPARE(contents(home.appSupport() + "/Hourloom"), before);
+        QCOMPARE(entries(to), QStringList());
     }
 };
 

@@ -1,0 +1,33 @@
+#pragma once
+// What a move onto another disk cut off by a crash leaves behind, and its
+// removal where nothing of it is found nowhere else.
+//
+// A move of the program folder copies it into a hidden folder
+// ".Hourloom-moving-<random>" in the new root; the old folder is renamed
+// ".Hourloom-moved-<random>" before it is removed, and a copy taken back is
+// renamed ".Hourloom-undo-<random>" first. A file copied onto another disk
+// lies under a hidden name (SafeFile::kCopySuffix) until it is whole.
+// Each of these is removed only when every file in it is the same, byte for
+// byte, as a file in use (a file cut off in the middle of its copy: the
+// start of one); any other is kept, for the user to look at.
+#include <QString>
+#include <QStringList>
+
+namespace LeftoverCopies {
+
+struct Report {
+    QStringList removed;   // paths
+    QStringList kept;      // paths that may hold data found nowhere else
+};
+
+// The move folders directly in each of `roots`, against `programFolder`.
+Report cleanRoots(const QStringList &roots, const QString &programFolder);
+
+// The hidden copies directly in each of `folders`, against the files of the
+// same name in any of `folders`.
+Report cleanCopies(const QStringList &folders);
+
+// The user's text for what was kept; empty when nothing was.
+QString keptMessage(const Report &report);
+
+}
