@@ -345,9 +345,7 @@ CopyResult copyNew(const QString &source, const QString &target, bool syncTarget
     if (::futimens(out, times) != 0)
         return giveUp(errno);
     Testing::trace("sync", QFile::decodeName(temp));
-    if (fault && fault->failSync)
-        return giveUp(faultErrno(*fault));
-    if (!syncData(out))
+    if (!syncData(out, fault))
         return giveUp(errno);
     const int closed = ::close(out);
     out = -1;
