@@ -590,6 +590,12 @@ bool SessionWindow::sessionRunning() const
     return Timer1->isActive();
 }
 
+bool SessionWindow::sessionTimed() const
+{
+    // Running or paused: only "End" turns the time on the stopwatch into a row.
+    return sessionRunning() || startButton->text() == QLatin1String("Resume");
+}
+
 void SessionWindow::startButton_Action()
 {
     const qint64 now = clockSeconds();
@@ -949,10 +955,17 @@ bool SessionWindow::_RenameProject_Action()
 
 bool SessionWindow::Event_CancelClose(bool)
 {
-    if (!sessionRunning())
+    if (!sessionTimed())
         return false;
+    const QString shown = hoursField->text() + QLatin1Char(':') + minutesField->text() + QLatin1Char(':')
+                          + secondsField->text();
+    const QString message = sessionRunning()
+        ? QStringLiteral("There is a session running. Are you sure you want to close the project?")
+        : QStringLiteral("There is a session paused. Are you sure you want to close the project?");
     const bool close = Dialogs::confirm(
-        nullptr, QStringLiteral("There is a session running. Are you sure you want to close the project?"), {},
+        nullptr, message,
+        QStringLiteral("The time timed so far (%1) will be lost unless you end the session with \"End\" first.")
+            .arg(shown),
         QStringLiteral("Close"));
     return !close;
 }

@@ -228,6 +228,8 @@ public:
     void setTitle(const QString &title) { setWindowTitle(title); }
     // The stopwatch runs (not stopped, not paused).
     bool sessionRunning() const;
+    // A session is being timed: the stopwatch runs or is paused.
+    bool sessionTimed() const;
     bool isCompact() const;
     // Size of the window's content area (below the menu bar), in points.
     QSize contentSize() const;
