@@ -637,19 +637,8 @@ void managerWindow::ProjectListBox_DoubleClick()
     }
 
     auto *w = new SessionWindow();
-
-    // The client's details, as the Clients tab shows them for the client's
-    // row; of several rows with that company the first one counts.
     const QString client = cells.at(ProjectList::Client);
-    for (int n = clientListbox->rowCount() - 1; n >= 0; --n) {
-        if (clientListbox->cell(n, 0) != client)
-            continue;
-        clientListbox->setListIndex(n);
-        w->clientEmail = clientEmail->text();
-        w->clientAddress = ClientAddress->toPlainText();
-        w->clientPhone = ClientPhone->text();
-        w->clientName = clientListbox->cell(n, 1) + QLatin1Char(' ') + clientListbox->cell(n, 2);
-    }
+    giveClientDetails(w, client);
 
     w->setTitle(gProjectName);
     // A status cell that is no code 0-4 leaves the status menu as the form has it.
@@ -670,6 +659,30 @@ void managerWindow::ProjectListBox_DoubleClick()
     w->raise();
     w->activateWindow();
     gFrontWindow = w;
+}
+
+void managerWindow::giveClientDetails(SessionWindow *w, const QString &client)
+{
+    // As the Clients tab shows them for the client's row; of several rows
+    // with that company the first one counts.
+    bool found = false;
+    for (int n = clientListbox->rowCount() - 1; n >= 0; --n) {
+        if (clientListbox->cell(n, 0) != client)
+            continue;
+        clientListbox->setListIndex(n);
+        w->clientEmail = clientEmail->text();
+        w->clientAddress = ClientAddress->toPlainText();
+        w->clientPhone = ClientPhone->text();
+        w->clientName = clientListbox->cell(n, 1) + QLatin1Char(' ') + clientListbox->cell(n, 2);
+        found = true;
+    }
+    w->clientDetailsMissing = !found;
+    if (!found) {
+        w->clientName = client;
+        w->clientEmail.clear();
+        w->clientAddress.clear();
+        w->clientPhone.clear();
+    }
 }
 
 void managerWindow::ProjectListBox_Change()

@@ -32,6 +32,7 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QPointer>
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
@@ -411,7 +412,11 @@ void SessionWindow::connectHandlers()
     connect(TabPanel1, &QTabWidget::currentChanged, this, [this] { TabPanel1_Change(); });
 
     connect(sessionBox, &ListBox::change, this, [this] { sessionBox_Change(); });
-    connect(sessionBox, &ListBox::cellLostFocus, this, [this](int r, int c) { sessionBox_CellLostFocus(r, c); });
+    connect(sessionBox, &ListBox::cellLostFocus, this, [this](int r, int c) {
+        const QPointer<QWidget> focus = focusWidget();
+        sessionBox_CellLostFocus(r, c);
+        saveAfterEdit(focus);
+    });
     sessionBox->cellKeyDown = [this](int r, int c, QChar k) { return sessionBox_CellKeyDown(r, c, k); };
     sessionBox->cellBackgroundPaint = [this](QPainter &g, int r, int c, const QRect &rect) {
         return sessionBox_CellBackgroundPaint(g, r, c, rect);
@@ -421,7 +426,11 @@ void SessionWindow::connectHandlers()
     connect(DeleteButton, &QPushButton::clicked, this, [this] { DeleteButton_Action(); });
 
     connect(flatRateListbox, &ListBox::change, this, [this] { flatRateListbox_Change(); });
-    connect(flatRateListbox, &ListBox::cellLostFocus, this, [this](int r, int c) { flatRateListbox_CellLostFocus(r, c); });
+    connect(flatRateListbox, &ListBox::cellLostFocus, this, [this](int r, int c) {
+        const QPointer<QWidget> focus = focusWidget();
+        flatRateListbox_CellLostFocus(r, c);
+        saveAfterEdit(focus);
+    });
     flatRateListbox->cellKeyDown = [this](int r, int c, QChar k) { return flatRateListbox_CellKeyDown(r, c, k); };
     flatRateListbox->cellBackgroundPaint = [this](QPainter &g, int r, int c, const QRect &rect) {
         return flatRateListbox_CellBackgroundPaint(g, r, c, rect);
@@ -431,7 +440,11 @@ void SessionWindow::connectHandlers()
     connect(DeleteFlatRateButton, &QPushButton::clicked, this, [this] { DeleteFlatRateButton_Action(); });
 
     connect(paymentsListbox, &ListBox::change, this, [this] { paymentsListbox_Change(); });
-    connect(paymentsListbox, &ListBox::cellLostFocus, this, [this](int r, int c) { paymentsListbox_CellLostFocus(r, c); });
+    connect(paymentsListbox, &ListBox::cellLostFocus, this, [this](int r, int c) {
+        const QPointer<QWidget> focus = focusWidget();
+        paymentsListbox_CellLostFocus(r, c);
+        saveAfterEdit(focus);
+    });
     paymentsListbox->cellKeyDown = [this](int r, int c, QChar k) { return paymentsListbox_CellKeyDown(r, c, k); };
     paymentsListbox->cellBackgroundPaint = [this](QPainter &g, int r, int c, const QRect &rect) {
         return paymentsListbox_CellBackgroundPaint(g, r, c, rect);
@@ -450,6 +463,7 @@ void SessionWindow::connectHandlers()
     connect(removeButton, &QPushButton::clicked, this, [this] { removeButton_Action(); });
 
     connect(Toolbar31, &QToolBar::actionTriggered, this, [this](QAction *a) { Toolbar31_Action(a); });
+    notesField->installEventFilter(this);
 }
 
 // ---- sizes --------------------------------------------------------------------
@@ -550,8 +564,24 @@ void SessionWindow::invbtncanvas_MouseExit()
 void SessionWindow::invbtncanvas_MouseUp()
 {
     invbtncanvas->setBackdrop(Pictures::invoiceIconSM());
-    if (!invoiceButtonPushed)
+    if (!invoiceButtonPushed) {
+        prepareInvoice();
         makeInvoice();
+    }
+}
+
+void SessionWindow::prepareInvoice()
+{
+    commitOpenEdits();
+    if (clientDetailsMissing && !m_toldClientMissing) {
+        m_toldClientMissing = true;
+        Dialogs::warning(this,
+                         QStringLiteral("The details of the client \u201c%1\u201d were not found.")
+                             .arg(clientNameLabel->text()),
+                         QStringLiteral("No client of that name is in the client list (it may have been renamed). "
+                                        "The invoice shows the client's name without an e-mail address, phone "
+                                        "number or address."));
+    }
 }
 
 void SessionWindow::Toolbar31_Open()
@@ -566,8 +596,10 @@ void SessionWindow::Toolbar31_Open()
 
 void SessionWindow::Toolbar31_Action(QAction *item)
 {
-    if (item && item->objectName() == QLatin1String("Invoice"))
+    if (item && item->objectName() == QLatin1String("Invoice")) {
+        prepareInvoice();
         makeInvoice();
+    }
 }
 
 // ---- rate -----------------------------------------------------------------------
@@ -995,6 +1027,35 @@ void SessionWindow::Event_Close()
     gFrontWindow = nullptr;
 }
 
+void SessionWindow::commitOpenEdits()
+{
+    for (ListBox *list : {sessionBox, flatRateListbox, paymentsListbox})
+        list->commitOpenEditor();
+}
+
+void SessionWindow::saveAfterEdit(const QPointer<QWidget> &focus)
+{
+    if (m_closing || m_closed)
+        return;   // closing saves by itself
+    // Saving takes the focus away from the lists; a click or Tab that ended
+    // the edit put it somewhere (`focus`), and there it stays. A cell editor
+    // that has just closed is not given it back.
+    saveProjectQuietly();
+    if (!focus || focus == focusWidget())
+        return;
+    for (ListBox *list : {sessionBox, flatRateListbox, paymentsListbox})
+        if (focus->parentWidget() == list->viewport())
+            return;
+    focus->setFocus();
+}
+
+bool SessionWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == notesField && event->type() == QEvent::FocusOut)
+        saveAfterEdit(focusWidget());
+    return QMainWindow::eventFilter(watched, event);
+}
+
 void SessionWindow::closeWithoutAsking()
 {
     m_skipQuestion = true;
@@ -1008,11 +1069,15 @@ void SessionWindow::closeEvent(QCloseEvent *event)
         event->accept();
         return;
     }
-    if (!m_skipQuestion && Event_CancelClose(false)) {
+    m_closing = true;
+    const bool keep = !m_skipQuestion && Event_CancelClose(false);
+    if (!keep)
+        Event_Close();
+    m_closing = false;
+    if (keep) {
         event->ignore();
         return;
     }
-    Event_Close();
     if (m_saveFailed) {
         event->ignore();
         return;

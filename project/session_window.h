@@ -14,6 +14,7 @@
 //   project/invoice_placeholder.cpp  the invoice (makeInvoice and its helpers),
 //                                until the invoice writer replaces it
 #include <QMainWindow>
+#include <QPointer>
 #include <QString>
 
 class ListBox;
@@ -125,6 +126,9 @@ public:
     QString clientName;
     QString clientEmail;
     QString clientPhone;
+    // The client's details were not found in the clients list when the
+    // window was opened; the first invoice says so.
+    bool clientDetailsMissing = false;
 
     // ---- control handlers: header band ------------------------------------------
     void Rectangle3_Open();
@@ -212,6 +216,12 @@ public:
     // read, nothing may be written); false: the save failed, the user was told
     // why, and closing now would lose changes.
     bool saveProject();
+    // As saveProject, but a problem already told is not told again (the
+    // saves that follow each finished edit).
+    bool saveProjectQuietly();
+    // Ends any cell edit still open in the sessions, flat-rate and payment
+    // lists, keeping what was typed (its amount and the totals follow).
+    void commitOpenEdits();
     // As saveProject, for closing: a failure is not told but given back.
     bool saveProjectOnClose(QString *problem, QString *why);
     // false: the file exists but could not be read; the user was told, and the
@@ -254,14 +264,23 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void changeEvent(QEvent *event) override;
 
 private:
     void buildForm();
     void connectHandlers();
     void setContentSizeLimits(QSize minimum, QSize maximum);
+    // A cell edit or the notes were finished: the project is saved, and the
+    // keyboard focus stays on `focus`, where the user put it.
+    void saveAfterEdit(const QPointer<QWidget> &focus);
+    // Before an invoice: the edits still open end, and a client whose
+    // details were not found is told about, once.
+    void prepareInvoice();
+    bool m_toldClientMissing = false;
     mutable QString m_managerRowName;   // the manager row's name when last found or written
     bool m_closed = false;
     bool m_saveFailed = false;
     bool m_skipQuestion = false;
+    bool m_closing = false;
 };

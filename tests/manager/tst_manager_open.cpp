@@ -161,7 +161,8 @@ private slots:
         QCOMPARE(names, QStringList{QFileInfo(file).fileName()});
     }
 
-    void clientWithoutMatchGivesEmptyDetails()
+    // The invoice names the project's client then, and tells the details are missing.
+    void clientWithoutMatchGivesOnlyTheCompanyName()
     {
         TempHome home;
         WindowsClosedAtEnd closed;
@@ -172,7 +173,8 @@ private slots:
         doubleClick(w, 0);
         SessionWindow *s = projectWindows().value(0);
         QVERIFY(s);
-        QCOMPARE(s->clientName, QString());
+        QCOMPARE(s->clientName, QString("Gone Ltd"));
+        QVERIFY(s->clientDetailsMissing);
         QCOMPARE(s->clientEmail, QString());
         QCOMPARE(w->clientListbox->ListIndex(), -1);
     }
