@@ -268,6 +268,10 @@ private slots:
         QTest::newRow("no minimum") << qint64(0) << "30.00" << "00:00" << "$0.00";
         QTest::newRow("15 minutes at 40") << qint64(15) << "40" << "00:15" << "$10.00";
         QTest::newRow("60 minutes at 50") << qint64(60) << "50" << "01:00" << "$50.00";
+        // The rate reads as the money cells read amounts; the row keeps it as typed.
+        QTest::newRow("60 minutes at 85,5") << qint64(60) << "85,5" << "01:00" << "$85.50";
+        QTest::newRow("30 minutes at 1.234,50") << qint64(30) << "1.234,50" << "00:30" << "$617.25";
+        QTest::newRow("60 minutes at 1,250") << qint64(60) << "1,250" << "01:00" << "$1,250.00";
     }
     void endWithoutStart()
     {
