@@ -739,13 +739,24 @@ void managerWindow::getProjectsList()
     const QStringList names = ProjectList::projectFileNames(gHRLFolder);
     const QString folder = gHRLFolder + QLatin1Char('/');
 
+    // The rows of projects open in a window show what the window holds.
+    QHash<QString, const SessionWindow *> held;
+    for (QWidget *top : QApplication::topLevelWidgets())
+        if (auto *s = qobject_cast<SessionWindow *>(top); s && s->isVisible() && !s->myFile.isEmpty()) {
+            const QFileInfo file(s->myFile);
+            if (QDir::cleanPath(file.absolutePath()) == QDir::cleanPath(gHRLFolder))
+                held.insert(file.fileName(), s);
+        }
+
     QList<QStringList> rows;
     rows.reserve(names.size());
     QByteArray buffer;   // every file is read into it in turn
     for (const QString &name : names) {
-        const QString amount = readProjectAmount(folder + name, buffer);
-        rows << ProjectList::rowCells(name, amount, int(rows.size()));
-        total = addMoneyCents(total, parseMoneyCents(amount), &overflow);
+        QStringList cells = ProjectList::rowCells(name, readProjectAmount(folder + name, buffer), int(rows.size()));
+        if (const SessionWindow *s = held.value(name))
+            s->fillManagerRow(cells);
+        total = addMoneyCents(total, parseMoneyCents(cells.at(ProjectList::Amount)), &overflow);
+        rows << cells;
     }
 
     // The rows go in in the order the list's own sort gives them (a stable

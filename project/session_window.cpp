@@ -775,6 +775,22 @@ int SessionWindow::managerRow() const
     return -1;
 }
 
+void SessionWindow::fillManagerRow(QStringList &cells) const
+{
+    if (cells.size() < 10)
+        return;
+    const int code = StatusPopup->currentIndex();
+    if (code >= 0)
+        cells[6] = Status::codeText(code);
+    bool ok = false;
+    const qint64 cents = parseMoneyCents(grandTotalLabel->text(), &ok);
+    if (ok) {
+        cells[5] = formatMoneyCents(cents);
+        cells[9] = cells[5];
+    }
+    m_managerRowName = QStringList{cells[6], cells[1], cells[3], cells[4], cells[2]}.join(QLatin1Char('|'));
+}
+
 void SessionWindow::StatusPopup_Change()
 {
     const int code = StatusPopup->currentIndex();

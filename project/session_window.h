@@ -253,6 +253,11 @@ public:
     // name of myFile, or the name the row had when this window last found or
     // wrote it. -1 while the manager window is closed or has no such row.
     int managerRow() const;
+    // The cells of this project's row as the manager builds its list anew
+    // from the files: the status and grand total this window holds replace
+    // those of its file (not yet saved, or not savable), and the row is
+    // this window's row from now on.
+    void fillManagerRow(QStringList &cells) const;
     // The manager's project list while the manager window is open, else nullptr.
     static ListBox *managerProjectList();
     // The file name a row of the manager's project list stands for.

@@ -422,8 +422,8 @@ private slots:
         QCOMPARE(f.w->ProjectListBox->cell(3, ProjectList::StatusCode), QString("1"));
         QVERIFY(QFile::exists(f.files.at(3)));
         if (savedAfterARebuild) {
-            f.w->Event_Activate();
-            QCOMPARE(f.w->ProjectListBox->cell(3, ProjectList::StatusCode), QString("0"));
+            f.w->Event_Activate();   // the rebuilt row shows the window's status
+            QCOMPARE(f.w->ProjectListBox->cell(3, ProjectList::StatusCode), QString("1"));
             QTest::mouseClick(f.open->startButton, Qt::LeftButton);
             QTest::mouseClick(f.open->endButton, Qt::LeftButton);
             QVERIFY(!QFile::exists(f.files.at(3)));
