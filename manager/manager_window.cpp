@@ -378,7 +378,12 @@ void managerWindow::connectControls()
     auto wire = [](PictureButton *b, auto down, auto exit, auto up, managerWindow *w) {
         b->mouseDown = [w, down](int x, int y) { return (w->*down)(x, y); };
         b->mouseExit = [w, exit]() { (w->*exit)(); };
-        b->mouseUp = [w, up](int x, int y) { (w->*up)(x, y); };
+        b->mouseUp = [w, up](int x, int y) {
+            // A client cell still being edited ends first: the button acts
+            // on the lists as the user sees them.
+            w->clientListbox->commitOpenEditor();
+            (w->*up)(x, y);
+        };
     };
     wire(ImportCanvas, &managerWindow::ImportCanvas_MouseDown, &managerWindow::ImportCanvas_MouseExit,
          &managerWindow::ImportCanvas_MouseUp, this);

@@ -6,6 +6,7 @@
 #include "app/canvas.h"
 #include "app/list_box.h"
 #include "documents/save_document.h"
+#include "manager/picture_button.h"
 #include "manager/project_name_window.h"
 #include "pdf_tools.h"
 #include "project/session_window.h"
@@ -191,6 +192,39 @@ private slots:
         QVERIFY2(dialogs.ok(), dialogs.failures());
         QCOMPARE(dialogs.seen().size(), 3);
         QVERIFY(again.contains("Acme - Website"));
+    }
+
+    // A client's company still being typed in the Clients tab is on the
+    // client list made by the button.
+    void aClientCellStillBeingTypedIsOnTheClientList()
+    {
+        REQUIRE_PDF_TOOLS();
+        TempHome home;
+        home.makeProgramFolders();
+        WindowsClosedAtEnd closed;
+        Fixture::write(gDataFolder + "/Clients", kClients);
+        managerWindow *m = shownManager();
+        QTabBar *bar = m->TabPanel1->tabBar();
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(1).center());
+        ListBox *list = m->clientListbox;
+        QCOMPARE(list->rowCount(), 1);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, cellCentre(list, 0, 0));
+        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, cellCentre(list, 0, 0));
+        QLineEdit *editor = list->activeCellEditor();
+        QVERIFY(editor);
+        editor->selectAll();
+        QTest::keyClicks(editor, "Zenith Works");
+
+        NoOpening quiet;
+        ScriptedDialogs dialogs;
+        const QString pdf = home.path() + "/Client List.pdf";
+        dialogs.saveFile(pdf);
+        click(m->ListCanvas);
+        QVERIFY2(dialogs.ok(), dialogs.failures());
+        const QString text = PdfTools::text(pdf);
+        QVERIFY2(text.contains("Zenith Works"), qPrintable(text));
+        QVERIFY2(!text.contains("Acme"), qPrintable(text));
+        QCOMPARE(list->cell(0, 0), QString("Zenith Works"));
     }
 };
 
