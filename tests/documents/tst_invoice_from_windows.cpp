@@ -10,6 +10,7 @@
 #include "manager/project_name_window.h"
 #include "pdf_tools.h"
 #include "project/session_window.h"
+#include "support/project_window.h"
 #include "support/scripted_dialogs.h"
 #include "support/temp_home.h"
 #include "support/test_main.h"
@@ -43,6 +44,20 @@ void click(QWidget *button)
 QPoint cellCentre(ListBox *list, int row, int column)
 {
     return list->visualRect(list->model()->index(row, column)).center();
+}
+
+// Double-clicks the cell and types `text` over what it holds, leaving its
+// editor open; false when no editor opened.
+bool startTyping(ListBox *list, int row, int column, const QString &text)
+{
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, cellCentre(list, row, column));
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, cellCentre(list, row, column));
+    QLineEdit *editor = list->activeCellEditor();
+    if (!editor)
+        return false;
+    editor->selectAll();
+    QTest::keyClicks(editor, text);
+    return true;
 }
 
 // The invoice of the window, saved to `pdf`; its text.
@@ -90,27 +105,12 @@ private slots:
                                                 "flatrate@#@2024-03-06@#@$20.00@#@Hosting@#@$20.00@#@",
                                                 "#####", "0", "100001", "$70.00", "", "#####", "", "#####", "50",
                                             }));
-        auto *w = new SessionWindow;
-        w->setTitle("Website");
-        w->StatusPopup->setCurrentIndex(0);
-        w->startDateField->setText("2024-03-05");
-        w->clientNameLabel->setText("Acme");
-        w->myFile = file;
-        gProjectOpening = true;
-        QVERIFY(w->loadProject(file));
-        gProjectOpening = false;
-        w->show();
+        SessionWindow *w = openProjectWindow(file);
         QVERIFY(QTest::qWaitForWindowExposed(w));
 
         QTabBar *bar = w->TabPanel1->tabBar();
         QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(1).center());
-        ListBox *list = w->flatRateListbox;
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, cellCentre(list, 0, 1));
-        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, cellCentre(list, 0, 1));
-        QLineEdit *editor = list->activeCellEditor();
-        QVERIFY(editor);
-        editor->selectAll();
-        QTest::keyClicks(editor, "99.90");
+        QVERIFY(startTyping(w->flatRateListbox, 0, 1, "99.90"));
 
         NoOpening quiet;
         ScriptedDialogs dialogs;
@@ -208,12 +208,7 @@ private slots:
         QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(1).center());
         ListBox *list = m->clientListbox;
         QCOMPARE(list->rowCount(), 1);
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, cellCentre(list, 0, 0));
-        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, cellCentre(list, 0, 0));
-        QLineEdit *editor = list->activeCellEditor();
-        QVERIFY(editor);
-        editor->selectAll();
-        QTest::keyClicks(editor, "Zenith Works");
+        QVERIFY(startTyping(list, 0, 0, "Zenith Works"));
 
         NoOpening quiet;
         ScriptedDialogs dialogs;
