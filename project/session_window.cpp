@@ -24,6 +24,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFileInfo>
+#include <QFocusEvent>
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QHeaderView>
@@ -1068,7 +1069,9 @@ void SessionWindow::saveAfterEdit(const QPointer<QWidget> &focus)
 
 bool SessionWindow::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == notesField && event->type() == QEvent::FocusOut)
+    // A context menu of the notes takes the focus only for a moment.
+    if (watched == notesField && event->type() == QEvent::FocusOut
+        && static_cast<QFocusEvent *>(event)->reason() != Qt::PopupFocusReason)
         saveAfterEdit(focusWidget());
     return QMainWindow::eventFilter(watched, event);
 }
