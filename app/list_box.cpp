@@ -438,6 +438,17 @@ QLineEdit *ListBox::activeCellEditor() const
     return m_editRow >= 0 ? m_editor.data() : nullptr;
 }
 
+bool ListBox::commitOpenEditor()
+{
+    QLineEdit *open = activeCellEditor();
+    if (!open)
+        return false;
+    QAbstractItemDelegate *d = itemDelegate();
+    emit d->commitData(open);
+    emit d->closeEditor(open, QAbstractItemDelegate::NoHint);
+    return true;
+}
+
 void ListBox::sortByColumnText(int column, Qt::SortOrder order)
 {
     if (column < 0 || column >= columnCount())
@@ -477,6 +488,8 @@ void ListBox::setColumnSortDirection(int column, Qt::SortOrder order)
 
 void ListBox::headerClicked(int column)
 {
+    // The rows move: an edit still open ends first, in the row it was made in.
+    commitOpenEditor();
     if (headerPressed && headerPressed(column))
         return;
     // The list's own header-click sort: a repeated click on the same heading

@@ -60,6 +60,9 @@ public:
     // ---- editing -------------------------------------------------------------
     void editCell(int row, int column);
     QLineEdit *activeCellEditor() const;   // the open cell editor, or nullptr
+    // Ends the open cell edit, if any, keeping what was typed (cellLostFocus
+    // is emitted as for any edit that ends); true when one was open.
+    bool commitOpenEditor();
     int editingRow() const { return m_editRow; }
     int editingColumn() const { return m_editColumn; }
 

@@ -197,6 +197,7 @@ bool save(SessionWindow *w, bool repeatWarnings)
 // ---- the project file ------------------------------------------------------------
 
 bool SessionWindow::saveProject() { return save(this, true); }
+bool SessionWindow::saveProjectQuietly() { return save(this, false); }
 
 bool SessionWindow::saveProjectOnClose(QString *problem, QString *why)
 {

@@ -435,7 +435,12 @@ void managerWindow::connectControls()
     auto wire = [](PictureButton *b, auto down, auto exit, auto up, managerWindow *w) {
         b->mouseDown = [w, down](int x, int y) { return (w->*down)(x, y); };
         b->mouseExit = [w, exit]() { (w->*exit)(); };
-        b->mouseUp = [w, up](int x, int y) { (w->*up)(x, y); };
+        b->mouseUp = [w, up](int x, int y) {
+            // A client cell still being edited ends first: the button acts
+            // on the lists as the user sees them.
+            w->clientListbox->commitOpenEditor();
+            (w->*up)(x, y);
+        };
     };
     wire(ImportCanvas, &managerWindow::ImportCanvas_MouseDown, &managerWindow::ImportCanvas_MouseExit,
          &managerWindow::ImportCanvas_MouseUp, this);
@@ -695,19 +700,8 @@ void managerWindow::ProjectListBox_DoubleClick()
     }
 
     auto *w = new SessionWindow();
-
-    // The client's details, as the Clients tab shows them for the client's
-    // row; of several rows with that company the first one counts.
     const QString client = cells.at(ProjectList::Client);
-    for (int n = clientListbox->rowCount() - 1; n >= 0; --n) {
-        if (clientListbox->cell(n, 0) != client)
-            continue;
-        clientListbox->setListIndex(n);
-        w->clientEmail = clientEmail->text();
-        w->clientAddress = ClientAddress->toPlainText();
-        w->clientPhone = ClientPhone->text();
-        w->clientName = clientListbox->cell(n, 1) + QLatin1Char(' ') + clientListbox->cell(n, 2);
-    }
+    giveClientDetails(w, client);
 
     w->setTitle(gProjectName);
     // A status cell that is no code 0-4 leaves the status menu as the form has it.
@@ -728,6 +722,30 @@ void managerWindow::ProjectListBox_DoubleClick()
     w->raise();
     w->activateWindow();
     gFrontWindow = w;
+}
+
+void managerWindow::giveClientDetails(SessionWindow *w, const QString &client)
+{
+    // As the Clients tab shows them for the client's row; of several rows
+    // with that company the first one counts.
+    bool found = false;
+    for (int n = clientListbox->rowCount() - 1; n >= 0; --n) {
+        if (clientListbox->cell(n, 0) != client)
+            continue;
+        clientListbox->setListIndex(n);
+        w->clientEmail = clientEmail->text();
+        w->clientAddress = ClientAddress->toPlainText();
+        w->clientPhone = ClientPhone->text();
+        w->clientName = clientListbox->cell(n, 1) + QLatin1Char(' ') + clientListbox->cell(n, 2);
+        found = true;
+    }
+    w->clientDetailsMissing = !found;
+    if (!found) {
+        w->clientName = client;
+        w->clientEmail.clear();
+        w->clientAddress.clear();
+        w->clientPhone.clear();
+    }
 }
 
 void managerWindow::ProjectListBox_Change()
@@ -794,13 +812,24 @@ void managerWindow::getProjectsList()
                                  .arg(refused.join(QLatin1Char('\n'))));
     }
 
+    // The rows of projects open in a window show what the window holds.
+    QHash<QString, const SessionWindow *> held;
+    for (QWidget *top : QApplication::topLevelWidgets())
+        if (auto *s = qobject_cast<SessionWindow *>(top); s && s->isVisible() && !s->myFile.isEmpty()) {
+            const QFileInfo file(s->myFile);
+            if (QDir::cleanPath(file.absolutePath()) == QDir::cleanPath(gHRLFolder))
+                held.insert(file.fileName(), s);
+        }
+
     QList<QStringList> rows;
     rows.reserve(names.size());
     QByteArray buffer;   // every file is read into it in turn
     for (const QString &name : names) {
-        const QString amount = readProjectAmount(folder + name, buffer);
-        rows << ProjectList::rowCells(name, amount, int(rows.size()));
-        total = addMoneyCents(total, parseMoneyCents(amount), &overflow);
+        QStringList cells = ProjectList::rowCells(name, readProjectAmount(folder + name, buffer), int(rows.size()));
+        if (const SessionWindow *s = held.value(name))
+            s->fillManagerRow(cells);
+        total = addMoneyCents(total, parseMoneyCents(cells.at(ProjectList::Amount)), &overflow);
+        rows << cells;
     }
 
     // The rows go in in the order the list's own sort gives them (a stable

@@ -204,6 +204,11 @@ public:
     QString projectFileOfRow(int row) const;
     // The open project window of a project file, nullptr when none is open.
     SessionWindow *openProjectWindow(const QString &file) const;
+    // Gives a project window being opened or created its client's details
+    // from the Clients tab (the first row of that company). A client that
+    // is not there leaves the company name as the invoice's client name, and
+    // the window tells so at its first invoice.
+    void giveClientDetails(SessionWindow *w, const QString &client);
 
 protected:
     void changeEvent(QEvent *event) override;

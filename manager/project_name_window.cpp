@@ -154,6 +154,8 @@ void ProjectNameWindow::PushButton1_Action()
     w->projectNumberLabel->setText(number);
     w->StatusPopup->setCurrentIndex(0);
     w->rateField->setText(gDefaultRate);
+    if (gManagerOpen)
+        single<managerWindow>()->giveClientDetails(w, client);
 
     // The first project file has no lines; the window fills it when it first
     // saves. It is made only where no file is, so no other project's file is

@@ -47,16 +47,18 @@
 
 namespace {
 
-// Money text puts the symbol right before the number; a digit, a sign, a
-// point or a comma in it would read back as part of the amount ("1" makes
-// $12.50 "112.50"), so the symbol may hold none of them.
+// Money text puts the symbol right before the number; a digit or a sign in
+// it would read back as part of the amount ("1" makes $12.50 "112.50"), so
+// the symbol may hold neither. A point or a comma may end it ("kr.", "Rs.",
+// "S/."): the amount after it always has its own decimal point, so such a
+// mark reads as the symbol's.
 class CurrencySymbolValidator : public QValidator {
 public:
     using QValidator::QValidator;
     State validate(QString &input, int &) const override
     {
         for (QChar c : std::as_const(input))
-            if (c.isDigit() || c == u'+' || c == u'-' || c == QChar(0x2212) || c == u'.' || c == u',')
+            if (c.isDigit() || c == u'+' || c == u'-' || c == QChar(0x2212))
                 return Invalid;
         return Acceptable;
     }
@@ -442,7 +444,7 @@ void PrefsWindow::connectHandlers()
     connect(currencyField, &QLineEdit::textChanged, this, &PrefsWindow::currencyField_TextChange);
     connect(currencyField, &QLineEdit::inputRejected, this, [this] {
         QToolTip::showText(currencyField->mapToGlobal(QPoint(0, currencyField->height())),
-                           QStringLiteral("A currency symbol cannot contain digits, signs, points or commas."), currencyField);
+                           QStringLiteral("A currency symbol cannot contain digits or signs."), currencyField);
     });
     connect(TextField1, &QLineEdit::textChanged, this, &PrefsWindow::TextField1_TextChange);
     connect(MInTimeField, &QLineEdit::textChanged, this, &PrefsWindow::MInTimeField_TextChange);

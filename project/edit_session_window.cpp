@@ -143,8 +143,16 @@ void EditSessionWindow1::SaveButton_Action()
                          QStringLiteral("A session can last at most 100,000 hours."));
         return;
     }
+    // The rate reads as the money cells read their amounts ("85,5" is 85.50).
+    bool rateRead = false;
+    const double rate = parseMoney(rateField->text(), &rateRead);
+    if (!rateRead && !rateField->text().trimmed().isEmpty()) {
+        Dialogs::warning(this, QStringLiteral("\u201c%1\u201d is not a rate.").arg(rateField->text()),
+                         QStringLiteral("Type the rate as a number, such as 85.50 or 85,50."));
+        return;
+    }
     const Stopwatch::Duration d = Stopwatch::readSessionTime(timeField->text());
-    const double amount = Stopwatch::amount(Stopwatch::readNumber(rateField->text()), d.hours, d.minutes);
+    const double amount = Stopwatch::amount(rate, d.hours, d.minutes);
     if (!std::isfinite(amount) || std::abs(amount) > fromCents(kMaxMoneyCents)) {
         Dialogs::warning(this, QStringLiteral("The amount of this session is too large."),
                          QStringLiteral("Time times rate may not exceed %1.").arg(formatMoneyCents(kMaxMoneyCents)));

@@ -24,6 +24,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFileInfo>
+#include <QFocusEvent>
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QHeaderView>
@@ -32,6 +33,7 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QPointer>
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
@@ -412,7 +414,11 @@ void SessionWindow::connectHandlers()
     connect(TabPanel1, &QTabWidget::currentChanged, this, [this] { TabPanel1_Change(); });
 
     connect(sessionBox, &ListBox::change, this, [this] { sessionBox_Change(); });
-    connect(sessionBox, &ListBox::cellLostFocus, this, [this](int r, int c) { sessionBox_CellLostFocus(r, c); });
+    connect(sessionBox, &ListBox::cellLostFocus, this, [this](int r, int c) {
+        const QPointer<QWidget> focus = focusWidget();
+        sessionBox_CellLostFocus(r, c);
+        saveAfterEdit(focus);
+    });
     sessionBox->cellKeyDown = [this](int r, int c, QChar k) { return sessionBox_CellKeyDown(r, c, k); };
     sessionBox->cellBackgroundPaint = [this](QPainter &g, int r, int c, const QRect &rect) {
         return sessionBox_CellBackgroundPaint(g, r, c, rect);
@@ -422,7 +428,11 @@ void SessionWindow::connectHandlers()
     connect(DeleteButton, &QPushButton::clicked, this, [this] { DeleteButton_Action(); });
 
     connect(flatRateListbox, &ListBox::change, this, [this] { flatRateListbox_Change(); });
-    connect(flatRateListbox, &ListBox::cellLostFocus, this, [this](int r, int c) { flatRateListbox_CellLostFocus(r, c); });
+    connect(flatRateListbox, &ListBox::cellLostFocus, this, [this](int r, int c) {
+        const QPointer<QWidget> focus = focusWidget();
+        flatRateListbox_CellLostFocus(r, c);
+        saveAfterEdit(focus);
+    });
     flatRateListbox->cellKeyDown = [this](int r, int c, QChar k) { return flatRateListbox_CellKeyDown(r, c, k); };
     flatRateListbox->cellBackgroundPaint = [this](QPainter &g, int r, int c, const QRect &rect) {
         return flatRateListbox_CellBackgroundPaint(g, r, c, rect);
@@ -432,7 +442,11 @@ void SessionWindow::connectHandlers()
     connect(DeleteFlatRateButton, &QPushButton::clicked, this, [this] { DeleteFlatRateButton_Action(); });
 
     connect(paymentsListbox, &ListBox::change, this, [this] { paymentsListbox_Change(); });
-    connect(paymentsListbox, &ListBox::cellLostFocus, this, [this](int r, int c) { paymentsListbox_CellLostFocus(r, c); });
+    connect(paymentsListbox, &ListBox::cellLostFocus, this, [this](int r, int c) {
+        const QPointer<QWidget> focus = focusWidget();
+        paymentsListbox_CellLostFocus(r, c);
+        saveAfterEdit(focus);
+    });
     paymentsListbox->cellKeyDown = [this](int r, int c, QChar k) { return paymentsListbox_CellKeyDown(r, c, k); };
     paymentsListbox->cellBackgroundPaint = [this](QPainter &g, int r, int c, const QRect &rect) {
         return paymentsListbox_CellBackgroundPaint(g, r, c, rect);
@@ -451,6 +465,7 @@ void SessionWindow::connectHandlers()
     connect(removeButton, &QPushButton::clicked, this, [this] { removeButton_Action(); });
 
     connect(Toolbar31, &QToolBar::actionTriggered, this, [this](QAction *a) { Toolbar31_Action(a); });
+    notesField->installEventFilter(this);
 }
 
 // ---- sizes --------------------------------------------------------------------
@@ -551,8 +566,24 @@ void SessionWindow::invbtncanvas_MouseExit()
 void SessionWindow::invbtncanvas_MouseUp()
 {
     invbtncanvas->setBackdrop(Pictures::invoiceIconSM());
-    if (!invoiceButtonPushed)
+    if (!invoiceButtonPushed) {
+        prepareInvoice();
         makeInvoice();
+    }
+}
+
+void SessionWindow::prepareInvoice()
+{
+    commitOpenEdits();
+    if (clientDetailsMissing && !m_toldClientMissing) {
+        m_toldClientMissing = true;
+        Dialogs::warning(this,
+                         QStringLiteral("The details of the client \u201c%1\u201d were not found.")
+                             .arg(clientNameLabel->text()),
+                         QStringLiteral("No client of that name is in the client list (it may have been renamed). "
+                                        "The invoice shows the client's name without an e-mail address, phone "
+                                        "number or address."));
+    }
 }
 
 void SessionWindow::Toolbar31_Open()
@@ -567,8 +598,10 @@ void SessionWindow::Toolbar31_Open()
 
 void SessionWindow::Toolbar31_Action(QAction *item)
 {
-    if (item && item->objectName() == QLatin1String("Invoice"))
+    if (item && item->objectName() == QLatin1String("Invoice")) {
+        prepareInvoice();
         makeInvoice();
+    }
 }
 
 // ---- rate -----------------------------------------------------------------------
@@ -589,6 +622,12 @@ void SessionWindow::rateField_TextChange()
 bool SessionWindow::sessionRunning() const
 {
     return Timer1->isActive();
+}
+
+bool SessionWindow::sessionTimed() const
+{
+    // Running or paused: only "End" turns the time on the stopwatch into a row.
+    return sessionRunning() || startButton->text() == QLatin1String("Resume");
 }
 
 void SessionWindow::startButton_Action()
@@ -639,7 +678,8 @@ void SessionWindow::addNewRow()
         Stopwatch::billedTime(hoursField->text(), minutesField->text(), secondsField->text(), gMinTime);
     sessionBox->setCell(row, 1, billed.time);
     sessionBox->setCell(row, 2, rateField->text());
-    const double rate = Stopwatch::readNumber(rateField->text());
+    // The rate reads as the money cells read their amounts ("85,5" is 85.50).
+    const double rate = parseMoney(rateField->text());
     const QString money = formatMoney(Stopwatch::amount(rate, billed.hours, billed.minutes));
     sessionBox->setCell(row, 3, money);
     sessionBox->setCell(row, 5, money);
@@ -655,7 +695,7 @@ void SessionWindow::updateSession()
     if (row < 0)
         return;
     const Stopwatch::Duration d = Stopwatch::readSessionTime(sessionBox->cell(row, 1));
-    const double rate = Stopwatch::readNumber(sessionBox->cell(row, 2));
+    const double rate = parseMoney(sessionBox->cell(row, 2));
     const QString money = formatMoney(Stopwatch::amount(rate, d.hours, d.minutes));
     sessionBox->setCell(row, 3, money);
     sessionBox->setCell(row, 5, money);
@@ -735,6 +775,22 @@ int SessionWindow::managerRow() const
         }
     }
     return -1;
+}
+
+void SessionWindow::fillManagerRow(QStringList &cells) const
+{
+    if (cells.size() < 10)
+        return;
+    const int code = StatusPopup->currentIndex();
+    if (code >= 0)
+        cells[6] = Status::codeText(code);
+    bool ok = false;
+    const qint64 cents = parseMoneyCents(grandTotalLabel->text(), &ok);
+    if (ok) {
+        cells[5] = formatMoneyCents(cents);
+        cells[9] = cells[5];
+    }
+    m_managerRowName = QStringList{cells[6], cells[1], cells[3], cells[4], cells[2]}.join(QLatin1Char('|'));
 }
 
 void SessionWindow::StatusPopup_Change()
@@ -950,10 +1006,17 @@ bool SessionWindow::_RenameProject_Action()
 
 bool SessionWindow::Event_CancelClose(bool)
 {
-    if (!sessionRunning())
+    if (!sessionTimed())
         return false;
+    const QString shown = hoursField->text() + QLatin1Char(':') + minutesField->text() + QLatin1Char(':')
+                          + secondsField->text();
+    const QString message = sessionRunning()
+        ? QStringLiteral("There is a session running. Are you sure you want to close the project?")
+        : QStringLiteral("There is a session paused. Are you sure you want to close the project?");
     const bool close = Dialogs::confirm(
-        nullptr, QStringLiteral("There is a session running. Are you sure you want to close the project?"), {},
+        nullptr, message,
+        QStringLiteral("The time timed so far (%1) will be lost unless you end the session with \"End\" first.")
+            .arg(shown),
         QStringLiteral("Close"));
     return !close;
 }
@@ -983,6 +1046,37 @@ void SessionWindow::Event_Close()
     gFrontWindow = nullptr;
 }
 
+void SessionWindow::commitOpenEdits()
+{
+    for (ListBox *list : {sessionBox, flatRateListbox, paymentsListbox})
+        list->commitOpenEditor();
+}
+
+void SessionWindow::saveAfterEdit(const QPointer<QWidget> &focus)
+{
+    if (m_closing || m_closed)
+        return;   // closing saves by itself
+    // Saving takes the focus away from the lists; a click or Tab that ended
+    // the edit put it somewhere (`focus`), and there it stays. A cell editor
+    // that has just closed is not given it back.
+    saveProjectQuietly();
+    if (!focus || focus == focusWidget())
+        return;
+    for (ListBox *list : {sessionBox, flatRateListbox, paymentsListbox})
+        if (focus->parentWidget() == list->viewport())
+            return;
+    focus->setFocus();
+}
+
+bool SessionWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    // A context menu of the notes takes the focus only for a moment.
+    if (watched == notesField && event->type() == QEvent::FocusOut
+        && static_cast<QFocusEvent *>(event)->reason() != Qt::PopupFocusReason)
+        saveAfterEdit(focusWidget());
+    return QMainWindow::eventFilter(watched, event);
+}
+
 void SessionWindow::closeWithoutAsking()
 {
     m_skipQuestion = true;
@@ -996,11 +1090,15 @@ void SessionWindow::closeEvent(QCloseEvent *event)
         event->accept();
         return;
     }
-    if (!m_skipQuestion && Event_CancelClose(false)) {
+    m_closing = true;
+    const bool keep = !m_skipQuestion && Event_CancelClose(false);
+    if (!keep)
+        Event_Close();
+    m_closing = false;
+    if (keep) {
         event->ignore();
         return;
     }
-    Event_Close();
     if (m_saveFailed) {
         event->ignore();
         return;

@@ -13,6 +13,7 @@
 //                                flat-rate and payment lists' handlers
 //   documents/invoice_window.cpp the invoice (makeInvoice and its helpers)
 #include <QMainWindow>
+#include <QPointer>
 #include <QString>
 
 class ListBox;
@@ -124,6 +125,9 @@ public:
     QString clientName;
     QString clientEmail;
     QString clientPhone;
+    // The client's details were not found in the clients list when the
+    // window was opened; the first invoice says so.
+    bool clientDetailsMissing = false;
 
     // ---- control handlers: header band ------------------------------------------
     void Rectangle3_Open();
@@ -211,6 +215,12 @@ public:
     // read, nothing may be written); false: the save failed, the user was told
     // why, and closing now would lose changes.
     bool saveProject();
+    // As saveProject, but a problem already told is not told again (the
+    // saves that follow each finished edit).
+    bool saveProjectQuietly();
+    // Ends any cell edit still open in the sessions, flat-rate and payment
+    // lists, keeping what was typed (its amount and the totals follow).
+    void commitOpenEdits();
     // As saveProject, for closing: a failure is not told but given back.
     bool saveProjectOnClose(QString *problem, QString *why);
     // false: the file exists but could not be read; the user was told, and the
@@ -227,6 +237,8 @@ public:
     void setTitle(const QString &title) { setWindowTitle(title); }
     // The stopwatch runs (not stopped, not paused).
     bool sessionRunning() const;
+    // A session is being timed: the stopwatch runs or is paused.
+    bool sessionTimed() const;
     bool isCompact() const;
     // Size of the window's content area (below the menu bar), in points.
     QSize contentSize() const;
@@ -240,6 +252,11 @@ public:
     // name of myFile, or the name the row had when this window last found or
     // wrote it. -1 while the manager window is closed or has no such row.
     int managerRow() const;
+    // The cells of this project's row as the manager builds its list anew
+    // from the files: the status and grand total this window holds replace
+    // those of its file (not yet saved, or not savable), and the row is
+    // this window's row from now on.
+    void fillManagerRow(QStringList &cells) const;
     // The manager's project list while the manager window is open, else nullptr.
     static ListBox *managerProjectList();
     // The file name a row of the manager's project list stands for.
@@ -251,14 +268,23 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void changeEvent(QEvent *event) override;
 
 private:
     void buildForm();
     void connectHandlers();
     void setContentSizeLimits(QSize minimum, QSize maximum);
+    // A cell edit or the notes were finished: the project is saved, and the
+    // keyboard focus stays on `focus`, where the user put it.
+    void saveAfterEdit(const QPointer<QWidget> &focus);
+    // Before an invoice: the edits still open end, and a client whose
+    // details were not found is told about, once.
+    void prepareInvoice();
+    bool m_toldClientMissing = false;
     mutable QString m_managerRowName;   // the manager row's name when last found or written
     bool m_closed = false;
     bool m_saveFailed = false;
     bool m_skipQuestion = false;
+    bool m_closing = false;
 };

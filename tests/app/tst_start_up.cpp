@@ -12,6 +12,7 @@
 #include "app/pictures.h"
 #include "app/product.h"
 #include "app/single_window.h"
+#include "app/ticks.h"
 #include "app/splash_window.h"
 #include "manager/manager_window.h"
 #include "project/session_window.h"
@@ -25,7 +26,10 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
+#include <QPointer>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
 #include <QWindow>
 #include <QTimer>
@@ -509,6 +513,43 @@ private slots:
         QCOMPARE(running->asked, 2);
         QVERIFY(!gManagerOpen);
         QCOMPARE(lineCount(prefs), 23);
+    }
+
+    // Quit from the menu with a paused stopwatch: asked, and Cancel keeps the
+    // window and its time; "Close" lets the quit go on.
+    void aPausedSessionAsksBeforeTheQuit()
+    {
+        TempHome home;
+        Ticks::useManualClock(true);
+        ScriptedDialogs dialogs;
+        App app;
+        QVERIFY(app.Event_Open());
+        existing<SplashWindow>()->Timer1_Action();
+        existing<managerWindow>()->Timer1->stop();
+        flushDeletes();
+        QPointer<SessionWindow> project = new SessionWindow;
+        project->setTitle("Website");
+        project->show();
+        QTest::mouseClick(project->startButton, Qt::LeftButton);
+        Ticks::advanceSeconds(75);
+        QTest::mouseClick(project->startButton, Qt::LeftButton);   // Pause
+
+        dialogs.confirm("There is a session paused. Are you sure you want to close the project?", false);
+        MainMenuBar::dispatch("FileQuit");
+        QVERIFY2(dialogs.ok(), dialogs.failures());
+        QVERIFY(dialogs.seen().at(0).explanation.contains("(00:01:15) will be lost"));
+        QVERIFY(!app.hasQuit());
+        QVERIFY(project && project->isVisible());
+        QCOMPARE(project->startButton->text(), QString("Resume"));
+        QCOMPARE(project->secondsField->text(), QString("15"));
+
+        dialogs.confirm("There is a session paused.", true);
+        MainMenuBar::dispatch("FileQuit");
+        QVERIFY2(dialogs.ok(), dialogs.failures());
+        QVERIFY(app.hasQuit());
+        flushDeletes();
+        QVERIFY(project.isNull());
+        Ticks::useManualClock(false);
     }
 
     void closingTheLastWindowQuits()

@@ -422,8 +422,8 @@ private slots:
         QCOMPARE(f.w->ProjectListBox->cell(3, ProjectList::StatusCode), QString("1"));
         QVERIFY(QFile::exists(f.files.at(3)));
         if (savedAfterARebuild) {
-            f.w->Event_Activate();
-            QCOMPARE(f.w->ProjectListBox->cell(3, ProjectList::StatusCode), QString("0"));
+            f.w->Event_Activate();   // the rebuilt row shows the window's status
+            QCOMPARE(f.w->ProjectListBox->cell(3, ProjectList::StatusCode), QString("1"));
             QTest::mouseClick(f.open->startButton, Qt::LeftButton);
             QTest::mouseClick(f.open->endButton, Qt::LeftButton);
             QVERIFY(!QFile::exists(f.files.at(3)));
@@ -539,17 +539,26 @@ private slots:
         }
     }
 
+    void windowThatStaysOpenStopsTheArchiving_data()
+    {
+        QTest::addColumn<bool>("paused");
+        QTest::newRow("running") << false;
+        QTest::newRow("paused") << true;
+    }
     void windowThatStaysOpenStopsTheArchiving()
     {
+        QFETCH(bool, paused);
         OneProjectOpen f(6);
         QVERIFY(f.open);
         QTest::mouseClick(f.open->startButton, Qt::LeftButton);
-        QVERIFY(f.open->sessionRunning());
+        if (paused)
+            QTest::mouseClick(f.open->startButton, Qt::LeftButton);
+        QCOMPARE(f.open->sessionRunning(), !paused);
 
         select(f.w->ProjectListBox, {2, 6});
         ScriptedDialogs dialogs;
         dialogs.chooseFolder(f.archive)
-            .confirm("There is a session running.", false)
+            .confirm(paused ? "There is a session paused." : "There is a session running.", false)
             .message("No project was archived.");
         f.w->_FileArchiveProjects_Action();
         QVERIFY2(dialogs.ok(), dialogs.failures());
@@ -558,6 +567,7 @@ private slots:
         QCOMPARE(filesIn(f.archive), QStringList());
         QVERIFY(QFile::exists(f.files.at(2)) && QFile::exists(f.files.at(6)));
         QCOMPARE(f.w->ProjectListBox->rowCount(), 10);
+        QCOMPARE(f.open->startButton->text(), paused ? QString("Resume") : QString("Pause"));
         f.open->Timer1->stop();
     }
 };

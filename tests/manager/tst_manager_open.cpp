@@ -161,7 +161,8 @@ private slots:
         QCOMPARE(names, QStringList{QFileInfo(file).fileName()});
     }
 
-    void clientWithoutMatchGivesEmptyDetails()
+    // The invoice names the project's client then, and tells the details are missing.
+    void clientWithoutMatchGivesOnlyTheCompanyName()
     {
         TempHome home;
         WindowsClosedAtEnd closed;
@@ -172,7 +173,8 @@ private slots:
         doubleClick(w, 0);
         SessionWindow *s = projectWindows().value(0);
         QVERIFY(s);
-        QCOMPARE(s->clientName, QString());
+        QCOMPARE(s->clientName, QString("Gone Ltd"));
+        QVERIFY(s->clientDetailsMissing);
         QCOMPARE(s->clientEmail, QString());
         QCOMPARE(w->clientListbox->ListIndex(), -1);
     }
@@ -249,7 +251,7 @@ private slots:
         QTest::keyClick(s->StatusPopup, Qt::Key_Down);
         if (rebuilt) {
             w->Event_Activate();   // the user looks at the manager meanwhile
-            QCOMPARE(w->ProjectListBox->cell(0, 6), QString("0"));
+            QCOMPARE(w->ProjectListBox->cell(0, 6), QString("1"));   // as the window holds it
         }
         QTest::mouseClick(s->startButton, Qt::LeftButton);
         QTest::mouseClick(s->endButton, Qt::LeftButton);
@@ -281,8 +283,9 @@ private slots:
     }
 
     // A status change, then the manager rebuilds its list from the files
-    // (the row still has the old status), then a save renames the file: the
-    // window goes on writing its amount and status into that row.
+    // (the row shows the window's status, not its file's), then a save
+    // renames the file: the window goes on writing its amount and status
+    // into that row.
     void theWindowKeepsItsRowAfterTheListIsRebuilt()
     {
         TempHome home;
@@ -300,7 +303,7 @@ private slots:
         QTest::keyClick(s->StatusPopup, Qt::Key_Down);   // In Progress -> the next status
         QCOMPARE(s->StatusPopup->currentIndex(), 1);
         w->Event_Activate();   // the manager comes to the front and rebuilds its list
-        QCOMPARE(w->ProjectListBox->cell(rowOf(w, "Website"), ProjectList::StatusCode), QString("0"));
+        QCOMPARE(w->ProjectListBox->cell(rowOf(w, "Website"), ProjectList::StatusCode), QString("1"));
 
         auto addFlatRate = [s](const char *amount) {
             s->TabPanel1->setCurrentIndex(1);

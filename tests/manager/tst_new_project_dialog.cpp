@@ -381,6 +381,7 @@ private slots:
         Windows windows;
         gInvoiceNumber = 104;
         gDefaultRate = "65.00";
+        Fixture::write(gDataFolder + "/Clients", kClients);   // the manager's client list too
         managerWindow *m = single<managerWindow>();
         const int rowsBefore = m->ProjectListBox->rowCount();
         ProjectNameWindow *d = openDialog(kClients);
@@ -414,7 +415,9 @@ private slots:
         QCOMPARE(w->statusHistoryBox->rowCount(), 0);
         QVERIFY(w->notesField->toPlainText().isEmpty());
         QCOMPARE(w->resourceListbox->rowCount(), 0);
-        QVERIFY(w->clientName.isEmpty());
+        // The client's details, as an opened project gets them.
+        QCOMPARE(w->clientName, QString("Bob Jones"));
+        QVERIFY(!w->clientDetailsMissing);
         QVERIFY(w->clientEmail.isEmpty());
         QVERIFY(w->clientAddress.isEmpty());
         QVERIFY(w->clientPhone.isEmpty());

@@ -329,8 +329,15 @@ private slots:
         QCOMPARE(entries(other + "/Data"), QStringList());
     }
 
+    void aWindowThatStaysOpenStopsTheSwitch_data()
+    {
+        QTest::addColumn<bool>("paused");
+        QTest::newRow("running") << false;
+        QTest::newRow("paused") << true;
+    }
     void aWindowThatStaysOpenStopsTheSwitch()
     {
+        QFETCH(bool, paused);
         TempHome home;
         home.makeProgramFolders();
         const QString dropbox = home.path() + "/Dropbox";
@@ -341,12 +348,14 @@ private slots:
         QPointer<SessionWindow> project = openTheProject();
         QVERIFY(project);
         QTest::mouseClick(project->startButton, Qt::LeftButton);
-        QVERIFY(project->sessionRunning());
+        if (paused)
+            QTest::mouseClick(project->startButton, Qt::LeftButton);
+        QCOMPARE(project->sessionRunning(), !paused);
         const auto before = contents(gHRLFolder);
 
         PrefsWindow *w = open();
         ScriptedDialogs d;
-        d.confirm("There is a session running.", false).message("Your data was not moved to the Dropbox folder.");
+        d.confirm(paused ? "There is a session paused." : "There is a session running.", false).message("Your data was not moved to the Dropbox folder.");
         click(w->RadioButton7);
         QVERIFY2(d.ok(), d.failures());
         QVERIFY(d.seen().at(1).explanation.contains("\"Website\""));
@@ -356,6 +365,7 @@ private slots:
         QCOMPARE(entries(dropbox), QStringList());
         QVERIFY(w->RadioButton8->isChecked());
         QVERIFY(!w->RadioButton7->isChecked());
+        QCOMPARE(project->startButton->text(), paused ? QString("Resume") : QString("Pause"));
         project->Timer1->stop();
     }
 

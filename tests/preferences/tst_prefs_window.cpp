@@ -129,9 +129,10 @@ private slots:
         QVERIFY(!QFile::exists(prefsPath()));
     }
 
-    // A symbol with a digit, a sign, a point or a comma would read back as
-    // part of every amount written with it: such characters are refused, as
-    // typed or pasted, and the user is told why.
+    // A symbol with a digit or a sign would read back as part of every amount
+    // written with it: such characters are refused, as typed or pasted, and
+    // the user is told why. Symbols ending in a point are the usual ones of
+    // several currencies; their amounts read back whole.
     void currencySymbolRefusesWhatWouldReadAsAnAmount_data()
     {
         QTest::addColumn<QString>("typed");
@@ -141,8 +142,11 @@ private slots:
         QTest::newRow("digit after a letter") << "R1" << "R" << true;
         QTest::newRow("plus") << "+" << "$" << true;
         QTest::newRow("minus") << "-" << "$" << true;
-        QTest::newRow("point") << "kr." << "kr" << true;
-        QTest::newRow("comma") << "," << "$" << true;
+        QTest::newRow("minus sign") << "\u2212" << "$" << true;
+        QTest::newRow("krone") << "kr." << "kr." << false;
+        QTest::newRow("rupee") << "Rs." << "Rs." << false;
+        QTest::newRow("sol") << "S/." << "S/." << false;
+        QTest::newRow("comma") << "kr," << "kr," << false;
         QTest::newRow("letters and a blank") << "CHF " << "CHF " << false;
         QTest::newRow("euro") << "€" << "€" << false;
     }
@@ -170,7 +174,7 @@ private slots:
         }
         QCOMPARE(w->currencyField->text(), symbol);
         QCOMPARE(gCurrency, symbol);
-        QCOMPARE(QToolTip::isVisible() && QToolTip::text().contains("cannot contain digits"), refused);
+        QCOMPARE(QToolTip::isVisible() && QToolTip::text().contains("cannot contain digits or signs"), refused);
         gCurrency = symbol;
         QCOMPARE(formatMoneyCents(1250), symbol + "12.50");
         QCOMPARE(parseMoneyCents(formatMoneyCents(1250)), qint64(1250));

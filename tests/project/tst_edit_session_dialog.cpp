@@ -117,7 +117,12 @@ private slots:
         QTest::newRow("minutes beyond the bound") << "0:6000001" << "50" << "The time is too long." << "";
         QTest::newRow("just beyond") << "100000:01" << "1" << "The time is too long." << "";
         QTest::newRow("the bound itself") << "100000:00" << "50" << "" << "$5,000,000.00";
-        QTest::newRow("rate too large") << "2:00" << "1e300" << "The amount of this session is too large." << "";
+        QTest::newRow("rate too large") << "2:00" << "999999999999999" << "The amount of this session is too large." << "";
+        QTest::newRow("rate that is no number") << "2:00" << "1e300" << "\u201c1e300\u201d is not a rate." << "";
+        // The rate reads as the money cells read amounts.
+        QTest::newRow("decimal comma") << "2:00" << "85,5" << "" << "$171.00";
+        QTest::newRow("grouped with a decimal point") << "1:30" << "1,234.50" << "" << "$1,851.75";
+        QTest::newRow("grouped with a decimal comma") << "1:00" << "1.234,50" << "" << "$1,234.50";
         QTest::newRow("largest amount") << "1:00" << "999999999999999" << "" << "$999,999,999,999,999.00";
     }
     void timesAndAmountsBeyondTheBoundAreRefused()

@@ -268,6 +268,10 @@ private slots:
         QTest::newRow("no minimum") << qint64(0) << "30.00" << "00:00" << "$0.00";
         QTest::newRow("15 minutes at 40") << qint64(15) << "40" << "00:15" << "$10.00";
         QTest::newRow("60 minutes at 50") << qint64(60) << "50" << "01:00" << "$50.00";
+        // The rate reads as the money cells read amounts; the row keeps it as typed.
+        QTest::newRow("60 minutes at 85,5") << qint64(60) << "85,5" << "01:00" << "$85.50";
+        QTest::newRow("30 minutes at 1.234,50") << qint64(30) << "1.234,50" << "00:30" << "$617.25";
+        QTest::newRow("60 minutes at 1,250") << qint64(60) << "1,250" << "01:00" << "$1,250.00";
     }
     void endWithoutStart()
     {
@@ -670,47 +674,91 @@ private slots:
         QVERIFY(gFrontWindow.isNull());
     }
 
-    void closingAStoppedOrPausedWindowAsksNothing()
+    void closingAStoppedWindowAsksNothing()
     {
         ScriptedDialogs d;
         QTest::mouseClick(w->startButton, Qt::LeftButton);
-        QTest::mouseClick(w->startButton, Qt::LeftButton);   // paused
+        Ticks::advanceSeconds(90);
+        QTest::mouseClick(w->endButton, Qt::LeftButton);   // the time is a row now
         QVERIFY(w->close());
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(w.isNull());
         QVERIFY2(d.ok(), d.failures());
     }
 
-    void closingARunningSessionAsks()
+    // Running or paused, the timed time is only on the stopwatch: closing
+    // asks, says it will be lost, and Cancel keeps it ticking from where it was.
+    void closingATimedSessionAsks_data()
     {
+        QTest::addColumn<bool>("paused");
+        QTest::addColumn<QString>("question");
+        QTest::newRow("running") << false << "There is a session running. Are you sure you want to close the project?";
+        QTest::newRow("paused") << true << "There is a session paused. Are you sure you want to close the project?";
+    }
+    void closingATimedSessionAsks()
+    {
+        QFETCH(bool, paused);
+        QFETCH(QString, question);
+        w->rateField->setText("60");
         QTest::mouseClick(w->startButton, Qt::LeftButton);
+        Ticks::advanceSeconds(12 * 60 + 3);
+        if (paused) {
+            QTest::mouseClick(w->startButton, Qt::LeftButton);
+            Ticks::advanceSeconds(3600);   // paused time never counts
+        }
         gFrontWindow = w.data();
         ScriptedDialogs d;
-        d.confirm("There is a session running. Are you sure you want to close the project?", false);
+        d.confirm(question, false);
         QVERIFY(!w->close());
-        QVERIFY(w->isVisible());
-        QVERIFY(w->Timer1->isActive());
-        QCOMPARE(w->startButton->text(), QString("Pause"));
-        QCOMPARE(gFrontWindow.data(), w.data());
-        d.confirm("There is a session running. Are you sure you want to close the project?", true);
-        QVERIFY(w->close());
         QVERIFY2(d.ok(), d.failures());
         QCOMPARE(d.seen().at(0).action, QString("Close"));
+        QCOMPARE(d.seen().at(0).explanation,
+                 QString("The time timed so far (00:12:03) will be lost unless you end the session with \"End\" first."));
+        QVERIFY(w->isVisible());
+        QCOMPARE(gFrontWindow.data(), w.data());
+        QCOMPARE(w->Timer1->isActive(), !paused);
+        QCOMPARE(w->startButton->text(), paused ? QString("Resume") : QString("Pause"));
+        QCOMPARE(w->sessionBox->ListCount(), 0);
+        if (paused)
+            QTest::mouseClick(w->startButton, Qt::LeftButton);   // Resume
+        Ticks::advanceSeconds(60);
+        QCOMPARE(w->hoursField->text() + ":" + w->minutesField->text() + ":" + w->secondsField->text(),
+                 QString("00:13:03"));
+        QTest::mouseClick(w->endButton, Qt::LeftButton);
+        QCOMPARE(w->sessionBox->cell(0, 1), QString("00:13"));
+
+        // Timed again and closed with "Close": the window goes.
+        QTest::mouseClick(w->startButton, Qt::LeftButton);
+        if (paused)
+            QTest::mouseClick(w->startButton, Qt::LeftButton);
+        d.confirm(question, true);
+        QVERIFY(w->close());
+        QVERIFY2(d.ok(), d.failures());
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(w.isNull());
         QVERIFY(gFrontWindow.isNull());
     }
 
+    void cancellingTheQuestionStopsAQuit_data()
+    {
+        QTest::addColumn<bool>("paused");
+        QTest::newRow("running") << false;
+        QTest::newRow("paused") << true;
+    }
     void cancellingTheQuestionStopsAQuit()
     {
+        QFETCH(bool, paused);
         QTest::mouseClick(w->startButton, Qt::LeftButton);
+        if (paused)
+            QTest::mouseClick(w->startButton, Qt::LeftButton);
         ScriptedDialogs d;
-        d.confirm("There is a session running", false);
+        d.confirm(paused ? "There is a session paused" : "There is a session running", false);
         QApplication::closeAllWindows();
         QVERIFY2(d.ok(), d.failures());
         QVERIFY(w);
         QVERIFY(w->isVisible());
-        QVERIFY(w->Timer1->isActive());
+        QCOMPARE(w->Timer1->isActive(), !paused);
+        w->Timer1->stop();
     }
 
     void theRenameCommandOfTheWindowInFrontOpensTheRenameWindow()
