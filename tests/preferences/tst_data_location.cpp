@@ -284,6 +284,28 @@ private slots:
         QTRY_COMPARE(hold.askedToComeForward, 1);
     }
 
+    void aReadOnlyFolderTakenIntoUseIsHeldByTheSocketAlone()
+    {
+        TempHome home;
+        home.makeProgramFolders();
+        RunningHold hold;
+        QVERIFY(hold.taken);
+        const QString former = gDataFolder;
+        const QString other = home.path() + "/Dropbox/Hourloom/Data";
+        QVERIFY(QDir().mkpath(other));
+        QVERIFY(::chmod(QFile::encodeName(other).constData(), 0555) == 0);
+        const auto writable = qScopeGuard([other] { ::chmod(QFile::encodeName(other).constData(), 0755); });
+        if (::access(QFile::encodeName(other).constData(), W_OK) == 0)
+            QSKIP("this user may write into a read-only folder");
+        QVERIFY(SingleInstance::handOver(former, other));
+        // No lock file can be made there, and none of this run stays behind.
+        QVERIFY(!QFileInfo::exists(lockIn(other)));
+        QVERIFY(!QFileInfo::exists(lockIn(former)));
+        QVERIFY(!SingleInstance::askRunningCopyToComeForward(former));
+        QVERIFY(SingleInstance::askRunningCopyToComeForward(other));
+        QTRY_COMPARE(hold.askedToComeForward, 1);
+    }
+
     void aFolderAlreadyThereThatAnotherCopyHoldsIsNotTaken()
     {
         TempHome home;
