@@ -67,17 +67,6 @@ QMap<QString, QByteArray> fillProgramFolder()
     return contents(gHRLFolder);
 }
 
-// True when another open of the file cannot lock it: someone holds it.
-bool isHeld(const QString &path)
-{
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    const bool held = ::flock(fd, LOCK_EX | LOCK_NB) != 0;
-    ::close(fd);
-    return held;
-}
-
 QString lockIn(const QString &dataFolder)
 {
     return QDir(dataFolder).filePath(Folders::lockFileName());
