@@ -21,7 +21,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         Fuzz::expect(f.open(QIODevice::WriteOnly | QIODevice::Truncate), "the lock file can be written");
         f.write(content);
     }
-    const bool live = Folders::namesLiveCopy(content);
     const Folders::LockResult result = Folders::lockDataFolder(folder.path());
     // Nothing else holds it here: content alone never stops a start where
     // the file system has locks.
@@ -34,6 +33,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     Folders::unlockDataFolder();
     Fuzz::expect(!QFileInfo::exists(path), "letting the lock go removes its file");
     Fuzz::expect(!Folders::namesLiveCopy(Folders::lockFileContent()), "this run is not another copy");
-    (void)live;
     return 0;
 }
