@@ -71,7 +71,8 @@ App::~App()
     for (const char *name : kAppItems)
         MainMenuBar::removeAppHandler(QLatin1String(name));
     MainMenuBar::setQuitAction({});
-    Folders::unlockDataFolder();
+    if (m_holdsLock)
+        Folders::unlockDataFolder();
     if (s_instance == this)
         s_instance = nullptr;
     s_quitting = false;
@@ -115,10 +116,11 @@ bool App::Event_Open()
     }
 
     // One copy of the program per data folder: a second start changes
-    // nothing and ends.
-    QString lockProblem;
-    switch (Folders::lockDataFolder(gDataFolder, &lockProblem)) {
-    case Folders::LockResult::HeldElsewhere:
+    // nothing and ends. The folder's name in the socket namespace is taken
+    // first: it holds even where the lock file cannot be made.
+    auto *listener = new SingleInstance::Listener(gDataFolder, [this] { comeForward(); }, this);
+    const auto alreadyRunning = [this, listener] {
+        delete listener;   // never answer our own question
         // The running copy comes to the front; where it cannot be reached
         // the user is told.
         if (!SingleInstance::askRunningCopyToComeForward(gDataFolder)) {
@@ -128,12 +130,31 @@ bool App::Event_Open()
         m_exitStatus = 0;
         m_quit = true;
         return false;
+    };
+    if (listener->claim() == SingleInstance::Listener::Claim::InUse)
+        return alreadyRunning();
+    QString lockProblem;
+    switch (Folders::lockDataFolder(gDataFolder, &lockProblem)) {
+    case Folders::LockResult::HeldElsewhere:
+        return alreadyRunning();
     case Folders::LockResult::Failed:
-        // Nothing can be saved there either; the windows say so when they try.
+        if (!listener->isListening()) {
+            // Neither lock holds: another copy could start beside this one.
+            delete listener;
+            qCritical("Hourloom: cannot lock %s: %s", qPrintable(gDataFolder), qPrintable(lockProblem));
+            Dialogs::warning(nullptr, QStringLiteral("Hourloom cannot make sure that it runs only once."),
+                             QStringLiteral("%1\n%2\nNothing has been changed. Hourloom will quit now.")
+                                 .arg(gDataFolder, lockProblem));
+            m_exitStatus = 1;
+            m_quit = true;
+            return false;
+        }
+        // The socket's name holds the folder; nothing can be saved in it
+        // either, and the windows say so when they try.
         qWarning("Hourloom: cannot lock %s: %s", qPrintable(gDataFolder), qPrintable(lockProblem));
         break;
     case Folders::LockResult::Taken:
-        new SingleInstance::Listener(gDataFolder, [this] { comeForward(); }, this);
+        m_holdsLock = true;
         break;
     }
     cleanUpAfterCrash(gHRLFolder, gDataFolder);

@@ -63,6 +63,7 @@ private:
 
     int m_exitStatus = 0;
     bool m_opened = false;
+    bool m_holdsLock = false;   // the data folder's lock file is this run's
     bool m_quit = false;
     bool m_lastWindowCheckPending = false;
 };

@@ -16,18 +16,34 @@ QString child(const QString &folder, const QString &name);
 
 // ---- one copy of the program per data folder ----------------------------------
 enum class LockResult { Taken, HeldElsewhere, Failed };
-// Takes the program's lock (a QLockFile named for this computer, see
-// lockFileName()) in the data folder and holds it until unlockDataFolder()
-// or the end of the program.
-// HeldElsewhere: another running copy holds it. A lock left by a run that
-// crashed is taken over. Failed: the lock file cannot be made (a read-only
-// folder, say); `error` says why.
+// Takes the program's lock file (lockFileName()) in the data folder and holds
+// it until unlockDataFolder() or the end of the program. The file is held by
+// a lock on its open file (flock), which the system lets go when the program
+// ends, however it ends; its content (lockFileContent()) says who holds it.
+// HeldElsewhere: a running program holds it (on a file system without locks:
+// its content names a live copy of this program on this computer). Anything
+// else (empty, junk, a pid that is gone or another program's, a lock left by
+// a crash, whatever its age) is taken over. Failed: the lock file cannot be
+// made (a read-only folder, say); `error` says why.
 LockResult lockDataFolder(const QString &dataFolder, QString *error = nullptr);
+// Lets the lock go and removes its file, when it is still this run's file.
 void unlockDataFolder();
+// True while this run holds a lock file.
+bool holdsDataFolderLock();
+// The data folder moved or another one is used: the lock moves there. Where
+// the held file was moved along with the folder it is kept as it is;
+// otherwise the new folder's lock is taken first and only then the old one
+// let go and its file removed. Not Taken: the old lock is kept as it was.
+LockResult moveDataFolderLock(const QString &newDataFolder, QString *error = nullptr);
 // ".Hourloom-<host>.lock": the data folder may be synced between computers,
 // and a lock that came from another computer says nothing about this one
 // (nor could it be judged stale here), so each computer keeps its own.
 QString lockFileName();
+// What this run writes into its lock file: "<pid>\n<program>\n<host>\n".
+QByteArray lockFileContent();
+// True when lock file content names a live copy of this program (by its
+// executable's name) on this computer, other than this very run.
+bool namesLiveCopy(const QByteArray &content);
 
 // Start-up, with the lock held and before anything reads the folders: what
 // a save cut off by a crash left behind goes (hidden temporary files).

@@ -162,6 +162,15 @@ ListBox::ListBox(QWidget *parent, int columns) : QTableWidget(0, columns, parent
             });
 }
 
+ListBox::~ListBox()
+{
+    // The table's own destructor clears the model and the selection, and
+    // by then this part of the object is gone: nothing of it may run.
+    disconnect(model(), nullptr, this, nullptr);
+    disconnect(this, &QTableWidget::itemSelectionChanged, this, &ListBox::change);
+    disconnect(itemDelegate(), nullptr, this, nullptr);
+}
+
 QString ListBox::cell(int row, int column) const
 {
     const QTableWidgetItem *it = item(row, column);

@@ -14,6 +14,7 @@ class ListBox : public QTableWidget {
     Q_OBJECT
 public:
     explicit ListBox(QWidget *parent, int columns = 1);
+    ~ListBox() override;
 
     // ---- cells and rows ------------------------------------------------------
     int ListCount() const { return rowCount(); }

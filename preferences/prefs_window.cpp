@@ -10,6 +10,7 @@
 #include "app/list_box.h"
 #include "app/list_file.h"
 #include "app/prefs_file.h"
+#include "app/single_instance.h"
 #include "app/single_window.h"
 #include "manager/client_text.h"
 #include "manager/manager_window.h"
@@ -603,7 +604,10 @@ void PrefsWindow::moveDataTo(const QString &root, const QString &where)
     case DataMove::Outcome::SameRoot:
         return;
     case DataMove::Outcome::Moved: {
+        const QString formerData = gDataFolder;
         DataMove::pointFoldersAt(root);
+        // The lock and the single-instance name come along.
+        SingleInstance::handOver(formerData, gDataFolder);
         // Whatever pointed into the old program folder points into the new one.
         gInvoiceFolder = DataMove::repointed(gInvoiceFolder, oldProgramFolder, gHRLFolder);
         gArchiveFolder = DataMove::repointed(gArchiveFolder, oldProgramFolder, gHRLFolder);
@@ -618,6 +622,15 @@ void PrefsWindow::moveDataTo(const QString &root, const QString &where)
             // Dropbox): use it as it is and leave this one where it stands.
             // The client list goes to its own folder's file first, and then
             // shows the clients of the folder now in use.
+            const QString targetData = QDir(targetProgram.filePath()).filePath(QLatin1String(DataLocation::kDataFolder));
+            // The lock and the single-instance name go there first; a copy
+            // of the program that runs on that folder keeps it.
+            if (!SingleInstance::handOver(gDataFolder, targetData)) {
+                Dialogs::warning(this, QStringLiteral("Hourloom is already running on the folder \"%1\" in %2.")
+                                           .arg(QLatin1String(DataLocation::kProgramFolder), where),
+                                 QStringLiteral("%1 Nothing was changed.").arg(stays));
+                break;
+            }
             managerWindow *manager = gManagerOpen ? existing<managerWindow>() : nullptr;
             if (manager) {
                 // The selection goes first: a selection that becomes empty

@@ -6,12 +6,15 @@
 #include "manager/manager_fixture.h"
 
 #include "app/leftover_copies.h"
+#include "app/folders.h"
 #include "app/list_box.h"
+#include "app/single_instance.h"
 #include "app/safe_file.h"
 #include "app/single_window.h"
 #include "manager/manager_window.h"
 #include "preferences/data_move.h"
 #include "project/session_window.h"
+#include "support/lock_holder.h"
 #include "support/scripted_dialogs.h"
 #include "support/temp_home.h"
 #include "support/test_main.h"
@@ -34,6 +37,8 @@
 #include <cerrno>
 #include <cstring>
 #include <sys/stat.h>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 #include <utime.h>
 
@@ -73,6 +78,25 @@ DataMove::Result switchByCopy(const QString &fromRoot, const QString &toRoot, Da
     options.allowRename = false;
     return DataMove::moveProgramFolder(fromRoot, toRoot, options);
 }
+
+QString lockIn(const QString &dataFolder)
+{
+    return QDir(dataFolder).filePath(Folders::lockFileName());
+}
+
+// The running program's hold on its data folder: the lock file and the
+// single-instance socket, as start-up takes them.
+struct RunningHold {
+    int askedToComeForward = 0;
+    std::unique_ptr<SingleInstance::Listener> listener;
+    bool taken = false;
+    RunningHold()
+    {
+        taken = Folders::lockDataFolder(gDataFolder) == Folders::LockResult::Taken;
+        listener = std::make_unique<SingleInstance::Listener>(gDataFolder, [this] { ++askedToComeForward; });
+    }
+    ~RunningHold() { Folders::unlockDataFolder(); }
+};
 
 QStringList entries(const QString &folder)
 {
@@ -170,6 +194,146 @@ private slots:
         QCOMPARE(contents(other), otherBefore);
         QVERIFY(w->RadioButton7->isChecked());
         QVERIFY(!w->RadioButton8->isChecked());
+    }
+
+    void theLockAndTheSocketMoveWithTheData_data()
+    {
+        QTest::addColumn<int>("switches");
+        QTest::newRow("to Dropbox") << 1;
+        QTest::newRow("to Dropbox and back") << 2;
+    }
+
+    void theLockAndTheSocketMoveWithTheData()
+    {
+        QFETCH(int, switches);
+        QTest::failOnWarning(QRegularExpression("lock file"));
+        TempHome home;
+        home.makeProgramFolders();
+        const QString dropbox = home.path() + "/Dropbox";
+        QDir().mkpath(dropbox);
+        fillProgramFolder();
+        RunningHold hold;
+        QVERIFY(hold.taken);
+        QVERIFY(hold.listener->isListening());
+        ClosedAtEnd closed;
+        PrefsWindow *w = open();
+        ScriptedDialogs d;
+        for (QRadioButton *button : QList<QRadioButton *>{w->RadioButton7, w->RadioButton8}.first(switches)) {
+            const QString former = gDataFolder;
+            click(button);
+            QVERIFY2(d.ok(), d.failures());
+            QVERIFY(gDataFolder != former);
+            QVERIFY(!QFileInfo::exists(lockIn(former)));
+            QCOMPARE(Fixture::read(lockIn(gDataFolder)), Folders::lockFileContent());
+            QVERIFY(isHeld(lockIn(gDataFolder)));
+            // A start on the data's new place brings this copy forward.
+            const int asked = hold.askedToComeForward;
+            QVERIFY(SingleInstance::askRunningCopyToComeForward(gDataFolder));
+            QTRY_COMPARE(hold.askedToComeForward, asked + 1);
+        }
+        // Quitting removes it from where the data is now.
+        Folders::unlockDataFolder();
+        QVERIFY(!QFileInfo::exists(lockIn(gDataFolder)));
+    }
+
+    void aCopiedFolderTakesTheLockAndTheSocketAlong()
+    {
+        QTest::failOnWarning(QRegularExpression("lock file"));
+        TempHome home;
+        home.makeProgramFolders();
+        const QString dropbox = home.path() + "/Dropbox";
+        QDir().mkpath(dropbox);
+        fillProgramFolder();
+        RunningHold hold;
+        const QString former = gDataFolder;
+        DataMove::Options copying;
+        copying.allowRename = false;
+        QVERIFY(DataMove::moveProgramFolder(gRootFolder, dropbox, copying).moved());
+        DataMove::pointFoldersAt(dropbox);
+        QVERIFY(SingleInstance::handOver(former, gDataFolder));
+        QCOMPARE(Fixture::read(lockIn(gDataFolder)), Folders::lockFileContent());
+        QVERIFY(isHeld(lockIn(gDataFolder)));
+        QVERIFY(SingleInstance::askRunningCopyToComeForward(gDataFolder));
+        QTRY_COMPARE(hold.askedToComeForward, 1);
+        Folders::unlockDataFolder();
+        QVERIFY(!QFileInfo::exists(lockIn(gDataFolder)));
+    }
+
+    void aFolderAlreadyThereTakesTheLockAndTheSocket()
+    {
+        QTest::failOnWarning(QRegularExpression("lock file"));
+        TempHome home;
+        home.makeProgramFolders();
+        fillProgramFolder();
+        const QString other = home.path() + "/Dropbox/Hourloom";
+        Fixture::write(other + "/Data/Clients", "Other@#@\n");
+        RunningHold hold;
+        const QString former = gDataFolder;
+        ClosedAtEnd closed;
+        PrefsWindow *w = open();
+        ScriptedDialogs d;
+        d.message("Hourloom now uses the folder \"Hourloom\" that was already in the Dropbox folder.");
+        click(w->RadioButton7);
+        QVERIFY2(d.ok(), d.failures());
+        QCOMPARE(gDataFolder, other + "/Data");
+        // The former folder keeps no lock of this run and no longer answers.
+        QVERIFY(!QFileInfo::exists(lockIn(former)));
+        QVERIFY(!SingleInstance::askRunningCopyToComeForward(former));
+        QCOMPARE(Fixture::read(lockIn(gDataFolder)), Folders::lockFileContent());
+        QVERIFY(isHeld(lockIn(gDataFolder)));
+        QVERIFY(SingleInstance::askRunningCopyToComeForward(gDataFolder));
+        QTRY_COMPARE(hold.askedToComeForward, 1);
+    }
+
+    void aReadOnlyFolderTakenIntoUseIsHeldByTheSocketAlone()
+    {
+        TempHome home;
+        home.makeProgramFolders();
+        RunningHold hold;
+        QVERIFY(hold.taken);
+        const QString former = gDataFolder;
+        const QString other = home.path() + "/Dropbox/Hourloom/Data";
+        QVERIFY(QDir().mkpath(other));
+        QVERIFY(::chmod(QFile::encodeName(other).constData(), 0555) == 0);
+        const auto writable = qScopeGuard([other] { ::chmod(QFile::encodeName(other).constData(), 0755); });
+        if (::access(QFile::encodeName(other).constData(), W_OK) == 0)
+            QSKIP("this user may write into a read-only folder");
+        QVERIFY(SingleInstance::handOver(former, other));
+        // No lock file can be made there, and none of this run stays behind.
+        QVERIFY(!QFileInfo::exists(lockIn(other)));
+        QVERIFY(!QFileInfo::exists(lockIn(former)));
+        QVERIFY(!SingleInstance::askRunningCopyToComeForward(former));
+        QVERIFY(SingleInstance::askRunningCopyToComeForward(other));
+        QTRY_COMPARE(hold.askedToComeForward, 1);
+    }
+
+    void aFolderAlreadyThereThatAnotherCopyHoldsIsNotTaken()
+    {
+        TempHome home;
+        home.makeProgramFolders();
+        const auto before = fillProgramFolder();
+        const QString other = home.path() + "/Dropbox/Hourloom";
+        Fixture::write(other + "/Data/Clients", "Other@#@\n");
+        LockHolder running(other + "/Data");
+        QVERIFY(running.taken());
+        const auto otherBefore = contents(other);
+        RunningHold hold;
+        const QString data = gDataFolder;
+        const QByteArray clients = Fixture::read(data + "/Clients");
+        ClosedAtEnd closed;
+        PrefsWindow *w = open();
+        ScriptedDialogs d;
+        d.message("Hourloom is already running on the folder \"Hourloom\" in the Dropbox folder.");
+        click(w->RadioButton7);
+        QVERIFY2(d.ok(), d.failures());
+        QCOMPARE(gDataFolder, data);
+        QVERIFY(w->RadioButton8->isChecked());
+        QCOMPARE(contents(other), otherBefore);
+        QCOMPARE(Fixture::read(data + "/Clients"), clients);
+        QCOMPARE(Fixture::read(lockIn(data)), Folders::lockFileContent());
+        QVERIFY(isHeld(lockIn(data)));
+        QVERIFY(SingleInstance::askRunningCopyToComeForward(data));
+        QTRY_COMPARE(hold.askedToComeForward, 1);
     }
 
     void anOpenManagerKeepsEachFoldersClientsApart()
