@@ -23,25 +23,6 @@
 
 namespace {
 
-// Dynamic properties of a project window kept by the ledger.
-// The file the window was opened from exists but could not be read: the
-// window holds nothing of it, and its saves write nothing.
-const char *const kUnreadableProperty = "hourloomUnreadableProjectFile";
-// The last save problem the user was told about while the totals saved;
-// the same problem is not shown again at every total until a save works.
-const char *const kLastProblemProperty = "hourloomLastSaveProblem";
-// What the window's file held when the window last read or wrote it, and
-// what the window itself last saved: a file changed elsewhere since is
-// never silently replaced.
-const char *const kReadProperty = "hourloomProjectFileRead";
-const char *const kSavedProperty = "hourloomProjectFileSaved";
-// Set while the window closes: a failed save is not told by the save, the
-// closing question tells it (kLastProblemProperty holds it).
-const char *const kClosingProperty = "hourloomClosing";
-// Set while loading recomputes the totals: the project is saved once, with
-// the final grand total, not at every partial total.
-const char *const kLoadingProperty = "hourloomLoading";
-
 // The save put the window's version over one changed elsewhere, which was
 // kept aside: the user is told where.
 void tellOtherVersion(SessionWindow *w, const SaveResult &r)
@@ -53,12 +34,6 @@ void tellOtherVersion(SessionWindow *w, const SaveResult &r)
                          .arg(QFileInfo(r.path).fileName()),
                      QStringLiteral("This window's version was saved; the other version was kept as \"%1\".")
                          .arg(QDir::toNativeSeparators(r.otherVersion)));
-}
-
-void remember(SessionWindow *w, const QByteArray &read, const QByteArray &saved)
-{
-    w->setProperty(kReadProperty, read);
-    w->setProperty(kSavedProperty, saved);
 }
 
 QStringList columnTexts(const ListBox *list, int column)
@@ -114,36 +89,46 @@ ProjectData dataOf(const SessionWindow *w)
     return p;
 }
 
-// Tells the user about a save problem. While the totals save, the same
-// problem is told once, not at every recomputed amount.
-void tell(SessionWindow *w, const QString &text, const QString &why, bool repeat)
-{
-    const QString key = text + QLatin1Char('\n') + why;
-    if (!repeat && w->property(kLastProblemProperty).toString() == key)
-        return;
-    w->setProperty(kLastProblemProperty, key);
-    Dialogs::warning(w, text, why);
 }
 
-bool save(SessionWindow *w, bool repeatWarnings)
+void SessionWindow::rememberFile(const QByteArray &read, const QByteArray &saved)
 {
+    m_fileKnown = true;
+    m_fileRead = read;
+    m_fileSaved = saved;
+}
+
+// Tells the user about a save problem. While the totals save, the same
+// problem is told once, not at every recomputed amount.
+void SessionWindow::tellSaveProblem(const QString &problem, const QString &reason, bool repeat)
+{
+    if (!repeat && m_saveProblem == problem && m_saveProblemReason == reason)
+        return;
+    m_saveProblem = problem;
+    m_saveProblemReason = reason;
+    Dialogs::warning(this, problem, reason);
+}
+
+bool SessionWindow::saveFile(bool repeatWarnings)
+{
+    SessionWindow *const w = this;
     // Away from any cell or text being edited, so that what is typed counts.
     endCellEdit(w->sessionBox);
     endCellEdit(w->flatRateListbox);
     endCellEdit(w->paymentsListbox);
     w->startDateField->setFocus();
 
-    if (w->property(kUnreadableProperty).toBool())
+    if (m_fileUnreadable)
         return true;   // nothing was read from that file; it stays as it is
-    if (w->property(kLoadingProperty).toBool())
+    if (m_loading)
         return true;   // loading saves once its totals are complete
 
     const QString name = toFileName(nameOf(w));
     const QByteArray content = serializeProject(dataOf(w));
     SaveBasis basis;
-    basis.known = w->property(kReadProperty).isValid();
-    basis.read = w->property(kReadProperty).toByteArray();
-    basis.saved = w->property(kSavedProperty).toByteArray();
+    basis.known = m_fileKnown;
+    basis.read = m_fileRead;
+    basis.saved = m_fileSaved;
     basis.otherVersionsFolder = QDir(gDataFolder).filePath(QStringLiteral("Other versions"));
     SaveResult r = saveProjectFile(gHRLFolder, name, content, w->myFile, basis);
 
@@ -157,9 +142,9 @@ bool save(SessionWindow *w, bool repeatWarnings)
             if (kept.ok()) {
                 w->myFile = kept.path;
                 if (kept.outcome != SaveResult::KeptTheirs)
-                    remember(w, content, content);
+                    rememberFile(content, content);
                 tellOtherVersion(w, kept);
-                tell(w, QStringLiteral("The project could not be saved as \"%1\".").arg(name),
+                tellSaveProblem(QStringLiteral("The project could not be saved as \"%1\".").arg(name),
                      QStringLiteral("Another project's file already has that name; this project was saved "
                                     "under its previous name \"%1\".")
                          .arg(previous.fileName()),
@@ -175,38 +160,38 @@ bool save(SessionWindow *w, bool repeatWarnings)
         if (!w->myFile.isEmpty() && QFileInfo(w->myFile).isFile())
             why += QStringLiteral(" The previous project file was kept.");
         const QString text = QStringLiteral("The project \"%1\" could not be saved.").arg(w->Title());
-        if (w->property(kClosingProperty).toBool())
-            w->setProperty(kLastProblemProperty, text + QLatin1Char('\n') + why);   // the closing question tells it
-        else
-            tell(w, text, why, repeatWarnings);
+        if (m_closing) {
+            m_saveProblem = text;   // the closing question tells it
+            m_saveProblemReason = why;
+        } else {
+            tellSaveProblem(text, why, repeatWarnings);
+        }
         return false;
     }
 
     w->myFile = r.path;
-    w->setProperty(kLastProblemProperty, QVariant());
+    m_saveProblem.clear();
+    m_saveProblemReason.clear();
     if (r.outcome != SaveResult::KeptTheirs)
-        remember(w, content, content);
+        rememberFile(content, content);
     tellOtherVersion(w, r);
     if (!r.warning.isEmpty())
         Dialogs::warning(w, QStringLiteral("The project was saved as \"%1\".").arg(name), r.warning);
     return true;
 }
 
-}
-
 // ---- the project file ------------------------------------------------------------
 
-bool SessionWindow::saveProject() { return save(this, true); }
+bool SessionWindow::saveProject() { return saveFile(true); }
 
 bool SessionWindow::saveProjectOnClose(QString *problem, QString *why)
 {
-    setProperty(kClosingProperty, true);
-    const bool saved = save(this, true);
-    setProperty(kClosingProperty, QVariant());
+    m_closing = true;
+    const bool saved = saveFile(true);
+    m_closing = false;
     if (!saved) {
-        const QString told = property(kLastProblemProperty).toString();
-        *problem = told.section(QLatin1Char('\n'), 0, 0);
-        *why = told.section(QLatin1Char('\n'), 1, -1);
+        *problem = m_saveProblem;
+        *why = m_saveProblemReason;
     }
     return saved;
 }
@@ -224,19 +209,19 @@ bool SessionWindow::loadProject(const QString &file)
     QString why;
     const ReadStatus status = readProjectFile(file, &content, &why);
     if (status == ReadStatus::Missing) {
-        remember(this, {}, {});
+        rememberFile({}, {});
         return true;   // a new project: nothing to read
     }
     if (status == ReadStatus::Unreadable) {
         // Never opened as an empty project, and never written over.
-        setProperty(kUnreadableProperty, true);
+        m_fileUnreadable = true;
         Dialogs::warning(this,
                          QStringLiteral("The project file \"%1\" could not be read.").arg(QFileInfo(file).fileName()),
                          why + QStringLiteral(" The project was not opened; its file was left as it is."));
         return false;
     }
 
-    remember(this, content, {});
+    rememberFile(content, {});
     ProjectData start;
     start.status = StatusPopup->currentIndex();
     start.number = projectNumberLabel->text();
@@ -262,11 +247,11 @@ bool SessionWindow::loadProject(const QString &file)
     if (p.rate != rateField->text())
         rateField->setText(p.rate);
 
-    setProperty(kLoadingProperty, true);
+    m_loading = true;
     getTotal();
     getTotalFlatRates();
     getTotalPayments();
-    setProperty(kLoadingProperty, QVariant());
+    m_loading = false;
     getGrandTotal();
     GetTotalTime();
     Timer2->setSingleShot(true);
@@ -339,7 +324,7 @@ void SessionWindow::getGrandTotal()
             }
         }
     }
-    save(this, false);
+    saveFile(false);
 }
 
 void SessionWindow::GetTotalTime() { totalTimeLabel->setText(totalTimeText(columnTexts(sessionBox, 1))); }

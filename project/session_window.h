@@ -13,6 +13,7 @@
 //                                flat-rate and payment lists' handlers
 //   project/invoice_placeholder.cpp  the invoice (makeInvoice and its helpers),
 //                                until the invoice writer replaces it
+#include <QByteArray>
 #include <QMainWindow>
 #include <QString>
 
@@ -262,4 +263,17 @@ private:
     bool m_closed = false;
     bool m_saveFailed = false;
     bool m_skipQuestion = false;
+
+    // The project file as the ledger keeps it (ledger/session_ledger.cpp).
+    bool saveFile(bool repeatWarnings);
+    void rememberFile(const QByteArray &read, const QByteArray &saved);
+    void tellSaveProblem(const QString &problem, const QString &reason, bool repeat);
+    bool m_fileKnown = false;        // the window read or wrote its file, or found it missing
+    QByteArray m_fileRead;           // what the file held when the window last read or wrote it
+    QByteArray m_fileSaved;          // what the window itself last saved (or found) there
+    bool m_fileUnreadable = false;   // the file exists but could not be read: saves write nothing
+    QString m_saveProblem;           // the last save problem told, not told again until a save works
+    QString m_saveProblemReason;     // its reason
+    bool m_closing = false;          // closing: a failed save is left to the closing question to tell
+    bool m_loading = false;          // loading recomputes the totals: saved once, with the final total
 };
