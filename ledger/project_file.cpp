@@ -216,8 +216,22 @@ QByteArray serializeProject(const ProjectData &p)
     return out.toUtf8();
 }
 
-ProjectData parseProject(const QByteArray &content, ProjectData p)
+ProjectData parseProject(const QByteArray &content, ProjectData p, QStringList *unplaced)
 {
+    // What the result cannot hold, noted while reading.
+    int unknownTags = 0;
+    QString firstTag;
+    bool surplusCells = false;
+    const auto checkCells = [&](const FieldViews &f, int first, int columns) {
+        if (!unplaced || surplusCells)
+            return;
+        for (qsizetype i = first + columns; i < f.size(); ++i)
+            if (!f.at(i).isEmpty()) {
+                surplusCells = true;
+                return;
+            }
+    };
+
     // Lines and fields are views of the text: only the cells become strings.
     const QString text = textOf(content);
     const QList<QStringView> lines = lineViews(text);
@@ -233,17 +247,25 @@ ProjectData parseProject(const QByteArray &content, ProjectData p)
             break;
         const FieldViews f = fieldViews(line);
         const QStringView tag = f.at(0);
-        if (tag == QLatin1String("session"))
+        if (tag == QLatin1String("session")) {
             p.sessions << cellsOf(f, 1, kSessionColumns);
-        else if (tag == QLatin1String("flatrate"))
+            checkCells(f, 1, kSessionColumns);
+        } else if (tag == QLatin1String("flatrate")) {
             p.flatRates << cellsOf(f, 1, kMoneyListColumns);
-        else if (tag == QLatin1String("payment"))
+            checkCells(f, 1, kMoneyListColumns);
+        } else if (tag == QLatin1String("payment")) {
             p.payments << cellsOf(f, 1, kMoneyListColumns);
-        if (line == kMarker)
+            checkCells(f, 1, kMoneyListColumns);
+        } else if (line == kMarker) {
             break;
+        } else if (unknownTags++ == 0) {
+            firstTag = tag.left(40).toString();
+        }
     }
 
-    // Status code, invoice number, grand total: each only where the file has it.
+    // Status code, invoice number, grand total: each only where the file
+    // has it. A line holding "@#@" is never the grand total: it is the first
+    // status change of a file whose total line is missing.
     if (!atEnd()) {
         int code = 0;
         if (isStatusCode(read().toString(), &code))
@@ -251,14 +273,16 @@ ProjectData parseProject(const QByteArray &content, ProjectData p)
     }
     if (!atEnd())
         p.number = read().toString();
-    if (!atEnd())
+    if (!atEnd() && !lines.at(next).contains(kSeparator))
         p.grandTotal = read().toString();
 
     for (;;) {
         const QStringView line = read();
         if (line.isEmpty() || line == kMarker)
             break;
-        p.statusHistory << cellsOf(fieldViews(line), 0, kPairColumns);
+        const FieldViews f = fieldViews(line);
+        p.statusHistory << cellsOf(f, 0, kPairColumns);
+        checkCells(f, 0, kPairColumns);
     }
 
     // Notes: the next line, whatever it holds.
@@ -270,12 +294,32 @@ ProjectData parseProject(const QByteArray &content, ProjectData p)
         const QStringView line = read();
         if (line.isEmpty() || line == kMarker)
             break;
-        p.resources << cellsOf(fieldViews(line), 0, kPairColumns);
+        const FieldViews f = fieldViews(line);
+        p.resources << cellsOf(f, 0, kPairColumns);
+        checkCells(f, 0, kPairColumns);
     }
 
     const QString rate = read().toString();
     if (!rate.isEmpty())
         p.rate = rate;
+
+    if (unplaced) {
+        unplaced->clear();
+        if (QString::fromUtf8(content).toUtf8() != content)
+            *unplaced << QStringLiteral("bytes that are not UTF-8 text");
+        if (unknownTags)
+            *unplaced << QStringLiteral("%1 line(s) of a kind Hourloom does not know, the first beginning \"%2\"")
+                             .arg(unknownTags)
+                             .arg(firstTag);
+        if (surplusCells)
+            *unplaced << QStringLiteral("cells beyond the columns of a row");
+        if (!atEnd())
+            *unplaced << QStringLiteral("lines after the rate");
+        // Anything else the writer would give back otherwise (other line
+        // ends, a missing line, a status that is no code, ...).
+        if (unplaced->isEmpty() && serializeProject(p) != content)
+            *unplaced << QStringLiteral("lines laid out otherwise than Hourloom writes them");
+    }
     return p;
 }
 
@@ -404,6 +448,9 @@ QString readProjectAmount(const QString &path, QByteArray &buffer, ReadStatus *s
     for (int i = 0; i < 3; ++i)
         if (!nextLine())
             return {};
+    // A line holding "@#@" is a status change, never the grand total.
+    if (QByteArrayView(line, lineLength).contains(QByteArrayView("@#@")))
+        return {};
     return QString::fromUtf8(line, lineLength);
 }
 
@@ -414,7 +461,8 @@ const QString kRenameJournal = QStringLiteral(".hourloom-rename");
 // Keeps the bytes another program left in a project file, under a name the
 // manager never lists: a file in `folder` (made when missing) named after
 // the project file and the time.
-QString keepOtherVersion(const QString &folder, const QString &fileName, const QByteArray &bytes, QString *error)
+QString keepOtherVersion(const QString &folder, const QString &fileName, const QByteArray &bytes, QString *error,
+                         const QString &why = QStringLiteral("changed elsewhere"))
 {
     if (folder.isEmpty() || !QDir().mkpath(folder)) {
         *error = QStringLiteral("There is no folder to keep the other version in.");
@@ -423,8 +471,8 @@ QString keepOtherVersion(const QString &folder, const QString &fileName, const Q
     QString base = fileName;
     while (base.toUtf8().size() > 180)
         base.chop(1);
-    base += QStringLiteral(" (changed elsewhere %1)")
-                .arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh.mm.ss")));
+    base += QStringLiteral(" (%1 %2)")
+                .arg(why, QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh.mm.ss")));
     QString path = QDir(folder).filePath(base);
     for (int n = 2; QFileInfo::exists(path) || QFileInfo(path).isSymLink(); ++n)
         path = QDir(folder).filePath(QStringLiteral("%1 %2").arg(base).arg(n));
@@ -504,6 +552,20 @@ SaveResult saveProjectFile(const QString &folder, const QString &fileName, const
         if (r.otherVersion.isEmpty()) {
             r.error = QStringLiteral("The project file was changed by another program, and that version could not "
                                      "be kept (%1), so it is not written over.")
+                          .arg(why);
+            return r;
+        }
+    }
+
+    if (basis.keepRead && !basis.read.isEmpty()) {
+        // The file held what the window could not show: as it was read, it
+        // is kept before it is first written over.
+        QString why;
+        r.keptAsItWas = keepOtherVersion(basis.otherVersionsFolder, QFileInfo(previousPath).fileName(), basis.read,
+                                         &why, QStringLiteral("as it was"));
+        if (r.keptAsItWas.isEmpty()) {
+            r.error = QStringLiteral("The project file holds content this window cannot show, and the file as it "
+                                     "was could not be kept (%1), so it is not written over.")
                           .arg(why);
             return r;
         }

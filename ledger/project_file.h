@@ -90,8 +90,16 @@ QByteArray serializeProject(const ProjectData &project);
 // first section with an unknown or empty record tag are skipped, missing
 // cells are empty and surplus cells dropped. A status line that is not a
 // whole number from 0 to 4 leaves the status of `start`. Record tags are
-// compared exactly. "\r\n" and lone "\r" line ends read like "\n".
-ProjectData parseProject(const QByteArray &content, ProjectData start = {});
+// compared exactly. "\r\n" and lone "\r" line ends read like "\n". A line
+// holding "@#@" is never the grand total (it is the first status change of
+// a file whose total line is missing).
+//
+// `unplaced`, when given, receives a line for each kind of content the
+// result cannot hold (lines of an unknown kind, cells beyond a row's
+// columns, lines after the rate, bytes that are not UTF-8) and, when none
+// of these, a line when writing the result would not give back `content`
+// for another reason. Empty: serializeProject of the result is `content`.
+ProjectData parseProject(const QByteArray &content, ProjectData start = {}, QStringList *unplaced = nullptr);
 
 // Splits a line into its "@#@"-separated fields (field 1 is at index 0).
 QStringList projectFields(const QString &line);
@@ -109,8 +117,8 @@ ReadStatus readProjectFile(const QString &path, QByteArray *content, QString *er
 // The grand total of a project file for the manager's list: the third line
 // after the first "#####" (or after an empty line before it, where loading
 // the project ends its money lists too), with the line ends loading accepts
-// (LF, CR LF, lone CR). Empty when the file has no such line or cannot be
-// read; `status`, when given, says which. The file is read whole, in one go,
+// (LF, CR LF, lone CR). Empty when the file has no such line (or it holds
+// "@#@", as a status change does) or cannot be read; `status`, when given, says which. The file is read whole, in one go,
 // into `buffer`, which a caller reading many files keeps for the next one.
 QString readProjectAmount(const QString &path, ReadStatus *status = nullptr);
 QString readProjectAmount(const QString &path, QByteArray &buffer, ReadStatus *status = nullptr);
@@ -123,6 +131,7 @@ struct SaveBasis {
     QByteArray read;             // what the file held then (empty when missing)
     QByteArray saved;            // what the window itself last saved or found there
     QString otherVersionsFolder; // where a version changed elsewhere is kept
+    bool keepRead = false;       // `read` holds what the window cannot show: kept there before it is written over
 };
 
 struct SaveResult {
@@ -140,6 +149,7 @@ struct SaveResult {
     bool diskFull = false; // Failed because the disk is full
     QString warning;       // Saved, but the file under the previous name could not be removed
     QString otherVersion;  // Saved over a version changed elsewhere: where that version was kept
+    QString keptAsItWas;   // Saved with basis.keepRead: where the file as it was read is kept
     bool ok() const { return outcome == Saved || outcome == Unchanged || outcome == KeptTheirs; }
 };
 

@@ -36,6 +36,20 @@ void tellOtherVersion(SessionWindow *w, const SaveResult &r)
                          .arg(QDir::toNativeSeparators(r.otherVersion)));
 }
 
+// The save first kept the file as it was read, which held what the window
+// cannot show: the user is told where, and what it held.
+void tellKeptAsItWas(SessionWindow *w, const SaveResult &r, QStringList &unplaced)
+{
+    if (r.keptAsItWas.isEmpty())
+        return;
+    Dialogs::warning(w,
+                     QStringLiteral("The project file \"%1\" held content this window cannot show.")
+                         .arg(QFileInfo(r.path).fileName()),
+                     QStringLiteral("Before the project was saved, the file as it was was kept as \"%1\". It held %2.")
+                         .arg(QDir::toNativeSeparators(r.keptAsItWas), unplaced.join(QStringLiteral("; "))));
+    unplaced.clear();
+}
+
 QStringList columnTexts(const ListBox *list, int column)
 {
     QStringList texts;
@@ -109,7 +123,17 @@ void SessionWindow::tellSaveProblem(const QString &problem, const QString &reaso
     Dialogs::warning(this, problem, reason);
 }
 
-bool SessionWindow::saveFile(bool repeatWarnings)
+// The project the window holds. Notes the user has not changed keep the
+// characters of the file (the field's plain text gives some back otherwise).
+ProjectData SessionWindow::shownData() const
+{
+    ProjectData p = dataOf(this);
+    if (p.notes == m_notesShown)
+        p.notes = m_notesRead;
+    return p;
+}
+
+bool SessionWindow::saveFile(bool repeatWarnings, bool evenUnchanged)
 {
     SessionWindow *const w = this;
     // Away from any cell or text being edited, so that what is typed counts.
@@ -121,14 +145,22 @@ bool SessionWindow::saveFile(bool repeatWarnings)
     if (m_fileUnreadable)
         return true;   // nothing was read from that file; it stays as it is
     if (m_loading)
-        return true;   // loading saves once its totals are complete
+        return true;   // opening a project writes nothing
 
     const QString name = toFileName(nameOf(w));
-    const QByteArray content = serializeProject(dataOf(w));
+    const QByteArray content = serializeProject(shownData());
+    if (!evenUnchanged && content == m_fileShown && QFileInfo(myFile).fileName() == name) {
+        // Nothing changed since the window read or wrote its file; when the
+        // file still holds what it held then, there is nothing to write.
+        QByteArray now;
+        if (readProjectFile(myFile, &now) == ReadStatus::Read && now == m_fileRead)
+            return true;
+    }
     SaveBasis basis;
     basis.known = m_fileKnown;
     basis.read = m_fileRead;
     basis.saved = m_fileSaved;
+    basis.keepRead = !m_unplaced.isEmpty();
     basis.otherVersionsFolder = QDir(gDataFolder).filePath(QStringLiteral("Other versions"));
     SaveResult r = saveProjectFile(gHRLFolder, name, content, w->myFile, basis);
 
@@ -143,6 +175,7 @@ bool SessionWindow::saveFile(bool repeatWarnings)
                 w->myFile = kept.path;
                 if (kept.outcome != SaveResult::KeptTheirs)
                     rememberFile(content, content);
+                tellKeptAsItWas(w, kept, m_unplaced);
                 tellOtherVersion(w, kept);
                 tellSaveProblem(QStringLiteral("The project could not be saved as \"%1\".").arg(name),
                      QStringLiteral("Another project's file already has that name; this project was saved "
@@ -172,8 +205,11 @@ bool SessionWindow::saveFile(bool repeatWarnings)
     w->myFile = r.path;
     m_saveProblem.clear();
     m_saveProblemReason.clear();
-    if (r.outcome != SaveResult::KeptTheirs)
+    if (r.outcome != SaveResult::KeptTheirs) {
         rememberFile(content, content);
+        m_fileShown = content;
+    }
+    tellKeptAsItWas(w, r, m_unplaced);
     tellOtherVersion(w, r);
     if (!r.warning.isEmpty())
         Dialogs::warning(w, QStringLiteral("The project was saved as \"%1\".").arg(name), r.warning);
@@ -182,7 +218,7 @@ bool SessionWindow::saveFile(bool repeatWarnings)
 
 // ---- the project file ------------------------------------------------------------
 
-bool SessionWindow::saveProject() { return saveFile(true); }
+bool SessionWindow::saveProject() { return saveFile(true, true); }
 
 bool SessionWindow::saveProjectOnClose(QString *problem, QString *why)
 {
@@ -221,13 +257,12 @@ bool SessionWindow::loadProject(const QString &file)
         return false;
     }
 
-    rememberFile(content, {});
     ProjectData start;
     start.status = StatusPopup->currentIndex();
     start.number = projectNumberLabel->text();
     start.grandTotal = grandTotalLabel->text();
     start.rate = rateField->text();
-    const ProjectData p = parseProject(content, start);
+    const ProjectData p = parseProject(content, start, &m_unplaced);
 
     sessionBox->addRows(p.sessions);
     flatRateListbox->addRows(p.flatRates);
@@ -238,6 +273,8 @@ bool SessionWindow::loadProject(const QString &file)
     grandTotalLabel->setText(p.grandTotal);
     statusHistoryBox->addRows(p.statusHistory);
     notesField->setPlainText(p.notes);
+    m_notesRead = p.notes;
+    m_notesShown = notesField->toPlainText();
     for (const QStringList &row : p.resources) {
         const int index = resourceListbox->addRow(row);
         const QFileInfo item(row.value(1));
@@ -251,9 +288,26 @@ bool SessionWindow::loadProject(const QString &file)
     getTotal();
     getTotalFlatRates();
     getTotalPayments();
-    m_loading = false;
     getGrandTotal();
+    m_loading = false;
     GetTotalTime();
+
+    // The rate field holds one line of limited length.
+    if (m_unplaced.isEmpty() && p.rate != rateField->text())
+        m_unplaced << QStringLiteral("a rate this window shows otherwise");
+    // The project as the window would write it, the hidden copies filled as
+    // Timer2 is about to fill them: a save with nothing changed writes nothing.
+    ProjectData shown = shownData();
+    for (QStringList &row : shown.sessions)
+        if (row.size() == kSessionColumns)
+            row[5] = row.at(3);
+    for (QList<QStringList> *list : {&shown.flatRates, &shown.payments})
+        for (QStringList &row : *list)
+            if (row.size() == kMoneyListColumns)
+                row[3] = row.at(1);
+    m_fileShown = serializeProject(shown);
+    rememberFile(content, m_fileShown);
+
     Timer2->setSingleShot(true);
     Ticks::startTimer(Timer2, 50);
     return true;

@@ -16,8 +16,10 @@
 #include <QByteArray>
 #include <QMainWindow>
 #include <QString>
+#include <QStringList>
 
 class ListBox;
+struct ProjectData;
 class Canvas;
 class RectangleShape;
 class QAction;
@@ -265,7 +267,8 @@ private:
     bool m_skipQuestion = false;
 
     // The project file as the ledger keeps it (ledger/session_ledger.cpp).
-    bool saveFile(bool repeatWarnings);
+    bool saveFile(bool repeatWarnings, bool evenUnchanged = false);
+    ProjectData shownData() const;
     void rememberFile(const QByteArray &read, const QByteArray &saved);
     void tellSaveProblem(const QString &problem, const QString &reason, bool repeat);
     bool m_fileKnown = false;        // the window read or wrote its file, or found it missing
@@ -275,5 +278,9 @@ private:
     QString m_saveProblem;           // the last save problem told, not told again until a save works
     QString m_saveProblemReason;     // its reason
     bool m_closing = false;          // closing: a failed save is left to the closing question to tell
-    bool m_loading = false;          // loading recomputes the totals: saved once, with the final total
+    bool m_loading = false;          // loading: nothing is saved, opening a project writes nothing
+    QByteArray m_fileShown;          // the project as the window showed it when it last read or wrote its file
+    QString m_notesRead;             // the notes as the file held them, every character kept
+    QString m_notesShown;            // the notes field's text then: while it is unchanged, m_notesRead is saved
+    QStringList m_unplaced;          // what the file held that the window cannot show: kept before the first save
 };

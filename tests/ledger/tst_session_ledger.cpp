@@ -169,7 +169,10 @@ private slots:
         Fixture::write(gHRLFolder + "/" + kExampleName, Fixture::lines(lines));
         Project p = openProject(kExampleName);
         QCOMPARE(p->StatusPopup->currentIndex(), 2);
-        QCOMPARE(Fixture::read(gHRLFolder + "/" + kExampleName), Fixture::lines(kExampleLines));
+        QCOMPARE(Fixture::read(gHRLFolder + "/" + kExampleName), Fixture::lines(lines));   // opening writes nothing
+        p->rateField->setText("60.00");
+        QVERIFY(p->saveProject());
+        QVERIFY(Fixture::read(gHRLFolder + "/" + kExampleName).contains("\n#####\n2\n100000\n"));
     }
 
     void newProjectOfZeroLinesGetsItsEightLines()
