@@ -133,9 +133,26 @@ ProjectData SessionWindow::shownData() const
     return p;
 }
 
+SessionWindow::OneSave::OneSave(SessionWindow *window) : m_window(window)
+{
+    ++m_window->m_savesHeld;
+}
+
+SessionWindow::OneSave::~OneSave()
+{
+    if (--m_window->m_savesHeld == 0 && m_window->m_saveAsked) {
+        m_window->m_saveAsked = false;
+        m_window->saveFile(false);
+    }
+}
+
 bool SessionWindow::saveFile(bool repeatWarnings, bool evenUnchanged)
 {
     SessionWindow *const w = this;
+    if (m_savesHeld > 0 && !evenUnchanged && !m_closing) {
+        m_saveAsked = true;   // saved once, when the action is done
+        return true;
+    }
     // Away from any cell or text being edited, so that what is typed counts.
     endCellEdit(w->sessionBox);
     endCellEdit(w->flatRateListbox);

@@ -220,6 +220,17 @@ public:
     // false: the file exists but could not be read; the user was told, and the
     // window must not be shown (it holds nothing of the file and never writes it).
     bool loadProject(const QString &file);
+    // While one lives, the saves that the totals of one user action ask for
+    // are held; when the outermost ends, the project is saved once.
+    class OneSave {
+    public:
+        explicit OneSave(SessionWindow *window);
+        ~OneSave();
+        OneSave(const OneSave &) = delete;
+        OneSave &operator=(const OneSave &) = delete;
+    private:
+        SessionWindow *m_window;
+    };
     void removeDuplicateRows();
     const QPixmap *getIcon(int row, bool isFolder);
     void getTotalPayments();
@@ -283,4 +294,6 @@ private:
     QString m_notesRead;             // the notes as the file held them, every character kept
     QString m_notesShown;            // the notes field's text then: while it is unchanged, m_notesRead is saved
     QStringList m_unplaced;          // what the file held that the window cannot show: kept before the first save
+    int m_savesHeld = 0;             // OneSave scopes open: saves are held
+    bool m_saveAsked = false;        // a save was asked for while held
 };

@@ -8,6 +8,7 @@
 #include "app/safe_file.h"
 #include "app/ticks.h"
 #include "ledger/project_file.h"
+#include "project/edit_session_window.h"
 #include "project/session_window.h"
 #include "support/project_window.h"
 #include "support/scripted_dialogs.h"
@@ -290,13 +291,15 @@ private slots:
 
     void anEditWritesTheFileOnce_data()
     {
-        QTest::addColumn<bool>("deleteOne");
-        QTest::newRow("ending a session") << false;
-        QTest::newRow("deleting a session") << true;
+        QTest::addColumn<int>("edit");
+        QTest::newRow("ending a session") << 0;
+        QTest::newRow("deleting a session") << 1;
+        QTest::newRow("editing a session") << 2;
     }
     void anEditWritesTheFileOnce()
     {
-        QFETCH(bool, deleteOne);
+        QFETCH(int, edit);
+        const bool deleteOne = edit == 1;
         TempHome home;
         home.makeProgramFolders();
         ScriptedDialogs dialogs;
@@ -309,6 +312,14 @@ private slots:
             QTest::mouseClick(w->DeleteButton, Qt::LeftButton);
             QCOMPARE(w->sessionBox->ListCount(), 1);
             QCOMPARE(Fixture::read(path).count("session@#@"), 1);
+        } else if (edit == 2) {
+            w->sessionBox->setListIndex(0);
+            EditSessionWindow1 *d = EditSessionWindow1::openFor(w);
+            QVERIFY(d);
+            d->rateField->selectAll();
+            QTest::keyClicks(d->rateField, "60.00");
+            QTest::mouseClick(d->SaveButton, Qt::LeftButton);
+            QVERIFY(Fixture::read(path).contains("@#@01:30@#@60.00@#@$90.00@#@"));
         } else {
             endASession(w);
             QCOMPARE(w->sessionBox->ListCount(), 3);
