@@ -166,7 +166,7 @@ bool SessionWindow::saveFile(bool repeatWarnings, bool evenUnchanged)
 
     const QString name = toFileName(nameOf(w));
     const QByteArray content = serializeProject(shownData());
-    if (!evenUnchanged && content == m_fileShown && QFileInfo(myFile).fileName() == name) {
+    if (!evenUnchanged && content == m_fileShown && name == m_nameShown) {
         // Nothing changed since the window read or wrote its file; when the
         // file still holds what it held then, there is nothing to write.
         QByteArray now;
@@ -225,6 +225,7 @@ bool SessionWindow::saveFile(bool repeatWarnings, bool evenUnchanged)
     if (r.outcome != SaveResult::KeptTheirs) {
         rememberFile(content, content);
         m_fileShown = content;
+        m_nameShown = name;
     }
     tellKeptAsItWas(w, r, m_unplaced);
     tellOtherVersion(w, r);
@@ -323,6 +324,7 @@ bool SessionWindow::loadProject(const QString &file)
             if (row.size() == kMoneyListColumns)
                 row[3] = row.at(1);
     m_fileShown = serializeProject(shown);
+    m_nameShown = toFileName(nameOf(this));
     rememberFile(content, m_fileShown);
 
     Timer2->setSingleShot(true);

@@ -291,6 +291,7 @@ private:
     bool m_closing = false;          // closing: a failed save is left to the closing question to tell
     bool m_loading = false;          // loading: nothing is saved, opening a project writes nothing
     QByteArray m_fileShown;          // the project as the window showed it when it last read or wrote its file
+    QString m_nameShown;             // ... and the file name it would have had then
     QString m_notesRead;             // the notes as the file held them, every character kept
     QString m_notesShown;            // the notes field's text then: while it is unchanged, m_notesRead is saved
     QStringList m_unplaced;          // what the file held that the window cannot show: kept before the first save

@@ -21,6 +21,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QRandomGenerator>
 #include <QTextEdit>
 #include <QTest>
 
@@ -104,6 +105,40 @@ void endASession(SessionWindow *w)
     Ticks::advanceSeconds(1800);
     w->Timer1_Action();
     QTest::mouseClick(w->endButton, Qt::LeftButton);
+}
+
+
+// A project file of random lines: lines of each kind, whole and damaged,
+// markers, unknown tags, surplus and missing cells, empty lines, other
+// line ends, characters the notes field changes and bytes that are not
+// UTF-8.
+QByteArray randomProjectFile(QRandomGenerator &rng)
+{
+    static const QList<QByteArray> pieces = {
+        "session@#@2024-03-05@#@01:30@#@50.00@#@$75.00@#@Logo design@#@$75.00@#@",
+        "session@#@2024-03-06@#@00:30@#@@#@$25.00@#@Call@#@@#@",
+        "Session@#@2024-03-07@#@01:00@#@50.00@#@$50.00@#@Review@#@$50.00@#@",
+        "session@#@x@#@",
+        "flatrate@#@2024-03-06@#@$120.00@#@Hosting @# @ yearly@#@$120.00@#@",
+        "flatrate@#@2024-03-06@#@$9,999,999,999.00@#@big@#@@#@extra@#@",
+        "payment@#@2024-03-10@#@$100.00@#@Deposit@#@$1.00@#@",
+        "@#@no tag@#@",
+        "#####", "#####", "#####", "0", "4", "7", " 3", "100001", "$120.00", "$1@#@.00@#@", "",
+        "2024-03-05@#@In Progress@#@", "2024-03-05@#@Paid@#@by phone@#@",
+        "Call\xc2\xa0the client@#@then\xef\xb7\x90send", "Notes \xe9 Latin-1", "\xff\xfe",
+        "Brief.pdf@#@/tmp@#@", "gone@#@/no/such/file@#@", "50.00", "0.75", "\r", "@#@", "#"};
+    QByteArray out;
+    const int lines = int(rng.bounded(16));
+    static const QList<QByteArray> ends = {"\n", "\n", "\n", "\r\n", "\r"};
+    for (int i = 0; i < lines; ++i) {
+        QByteArray line = pieces.at(int(rng.bounded(pieces.size())));
+        if (rng.bounded(8) == 0 && !line.isEmpty())
+            line.insert(int(rng.bounded(line.size())), char(rng.bounded(256)));
+        out += line + ends.at(int(rng.bounded(ends.size())));
+    }
+    if (rng.bounded(6) == 0)
+        out.chop(1);
+    return out;
 }
 
 }
@@ -287,6 +322,30 @@ private slots:
         QVERIFY2(dialogs.ok(), dialogs.failures());
         QCOMPARE(Fixture::read(path), QByteArray(bytes).replace("\n50.00\n", "\n60.00\n"));
         QCOMPARE(otherVersions(), QStringList());
+    }
+
+    // Random project files opened in the project window and closed without
+    // an edit stay byte for byte as they were: nothing is written.
+    void randomFilesOpenedAndClosedStayAsTheyWere()
+    {
+        TempHome home;
+        home.makeProgramFolders();
+        QRandomGenerator rng(20261231);
+        const QString path = gHRLFolder + "/" + kName;
+        for (int i = 0; i < 400; ++i) {
+            const QByteArray bytes = randomProjectFile(rng);
+            Fixture::write(path, bytes);
+            WriteCounter writes;
+            ScriptedDialogs dialogs;   // an amount too large is told; nothing here waits for it
+            QPointer<SessionWindow> w = openProjectWindow(path);
+            Ticks::advance(Ticks::ticksOf(100));
+            QVERIFY(w->close());
+            flushDeletes();
+            if (Fixture::read(path) != bytes || !writes.paths.isEmpty())
+                QFAIL(qPrintable(QStringLiteral("file %1 changed: %2")
+                                     .arg(i)
+                                     .arg(QString::fromLatin1(bytes.toPercentEncoding(" @#$:.,")))));
+        }
     }
 
     void anEditWritesTheFileOnce_data()
