@@ -13,7 +13,9 @@
 //   Window     the "Save Session" of the Edit Session dialog on a project
 //              window holding those 20,000 sessions, a new rate each round
 //              (the row, the totals and the one save of the action);
-//   WindowFloor the bytes that save wrote, with the same plain POSIX calls.
+//   WindowFloor the bytes that save wrote, with the same plain POSIX calls;
+//   WindowSave the window's save alone (saveProject after a new rate),
+//              against SaveFloor, the same for the bytes it wrote.
 // Prints min/median/max of each in milliseconds and of the ratios.
 #include "bench/bench_common.h"
 #include "ledger/project_file.h"
@@ -123,7 +125,7 @@ static void windowSave(const QString &folder, int sessions, int rounds)
     QCoreApplication::processEvents();
 
     const QByteArray nativeFolder = QFile::encodeName(gHRLFolder);
-    std::vector<double> window, floor, ratio;
+    std::vector<double> window, floor, ratio, saveOnly, saveFloor, saveRatio;
     for (int round = 0; round < rounds; ++round) {
         w->sessionBox->setListIndex(round % 7);
         EditSessionWindow1 *d = EditSessionWindow1::openFor(w);
@@ -140,11 +142,28 @@ static void windowSave(const QString &folder, int sessions, int rounds)
         writeFloor(nativeFolder, bytes);
         floor.push_back(ms(t));
         ratio.push_back(window.back() / floor.back());
+
+        // The window's save alone, after a change of the project's rate.
+        w->rateField->setText(QStringLiteral("%1.50").arg(40 + round));
+        t.start();
+        w->saveProject();
+        saveOnly.push_back(ms(t));
+        written.close();
+        written.open(QIODevice::ReadOnly);
+        const QByteArray saved = written.readAll();
+        t.start();
+        writeFloor(nativeFolder, saved);
+        saveFloor.push_back(ms(t));
+        saveRatio.push_back(saveOnly.back() / saveFloor.back());
     }
     std::printf("Edit Session save, %d sessions, %d rounds\n", sessions, rounds);
     print("Window", window, "ms");
     print("WindowFloor", floor, "ms");
     print("Window / WindowFloor", ratio, "");
+    std::printf("The window's save alone (saveProject after a new rate)\n");
+    print("WindowSave", saveOnly, "ms");
+    print("SaveFloor", saveFloor, "ms");
+    print("WindowSave / SaveFloor", saveRatio, "");
     w->closeWithoutAsking();
     QCoreApplication::processEvents();
 }

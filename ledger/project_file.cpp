@@ -41,25 +41,6 @@ bool isStatusCode(const QString &text, int *code)
     return true;
 }
 
-void appendRow(QString &out, const QString &tag, const QStringList &cells, int columns)
-{
-    if (!tag.isEmpty()) {
-        out += tag;
-        out += kSeparator;
-    }
-    for (int c = 0; c < columns && c < cells.size(); ++c) {
-        const QString &cell = cells.at(c);
-        if (ListFile::isPlainCell(cell))
-            out += cell;
-        else
-            out += ListFile::encodeCell(cell);
-        out += kSeparator;
-    }
-    for (qsizetype c = cells.size(); c < columns; ++c)
-        out += kSeparator;   // a missing cell is an empty one
-    out += QLatin1Char('\n');
-}
-
 // The fields of a line: the views between its "@#@" separators, found from
 // the left one after the other, as a split on "@#@" finds them.
 using FieldViews = QVarLengthArray<QStringView, 12>;
@@ -184,36 +165,108 @@ QStringList projectFields(const QString &line)
     return fields;
 }
 
+namespace {
+
+// The rows of a ProjectData list, for the writer.
+class ListOfRows : public ProjectRows {
+public:
+    explicit ListOfRows(const QList<QStringList> &rows) : m_rows(rows) {}
+    int rowCount() const override { return int(m_rows.size()); }
+    QString cell(int row, int column) const override { return m_rows.at(row).value(column); }
+
+private:
+    const QList<QStringList> &m_rows;
+};
+
+// Appends a cell as the list files write it (ListFile::encodeCell), in
+// UTF-8; plain ASCII, the common case, is copied as it is.
+void appendCell(QByteArray &out, const QString &cell)
+{
+    const char16_t *d = reinterpret_cast<const char16_t *>(cell.constData());
+    const qsizetype n = cell.size();
+    const qsizetype start = out.size();
+    out.resize(start + n);
+    char *o = out.data() + start;
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = d[i];
+        if (c >= 0x80 || c == u'\n' || c == u'\r' || (c == u'@' && i + 1 < n && d[i + 1] == u'#')) {
+            out.truncate(start);
+            out += (ListFile::isPlainCell(cell) ? cell : ListFile::encodeCell(cell)).toUtf8();
+            return;
+        }
+        o[i] = char(c);
+    }
+}
+
+void appendRows(QByteArray &out, QByteArrayView tag, const ProjectRows *rows, int columns)
+{
+    if (rows)
+        rows->appendLines(out, tag, columns);
+}
+
+}
+
+void appendProjectRow(QByteArray &out, QByteArrayView tag, const ProjectRows &rows, int row, int columns)
+{
+    if (!tag.isEmpty()) {
+        out += tag;
+        out += "@#@";
+    }
+    for (int c = 0; c < columns; ++c) {
+        appendCell(out, rows.cell(row, c));
+        out += "@#@";
+    }
+    out += '\n';
+}
+
+void ProjectRows::appendLines(QByteArray &out, QByteArrayView tag, int columns) const
+{
+    for (int r = 0, n = rowCount(); r < n; ++r)
+        appendProjectRow(out, tag, *this, r, columns);
+}
+
+namespace {
+
+qsizetype rowsOf(const ProjectRows *rows)
+{
+    return rows ? rows->rowCount() : 0;
+}
+
+}
+
 QByteArray serializeProject(const ProjectData &p)
 {
-    QString out;
-    // Room for every row at a typical length, so that the text grows rarely.
-    out.reserve((p.sessions.size() + p.flatRates.size() + p.payments.size()) * 96 + p.notes.size() + 4096);
-    for (const QStringList &row : p.sessions)
-        appendRow(out, QStringLiteral("session"), row, kSessionColumns);
-    for (const QStringList &row : p.flatRates)
-        appendRow(out, QStringLiteral("flatrate"), row, kMoneyListColumns);
-    for (const QStringList &row : p.payments)
-        appendRow(out, QStringLiteral("payment"), row, kMoneyListColumns);
-    out += kMarker + QLatin1Char('\n');
-    out += QString::number(p.status >= 0 && p.status <= 4 ? p.status : 0) + QLatin1Char('\n');
-    out += ListFile::oneLine(p.number) + QLatin1Char('\n');
-    out += ListFile::oneLine(p.grandTotal) + QLatin1Char('\n');
-    for (const QStringList &row : p.statusHistory)
-        appendRow(out, {}, row, kPairColumns);
-    out += kMarker + QLatin1Char('\n');
+    const ListOfRows sessions(p.sessions), flatRates(p.flatRates), payments(p.payments),
+        statusHistory(p.statusHistory), resources(p.resources);
+    return serializeProject(ProjectSource{&sessions, &flatRates, &payments, p.status, p.number, p.grandTotal,
+                                          &statusHistory, p.notes, &resources, p.rate});
+}
+
+QByteArray serializeProject(const ProjectSource &p)
+{
+    QByteArray out;
+    // Room for every row at a typical length, so that the bytes grow rarely.
+    out.reserve((rowsOf(p.sessions) + rowsOf(p.flatRates) + rowsOf(p.payments)) * 112
+                + (rowsOf(p.statusHistory) + rowsOf(p.resources)) * 64 + p.notes.size() * 3 + 4096);
+    appendRows(out, "session", p.sessions, kSessionColumns);
+    appendRows(out, "flatrate", p.flatRates, kMoneyListColumns);
+    appendRows(out, "payment", p.payments, kMoneyListColumns);
+    QString lines = kMarker + QLatin1Char('\n');
+    lines += QString::number(p.status >= 0 && p.status <= 4 ? p.status : 0) + QLatin1Char('\n');
+    lines += ListFile::oneLine(p.number) + QLatin1Char('\n');
+    lines += ListFile::oneLine(p.grandTotal) + QLatin1Char('\n');
+    out += lines.toUtf8();
+    appendRows(out, {}, p.statusHistory, kPairColumns);
     QString notes = p.notes;
     notes.replace(QLatin1String("\r\n"), kSeparator);
     notes.replace(QLatin1Char('\r'), kSeparator);
     notes.replace(QLatin1Char('\n'), kSeparator);
     notes.replace(QChar(0x2028), kSeparator);
     notes.replace(QChar(0x2029), kSeparator);
-    out += notes + QLatin1Char('\n');
-    for (const QStringList &row : p.resources)
-        appendRow(out, {}, row, kPairColumns);
-    out += kMarker + QLatin1Char('\n');
-    out += ListFile::oneLine(p.rate) + QLatin1Char('\n');
-    return out.toUtf8();
+    out += (kMarker + QLatin1Char('\n') + notes + QLatin1Char('\n')).toUtf8();
+    appendRows(out, {}, p.resources, kPairColumns);
+    out += (kMarker + QLatin1Char('\n') + ListFile::oneLine(p.rate) + QLatin1Char('\n')).toUtf8();
+    return out;
 }
 
 ProjectData parseProject(const QByteArray &content, ProjectData p, QStringList *unplaced)

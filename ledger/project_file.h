@@ -23,6 +23,7 @@
 // An empty project is exactly eight lines. The manager lists projects from
 // the names and the grand total, the third line after the first "#####".
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -81,6 +82,41 @@ struct ProjectData {
 // cells are written as the list files write them (ListFile::encodeCell), so
 // that "@#@" typed into a cell reads back in its place.
 QByteArray serializeProject(const ProjectData &project);
+
+// A list's rows read cell by cell where they are kept (a list on screen),
+// so that writing a project copies no row first. A cell past the row's
+// end is empty.
+class ProjectRows {
+public:
+    virtual ~ProjectRows() = default;
+    virtual int rowCount() const = 0;
+    virtual QString cell(int row, int column) const = 0;
+    // Appends the line of every row, `tag` first when not empty; rows that
+    // keep their lines written may give those.
+    virtual void appendLines(QByteArray &out, QByteArrayView tag, int columns) const;
+};
+
+// Appends the line of one row: `tag` and "@#@" when the tag is not empty,
+// then `columns` cells, each followed by "@#@", and "\n".
+void appendProjectRow(QByteArray &out, QByteArrayView tag, const ProjectRows &rows, int row, int columns);
+
+// A project as ProjectData, its lists read where they are kept (none: no
+// rows).
+struct ProjectSource {
+    const ProjectRows *sessions = nullptr;
+    const ProjectRows *flatRates = nullptr;
+    const ProjectRows *payments = nullptr;
+    int status = 0;
+    QString number;
+    QString grandTotal;
+    const ProjectRows *statusHistory = nullptr;
+    QString notes;
+    const ProjectRows *resources = nullptr;
+    QString rate;
+};
+
+// The same bytes as serializeProject of the ProjectData these hold.
+QByteArray serializeProject(const ProjectSource &project);
 
 // Reads a project file's bytes into `start` and gives the result: the rows
 // found are appended, and the status, invoice number, grand total and rate

@@ -12,6 +12,7 @@
 #include "app/ticks.h"
 
 #include <QAbstractItemDelegate>
+#include <QAbstractItemModel>
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
@@ -86,6 +87,73 @@ ProjectFileName nameOf(const SessionWindow *w)
     return ProjectFileName{w->StatusPopup->currentIndex(), w->startDateField->text(), w->clientNameLabel->text(),
                            w->Title(), w->projectNumberLabel->text()};
 }
+
+// The written lines of a list's rows, kept between saves: a save writes
+// anew only the rows whose cells changed since. Any other change of the
+// list (rows added, removed, moved or sorted) writes them all anew.
+class WrittenLines : public QObject {
+public:
+    explicit WrittenLines(ListBox *list) : QObject(list)
+    {
+        QAbstractItemModel *m = list->model();
+        connect(m, &QAbstractItemModel::dataChanged, this, [this](const QModelIndex &from, const QModelIndex &to) {
+            for (int r = from.row(); r <= to.row() && r < changed.size(); ++r)
+                if (r >= 0)
+                    changed[r] = true;
+        });
+        const auto forget = [this] { lines.clear(); changed.clear(); valid = false; };
+        connect(m, &QAbstractItemModel::rowsInserted, this, forget);
+        connect(m, &QAbstractItemModel::rowsRemoved, this, forget);
+        connect(m, &QAbstractItemModel::rowsMoved, this, forget);
+        connect(m, &QAbstractItemModel::columnsInserted, this, forget);
+        connect(m, &QAbstractItemModel::columnsRemoved, this, forget);
+        connect(m, &QAbstractItemModel::modelReset, this, forget);
+        connect(m, &QAbstractItemModel::layoutChanged, this, forget);
+    }
+    QList<QByteArray> lines;
+    QList<bool> changed;
+    QByteArray tag;
+    int columns = 0;
+    bool valid = false;
+};
+
+// A list's rows for the writer, read from its cells.
+class ListBoxRows : public ProjectRows {
+public:
+    explicit ListBoxRows(const ListBox *list) : m_list(list) {}
+    int rowCount() const override { return m_list->rowCount(); }
+    QString cell(int row, int column) const override { return m_list->cell(row, column); }
+    void appendLines(QByteArray &out, QByteArrayView tag, int columns) const override
+    {
+        auto *list = const_cast<ListBox *>(m_list);
+        WrittenLines *kept = nullptr;
+        for (QObject *child : list->children())
+            if ((kept = dynamic_cast<WrittenLines *>(child)))
+                break;
+        if (!kept)
+            kept = new WrittenLines(list);
+        const int n = rowCount();
+        if (!kept->valid || kept->lines.size() != n || kept->tag != tag || kept->columns != columns) {
+            kept->lines.resize(n);
+            kept->changed.fill(true, n);
+            kept->tag = tag.toByteArray();
+            kept->columns = columns;
+            kept->valid = true;
+        }
+        for (int r = 0; r < n; ++r) {
+            if (kept->changed.at(r)) {
+                QByteArray line;
+                appendProjectRow(line, tag, *this, r, columns);
+                kept->lines[r] = line;
+                kept->changed[r] = false;
+            }
+            out += kept->lines.at(r);
+        }
+    }
+
+private:
+    const ListBox *m_list;
+};
 
 ProjectData dataOf(const SessionWindow *w)
 {
@@ -165,7 +233,16 @@ bool SessionWindow::saveFile(bool repeatWarnings, bool evenUnchanged)
         return true;   // opening a project writes nothing
 
     const QString name = toFileName(nameOf(w));
-    const QByteArray content = serializeProject(shownData());
+    // Written from the lists' cells, as shownData() holds them.
+    const ListBoxRows sessions(sessionBox), flatRates(flatRateListbox), payments(paymentsListbox),
+        history(statusHistoryBox), resources(resourceListbox);
+    QString notes = notesField->toPlainText();
+    if (notes == m_notesShown)
+        notes = m_notesRead;
+    const QByteArray content =
+        serializeProject(ProjectSource{&sessions, &flatRates, &payments, StatusPopup->currentIndex(),
+                                       projectNumberLabel->text(), grandTotalLabel->text(), &history, notes,
+                                       &resources, rateField->text()});
     if (!evenUnchanged && content == m_fileShown && name == m_nameShown) {
         // Nothing changed since the window read or wrote its file; when the
         // file still holds what it held then, there is nothing to write.

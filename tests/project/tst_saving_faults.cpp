@@ -17,6 +17,7 @@
 
 #include <QComboBox>
 #include <QDir>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -348,6 +349,32 @@ private slots:
         }
     }
 
+    // A save after the rows were sorted writes them in their new order,
+    // however many saves came before.
+    void aSaveAfterSortingWritesTheNewOrder()
+    {
+        TempHome home;
+        home.makeProgramFolders();
+        ScriptedDialogs dialogs;
+        const QString path = projectOnDisk();
+        QPointer<SessionWindow> w = openProjectWindow(path);
+        Ticks::advance(Ticks::ticksOf(100));
+        QVERIFY(w->saveProject());
+        QVERIFY(Fixture::read(path).startsWith("session@#@2024-03-05@#@01:30@#@"));
+        QHeaderView *header = w->sessionBox->horizontalHeader();
+        for (int click = 0; click < 2 && w->sessionBox->cell(0, 3) == "$75.00"; ++click) {
+            QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                              QPoint(header->sectionViewportPosition(3) + 5, header->height() / 2));
+            Ticks::advance(Ticks::ticksOf(1000));
+        }
+        QCOMPARE(w->sessionBox->cell(0, 3), QString("$25.00"));
+        QVERIFY(w->saveProject());
+        QVERIFY(Fixture::read(path).startsWith("session@#@2024-03-06@#@00:30@#@50.00@#@$25.00@#@Call@#@$25.00@#@\n"
+                                               "session@#@2024-03-05@#@01:30@#@"));
+        w->closeWithoutAsking();
+        flushDeletes();
+    }
+
     void anEditWritesTheFileOnce_data()
     {
         QTest::addColumn<int>("edit");
@@ -379,6 +406,16 @@ private slots:
             QTest::keyClicks(d->rateField, "60.00");
             QTest::mouseClick(d->SaveButton, Qt::LeftButton);
             QVERIFY(Fixture::read(path).contains("@#@01:30@#@60.00@#@$90.00@#@"));
+            // A second edit of the same row writes its new cells too.
+            w->sessionBox->setListIndex(0);
+            d = EditSessionWindow1::openFor(w);
+            QVERIFY(d);
+            d->rateField->selectAll();
+            QTest::keyClicks(d->rateField, "70.00");
+            QTest::mouseClick(d->SaveButton, Qt::LeftButton);
+            QVERIFY(Fixture::read(path).contains("@#@01:30@#@70.00@#@$105.00@#@"));
+            QCOMPARE(writes.paths.size(), 2);
+            writes.paths.removeLast();
         } else {
             endASession(w);
             QCOMPARE(w->sessionBox->ListCount(), 3);
