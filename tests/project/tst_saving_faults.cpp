@@ -100,6 +100,20 @@ struct WriteCounter {
     ~WriteCounter() { SafeFile::Testing::setObserver({}); }
 };
 
+// Types a new rate for the first session in the Edit Session dialog and
+// saves it; false when the dialog did not open.
+bool editFirstSessionsRate(SessionWindow *w, const QString &rate)
+{
+    w->sessionBox->setListIndex(0);
+    EditSessionWindow1 *d = EditSessionWindow1::openFor(w);
+    if (!d)
+        return false;
+    d->rateField->selectAll();
+    QTest::keyClicks(d->rateField, rate);
+    QTest::mouseClick(d->SaveButton, Qt::LeftButton);
+    return true;
+}
+
 void endASession(SessionWindow *w)
 {
     QTest::mouseClick(w->startButton, Qt::LeftButton);
@@ -399,20 +413,10 @@ private slots:
             QCOMPARE(w->sessionBox->ListCount(), 1);
             QCOMPARE(Fixture::read(path).count("session@#@"), 1);
         } else if (edit == 2) {
-            w->sessionBox->setListIndex(0);
-            EditSessionWindow1 *d = EditSessionWindow1::openFor(w);
-            QVERIFY(d);
-            d->rateField->selectAll();
-            QTest::keyClicks(d->rateField, "60.00");
-            QTest::mouseClick(d->SaveButton, Qt::LeftButton);
+            QVERIFY(editFirstSessionsRate(w, "60.00"));
             QVERIFY(Fixture::read(path).contains("@#@01:30@#@60.00@#@$90.00@#@"));
             // A second edit of the same row writes its new cells too.
-            w->sessionBox->setListIndex(0);
-            d = EditSessionWindow1::openFor(w);
-            QVERIFY(d);
-            d->rateField->selectAll();
-            QTest::keyClicks(d->rateField, "70.00");
-            QTest::mouseClick(d->SaveButton, Qt::LeftButton);
+            QVERIFY(editFirstSessionsRate(w, "70.00"));
             QVERIFY(Fixture::read(path).contains("@#@01:30@#@70.00@#@$105.00@#@"));
             QCOMPARE(writes.paths.size(), 2);
             writes.paths.removeLast();
