@@ -126,11 +126,14 @@ QByteArray serialize(const QList<QStringList> &rows)
     return out;
 }
 
-QList<QStringList> parse(const QByteArray &bytes, int columns)
+QList<QStringList> parse(const QByteArray &bytes, int columns, QStringList *unplaced)
 {
     QList<QStringList> rows;
+    bool surplus = false;
     for (const QString &line : lines(bytes)) {
         const QStringList fields = line.split(QLatin1String(kCellSeparator));
+        for (qsizetype c = columns; unplaced && !surplus && c < fields.size(); ++c)
+            surplus = !fields.at(c).isEmpty();
         // Only the list's own columns count: a row whose cells are all empty
         // would not read back once written.
         bool allEmpty = true;
@@ -142,6 +145,17 @@ QList<QStringList> parse(const QByteArray &bytes, int columns)
         for (int c = 0; c < columns; ++c)
             row << decodeCell(fields.value(c));
         rows << row;
+    }
+    if (unplaced) {
+        unplaced->clear();
+        if (QString::fromUtf8(bytes).toUtf8() != bytes)
+            *unplaced << QStringLiteral("bytes that are not UTF-8 text");
+        if (surplus)
+            *unplaced << QStringLiteral("cells beyond the list's columns");
+        // Anything else the writer would give back otherwise (other line
+        // ends, empty lines, missing separators, ...).
+        if (unplaced->isEmpty() && serialize(rows) != bytes)
+            *unplaced << QStringLiteral("lines laid out otherwise than Hourloom writes them");
     }
     return rows;
 }

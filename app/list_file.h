@@ -39,7 +39,11 @@ QString decodeCell(const QString &cell);
 // The rows of a list file, for a list of `columns` columns: each line split
 // at "@#@" and each cell decoded, fields beyond the column count ignored, missing fields empty.
 // A line is dropped only when every one of its fields is empty.
-QList<QStringList> parse(const QByteArray &bytes, int columns);
+// `unplaced`, when given, receives a line for each kind of content the rows
+// cannot hold (cells beyond the columns, bytes that are not UTF-8) and, when
+// none of these, a line when writing the rows would not give back `bytes`
+// for another reason. Empty: serialize of the rows is `bytes`.
+QList<QStringList> parse(const QByteArray &bytes, int columns, QStringList *unplaced = nullptr);
 // The non-empty first cells of a list file, in file order.
 QStringList parseFirstCells(const QByteArray &bytes);
 

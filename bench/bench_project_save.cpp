@@ -9,13 +9,26 @@
 //   Same       saveProjectFile with the content the file already holds
 //              (what the second save of every edit, and every total that
 //              did not change, now costs);
-//   ReadFloor  a plain POSIX read of the same file.
-// Prints min/median/max of each in milliseconds and of the two ratios.
+//   ReadFloor  a plain POSIX read of the same file;
+//   Window     the "Save Session" of the Edit Session dialog on a project
+//              window holding those 20,000 sessions, a new rate each round
+//              (the row, the totals and the one save of the action);
+//   WindowFloor the bytes that save wrote, with the same plain POSIX calls;
+//   WindowSave the window's save alone (saveProject after a new rate),
+//              against SaveFloor, the same for the bytes it wrote.
+// Prints min/median/max of each in milliseconds and of the ratios.
+#include "bench/bench_common.h"
 #include "ledger/project_file.h"
+#include "app/list_box.h"
+#include "project/edit_session_window.h"
+#include "project/session_window.h"
 
 #include <QByteArray>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -84,8 +97,80 @@ void print(const char *name, const std::vector<double> &v, const char *unit)
 
 }
 
-int main()
+// The Edit Session save of a window over a project of `sessions` sessions,
+// against a plain durable write of the bytes it wrote, round by round.
+static void windowSave(const QString &folder, int sessions, int rounds)
 {
+    gHRLFolder = folder + QStringLiteral("/Hourloom");
+    gDataFolder = gHRLFolder + QStringLiteral("/Data");
+    QDir().mkpath(gDataFolder);
+    gManagerOpen = false;
+    const QString name = QStringLiteral("0|2024-03-05|Acme|Website|100001");
+    const QString path = QDir(gHRLFolder).filePath(name);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bigProject(sessions, '0')) < 0)
+        std::perror("project file");
+    file.close();
+
+    auto *w = new SessionWindow;
+    w->setTitle(QStringLiteral("Website"));
+    w->StatusPopup->setCurrentIndex(0);
+    w->startDateField->setText(QStringLiteral("2024-03-05"));
+    w->clientNameLabel->setText(QStringLiteral("Acme"));
+    w->myFile = path;
+    gProjectOpening = true;
+    w->loadProject(path);
+    gProjectOpening = false;
+    w->show();
+    QCoreApplication::processEvents();
+
+    const QByteArray nativeFolder = QFile::encodeName(gHRLFolder);
+    std::vector<double> window, floor, ratio, saveOnly, saveFloor, saveRatio;
+    for (int round = 0; round < rounds; ++round) {
+        w->sessionBox->setListIndex(round % 7);
+        EditSessionWindow1 *d = EditSessionWindow1::openFor(w);
+        d->rateField->setText(QStringLiteral("%1.00").arg(40 + round % 2 * 20));
+        QElapsedTimer t;
+        t.start();
+        d->SaveButton_Action();
+        window.push_back(ms(t));
+        QCoreApplication::processEvents();
+        QFile written(path);
+        written.open(QIODevice::ReadOnly);
+        const QByteArray bytes = written.readAll();
+        t.start();
+        writeFloor(nativeFolder, bytes);
+        floor.push_back(ms(t));
+        ratio.push_back(window.back() / floor.back());
+
+        // The window's save alone, after a change of the project's rate.
+        w->rateField->setText(QStringLiteral("%1.50").arg(40 + round));
+        t.start();
+        w->saveProject();
+        saveOnly.push_back(ms(t));
+        written.close();
+        written.open(QIODevice::ReadOnly);
+        const QByteArray saved = written.readAll();
+        t.start();
+        writeFloor(nativeFolder, saved);
+        saveFloor.push_back(ms(t));
+        saveRatio.push_back(saveOnly.back() / saveFloor.back());
+    }
+    std::printf("Edit Session save, %d sessions, %d rounds\n", sessions, rounds);
+    print("Window", window, "ms");
+    print("WindowFloor", floor, "ms");
+    print("Window / WindowFloor", ratio, "");
+    std::printf("The window's save alone (saveProject after a new rate)\n");
+    print("WindowSave", saveOnly, "ms");
+    print("SaveFloor", saveFloor, "ms");
+    print("WindowSave / SaveFloor", saveRatio, "");
+    w->closeWithoutAsking();
+    QCoreApplication::processEvents();
+}
+
+int main(int argc, char **argv)
+{
+    Bench::Application application(argc, argv);
     QTemporaryDir dir;
     const QString folder = dir.path();
     const QString name = QStringLiteral("0|2024-03-05|Acme|Website|100001");
@@ -137,5 +222,8 @@ int main()
     for (int i = 0; i < kRounds; ++i)
         skipGain.push_back(same[i] / save[i]);
     print("Same / Save", skipGain, "");
+
+    QTemporaryDir windowDir;
+    windowSave(windowDir.path(), 20000, kRounds);
     return 0;
 }

@@ -43,25 +43,6 @@ bool isStatusCode(const QString &text, int *code)
     return true;
 }
 
-void appendRow(QString &out, const QString &tag, const QStringList &cells, int columns)
-{
-    if (!tag.isEmpty()) {
-        out += tag;
-        out += kSeparator;
-    }
-    for (int c = 0; c < columns && c < cells.size(); ++c) {
-        const QString &cell = cells.at(c);
-        if (ListFile::isPlainCell(cell))
-            out += cell;
-        else
-            out += ListFile::encodeCell(cell);
-        out += kSeparator;
-    }
-    for (qsizetype c = cells.size(); c < columns; ++c)
-        out += kSeparator;   // a missing cell is an empty one
-    out += QLatin1Char('\n');
-}
-
 // The fields of a line: the views between its "@#@" separators, found from
 // the left one after the other, as a split on "@#@" finds them.
 using FieldViews = QVarLengthArray<QStringView, 12>;
@@ -186,40 +167,126 @@ QStringList projectFields(const QString &line)
     return fields;
 }
 
+namespace {
+
+// The rows of a ProjectData list, for the writer.
+class ListOfRows : public ProjectRows {
+public:
+    explicit ListOfRows(const QList<QStringList> &rows) : m_rows(rows) {}
+    int rowCount() const override { return int(m_rows.size()); }
+    QString cell(int row, int column) const override { return m_rows.at(row).value(column); }
+
+private:
+    const QList<QStringList> &m_rows;
+};
+
+// Appends a cell as the list files write it (ListFile::encodeCell), in
+// UTF-8; plain ASCII, the common case, is copied as it is.
+void appendCell(QByteArray &out, const QString &cell)
+{
+    const char16_t *d = reinterpret_cast<const char16_t *>(cell.constData());
+    const qsizetype n = cell.size();
+    const qsizetype start = out.size();
+    out.resize(start + n);
+    char *o = out.data() + start;
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = d[i];
+        if (c >= 0x80 || c == u'\n' || c == u'\r' || (c == u'@' && i + 1 < n && d[i + 1] == u'#')) {
+            out.truncate(start);
+            out += (ListFile::isPlainCell(cell) ? cell : ListFile::encodeCell(cell)).toUtf8();
+            return;
+        }
+        o[i] = char(c);
+    }
+}
+
+void appendRows(QByteArray &out, QByteArrayView tag, const ProjectRows *rows, int columns)
+{
+    if (rows)
+        rows->appendLines(out, tag, columns);
+}
+
+}
+
+void appendProjectRow(QByteArray &out, QByteArrayView tag, const ProjectRows &rows, int row, int columns)
+{
+    if (!tag.isEmpty()) {
+        out += tag;
+        out += "@#@";
+    }
+    for (int c = 0; c < columns; ++c) {
+        appendCell(out, rows.cell(row, c));
+        out += "@#@";
+    }
+    out += '\n';
+}
+
+void ProjectRows::appendLines(QByteArray &out, QByteArrayView tag, int columns) const
+{
+    for (int r = 0, n = rowCount(); r < n; ++r)
+        appendProjectRow(out, tag, *this, r, columns);
+}
+
+namespace {
+
+qsizetype rowsOf(const ProjectRows *rows)
+{
+    return rows ? rows->rowCount() : 0;
+}
+
+}
+
 QByteArray serializeProject(const ProjectData &p)
 {
-    QString out;
-    // Room for every row at a typical length, so that the text grows rarely.
-    out.reserve((p.sessions.size() + p.flatRates.size() + p.payments.size()) * 96 + p.notes.size() + 4096);
-    for (const QStringList &row : p.sessions)
-        appendRow(out, QStringLiteral("session"), row, kSessionColumns);
-    for (const QStringList &row : p.flatRates)
-        appendRow(out, QStringLiteral("flatrate"), row, kMoneyListColumns);
-    for (const QStringList &row : p.payments)
-        appendRow(out, QStringLiteral("payment"), row, kMoneyListColumns);
-    out += kMarker + QLatin1Char('\n');
-    out += QString::number(p.status >= 0 && p.status <= 4 ? p.status : 0) + QLatin1Char('\n');
-    out += ListFile::oneLine(p.number) + QLatin1Char('\n');
-    out += ListFile::oneLine(p.grandTotal) + QLatin1Char('\n');
-    for (const QStringList &row : p.statusHistory)
-        appendRow(out, {}, row, kPairColumns);
-    out += kMarker + QLatin1Char('\n');
+    const ListOfRows sessions(p.sessions), flatRates(p.flatRates), payments(p.payments),
+        statusHistory(p.statusHistory), resources(p.resources);
+    return serializeProject(ProjectSource{&sessions, &flatRates, &payments, p.status, p.number, p.grandTotal,
+                                          &statusHistory, p.notes, &resources, p.rate});
+}
+
+QByteArray serializeProject(const ProjectSource &p)
+{
+    QByteArray out;
+    // Room for every row at a typical length, so that the bytes grow rarely.
+    out.reserve((rowsOf(p.sessions) + rowsOf(p.flatRates) + rowsOf(p.payments)) * 112
+                + (rowsOf(p.statusHistory) + rowsOf(p.resources)) * 64 + p.notes.size() * 3 + 4096);
+    appendRows(out, "session", p.sessions, kSessionColumns);
+    appendRows(out, "flatrate", p.flatRates, kMoneyListColumns);
+    appendRows(out, "payment", p.payments, kMoneyListColumns);
+    QString lines = kMarker + QLatin1Char('\n');
+    lines += QString::number(p.status >= 0 && p.status <= 4 ? p.status : 0) + QLatin1Char('\n');
+    lines += ListFile::oneLine(p.number) + QLatin1Char('\n');
+    lines += ListFile::oneLine(p.grandTotal) + QLatin1Char('\n');
+    out += lines.toUtf8();
+    appendRows(out, {}, p.statusHistory, kPairColumns);
     QString notes = p.notes;
     notes.replace(QLatin1String("\r\n"), kSeparator);
     notes.replace(QLatin1Char('\r'), kSeparator);
     notes.replace(QLatin1Char('\n'), kSeparator);
     notes.replace(QChar(0x2028), kSeparator);
     notes.replace(QChar(0x2029), kSeparator);
-    out += notes + QLatin1Char('\n');
-    for (const QStringList &row : p.resources)
-        appendRow(out, {}, row, kPairColumns);
-    out += kMarker + QLatin1Char('\n');
-    out += ListFile::oneLine(p.rate) + QLatin1Char('\n');
-    return out.toUtf8();
+    out += (kMarker + QLatin1Char('\n') + notes + QLatin1Char('\n')).toUtf8();
+    appendRows(out, {}, p.resources, kPairColumns);
+    out += (kMarker + QLatin1Char('\n') + ListFile::oneLine(p.rate) + QLatin1Char('\n')).toUtf8();
+    return out;
 }
 
-ProjectData parseProject(const QByteArray &content, ProjectData p)
+ProjectData parseProject(const QByteArray &content, ProjectData p, QStringList *unplaced)
 {
+    // What the result cannot hold, noted while reading.
+    int unknownTags = 0;
+    QString firstTag;
+    bool surplusCells = false;
+    const auto checkCells = [&](const FieldViews &f, int first, int columns) {
+        if (!unplaced || surplusCells)
+            return;
+        for (qsizetype i = first + columns; i < f.size(); ++i)
+            if (!f.at(i).isEmpty()) {
+                surplusCells = true;
+                return;
+            }
+    };
+
     // Lines and fields are views of the text: only the cells become strings.
     const QString text = textOf(content);
     const QList<QStringView> lines = lineViews(text);
@@ -235,17 +302,25 @@ ProjectData parseProject(const QByteArray &content, ProjectData p)
             break;
         const FieldViews f = fieldViews(line);
         const QStringView tag = f.at(0);
-        if (tag == QLatin1String("session"))
+        if (tag == QLatin1String("session")) {
             p.sessions << cellsOf(f, 1, kSessionColumns);
-        else if (tag == QLatin1String("flatrate"))
+            checkCells(f, 1, kSessionColumns);
+        } else if (tag == QLatin1String("flatrate")) {
             p.flatRates << cellsOf(f, 1, kMoneyListColumns);
-        else if (tag == QLatin1String("payment"))
+            checkCells(f, 1, kMoneyListColumns);
+        } else if (tag == QLatin1String("payment")) {
             p.payments << cellsOf(f, 1, kMoneyListColumns);
-        if (line == kMarker)
+            checkCells(f, 1, kMoneyListColumns);
+        } else if (line == kMarker) {
             break;
+        } else if (unknownTags++ == 0) {
+            firstTag = tag.left(40).toString();
+        }
     }
 
-    // Status code, invoice number, grand total: each only where the file has it.
+    // Status code, invoice number, grand total: each only where the file
+    // has it. A line holding "@#@" is never the grand total: it is the first
+    // status change of a file whose total line is missing.
     if (!atEnd()) {
         int code = 0;
         if (isStatusCode(read().toString(), &code))
@@ -253,14 +328,16 @@ ProjectData parseProject(const QByteArray &content, ProjectData p)
     }
     if (!atEnd())
         p.number = read().toString();
-    if (!atEnd())
+    if (!atEnd() && !lines.at(next).contains(kSeparator))
         p.grandTotal = read().toString();
 
     for (;;) {
         const QStringView line = read();
         if (line.isEmpty() || line == kMarker)
             break;
-        p.statusHistory << cellsOf(fieldViews(line), 0, kPairColumns);
+        const FieldViews f = fieldViews(line);
+        p.statusHistory << cellsOf(f, 0, kPairColumns);
+        checkCells(f, 0, kPairColumns);
     }
 
     // Notes: the next line, whatever it holds.
@@ -272,12 +349,32 @@ ProjectData parseProject(const QByteArray &content, ProjectData p)
         const QStringView line = read();
         if (line.isEmpty() || line == kMarker)
             break;
-        p.resources << cellsOf(fieldViews(line), 0, kPairColumns);
+        const FieldViews f = fieldViews(line);
+        p.resources << cellsOf(f, 0, kPairColumns);
+        checkCells(f, 0, kPairColumns);
     }
 
     const QString rate = read().toString();
     if (!rate.isEmpty())
         p.rate = rate;
+
+    if (unplaced) {
+        unplaced->clear();
+        if (QString::fromUtf8(content).toUtf8() != content)
+            *unplaced << QStringLiteral("bytes that are not UTF-8 text");
+        if (unknownTags)
+            *unplaced << QStringLiteral("%1 line(s) of a kind Hourloom does not know, the first beginning \"%2\"")
+                             .arg(unknownTags)
+                             .arg(firstTag);
+        if (surplusCells)
+            *unplaced << QStringLiteral("cells beyond the columns of a row");
+        if (!atEnd())
+            *unplaced << QStringLiteral("lines after the rate");
+        // Anything else the writer would give back otherwise (other line
+        // ends, a missing line, a status that is no code, ...).
+        if (unplaced->isEmpty() && serializeProject(p) != content)
+            *unplaced << QStringLiteral("lines laid out otherwise than Hourloom writes them");
+    }
     return p;
 }
 
@@ -406,6 +503,9 @@ QString readProjectAmount(const QString &path, QByteArray &buffer, ReadStatus *s
     for (int i = 0; i < 3; ++i)
         if (!nextLine())
             return {};
+    // A line holding "@#@" is a status change, never the grand total.
+    if (QByteArrayView(line, lineLength).contains(QByteArrayView("@#@")))
+        return {};
     return QString::fromUtf8(line, lineLength);
 }
 
@@ -511,7 +611,8 @@ RenameNoteOutcome setNoteAside(const QString &folder, const QString &journal)
 // Keeps the bytes another program left in a project file, under a name the
 // manager never lists: a file in `folder` (made when missing) named after
 // the project file and the time.
-QString keepOtherVersion(const QString &folder, const QString &fileName, const QByteArray &bytes, QString *error)
+QString keepOtherVersion(const QString &folder, const QString &fileName, const QByteArray &bytes, QString *error,
+                         const QString &why = QStringLiteral("changed elsewhere"))
 {
     if (folder.isEmpty() || !QDir().mkpath(folder)) {
         *error = QStringLiteral("There is no folder to keep the other version in.");
@@ -523,8 +624,8 @@ QString keepOtherVersion(const QString &folder, const QString &fileName, const Q
         if (!base.isEmpty() && base.back().isHighSurrogate())
             base.chop(1);   // never half a letter
     }
-    base += QStringLiteral(" (changed elsewhere %1)")
-                .arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh.mm.ss")));
+    base += QStringLiteral(" (%1 %2)")
+                .arg(why, QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh.mm.ss")));
     QString path = QDir(folder).filePath(base);
     for (int n = 2; QFileInfo::exists(path) || QFileInfo(path).isSymLink(); ++n)
         path = QDir(folder).filePath(QStringLiteral("%1 %2").arg(base).arg(n));
@@ -604,6 +705,20 @@ SaveResult saveProjectFile(const QString &folder, const QString &fileName, const
         if (r.otherVersion.isEmpty()) {
             r.error = QStringLiteral("The project file was changed by another program, and that version could not "
                                      "be kept (%1), so it is not written over.")
+                          .arg(why);
+            return r;
+        }
+    }
+
+    if (basis.keepRead && !basis.read.isEmpty()) {
+        // The file held what the window could not show: as it was read, it
+        // is kept before it is first written over.
+        QString why;
+        r.keptAsItWas = keepOtherVersion(basis.otherVersionsFolder, QFileInfo(previousPath).fileName(), basis.read,
+                                         &why, QStringLiteral("as it was"));
+        if (r.keptAsItWas.isEmpty()) {
+            r.error = QStringLiteral("The project file holds content this window cannot show, and the file as it "
+                                     "was could not be kept (%1), so it is not written over.")
                           .arg(why);
             return r;
         }

@@ -23,6 +23,7 @@
 // An empty project is exactly eight lines. The manager lists projects from
 // the names and the grand total, the third line after the first "#####".
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -82,6 +83,41 @@ struct ProjectData {
 // that "@#@" typed into a cell reads back in its place.
 QByteArray serializeProject(const ProjectData &project);
 
+// A list's rows read cell by cell where they are kept (a list on screen),
+// so that writing a project copies no row first. A cell past the row's
+// end is empty.
+class ProjectRows {
+public:
+    virtual ~ProjectRows() = default;
+    virtual int rowCount() const = 0;
+    virtual QString cell(int row, int column) const = 0;
+    // Appends the line of every row, `tag` first when not empty; rows that
+    // keep their lines written may give those.
+    virtual void appendLines(QByteArray &out, QByteArrayView tag, int columns) const;
+};
+
+// Appends the line of one row: `tag` and "@#@" when the tag is not empty,
+// then `columns` cells, each followed by "@#@", and "\n".
+void appendProjectRow(QByteArray &out, QByteArrayView tag, const ProjectRows &rows, int row, int columns);
+
+// A project as ProjectData, its lists read where they are kept (none: no
+// rows).
+struct ProjectSource {
+    const ProjectRows *sessions = nullptr;
+    const ProjectRows *flatRates = nullptr;
+    const ProjectRows *payments = nullptr;
+    int status = 0;
+    QString number;
+    QString grandTotal;
+    const ProjectRows *statusHistory = nullptr;
+    QString notes;
+    const ProjectRows *resources = nullptr;
+    QString rate;
+};
+
+// The same bytes as serializeProject of the ProjectData these hold.
+QByteArray serializeProject(const ProjectSource &project);
+
 // Reads a project file's bytes into `start` and gives the result: the rows
 // found are appended, and the status, invoice number, grand total and rate
 // are taken only where the file holds them; everything else keeps the
@@ -90,8 +126,16 @@ QByteArray serializeProject(const ProjectData &project);
 // first section with an unknown or empty record tag are skipped, missing
 // cells are empty and surplus cells dropped. A status line that is not a
 // whole number from 0 to 4 leaves the status of `start`. Record tags are
-// compared exactly. "\r\n" and lone "\r" line ends read like "\n".
-ProjectData parseProject(const QByteArray &content, ProjectData start = {});
+// compared exactly. "\r\n" and lone "\r" line ends read like "\n". A line
+// holding "@#@" is never the grand total (it is the first status change of
+// a file whose total line is missing).
+//
+// `unplaced`, when given, receives a line for each kind of content the
+// result cannot hold (lines of an unknown kind, cells beyond a row's
+// columns, lines after the rate, bytes that are not UTF-8) and, when none
+// of these, a line when writing the result would not give back `content`
+// for another reason. Empty: serializeProject of the result is `content`.
+ProjectData parseProject(const QByteArray &content, ProjectData start = {}, QStringList *unplaced = nullptr);
 
 // Splits a line into its "@#@"-separated fields (field 1 is at index 0).
 QStringList projectFields(const QString &line);
@@ -109,8 +153,8 @@ ReadStatus readProjectFile(const QString &path, QByteArray *content, QString *er
 // The grand total of a project file for the manager's list: the third line
 // after the first "#####" (or after an empty line before it, where loading
 // the project ends its money lists too), with the line ends loading accepts
-// (LF, CR LF, lone CR). Empty when the file has no such line or cannot be
-// read; `status`, when given, says which. The file is read whole, in one go,
+// (LF, CR LF, lone CR). Empty when the file has no such line (or it holds
+// "@#@", as a status change does) or cannot be read; `status`, when given, says which. The file is read whole, in one go,
 // into `buffer`, which a caller reading many files keeps for the next one.
 QString readProjectAmount(const QString &path, ReadStatus *status = nullptr);
 QString readProjectAmount(const QString &path, QByteArray &buffer, ReadStatus *status = nullptr);
@@ -123,6 +167,7 @@ struct SaveBasis {
     QByteArray read;             // what the file held then (empty when missing)
     QByteArray saved;            // what the window itself last saved or found there
     QString otherVersionsFolder; // where a version changed elsewhere is kept
+    bool keepRead = false;       // `read` holds what the window cannot show: kept there before it is written over
 };
 
 struct SaveResult {
@@ -140,6 +185,7 @@ struct SaveResult {
     bool diskFull = false; // Failed because the disk is full
     QString warning;       // Saved, but the file under the previous name could not be checked or removed
     QString otherVersion;  // Saved over a version changed elsewhere: where that version was kept
+    QString keptAsItWas;   // Saved with basis.keepRead: where the file as it was read is kept
     bool ok() const { return outcome == Saved || outcome == Unchanged || outcome == KeptTheirs; }
 };
 

@@ -12,6 +12,7 @@
 #include "app/ticks.h"
 
 #include <QAbstractItemDelegate>
+#include <QAbstractItemModel>
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
@@ -22,25 +23,6 @@
 #include <QTimer>
 
 namespace {
-
-// Dynamic properties of a project window kept by the ledger.
-// The file the window was opened from exists but could not be read: the
-// window holds nothing of it, and its saves write nothing.
-const char *const kUnreadableProperty = "hourloomUnreadableProjectFile";
-// The last save problem the user was told about while the totals saved;
-// the same problem is not shown again at every total until a save works.
-const char *const kLastProblemProperty = "hourloomLastSaveProblem";
-// What the window's file held when the window last read or wrote it, and
-// what the window itself last saved: a file changed elsewhere since is
-// never silently replaced.
-const char *const kReadProperty = "hourloomProjectFileRead";
-const char *const kSavedProperty = "hourloomProjectFileSaved";
-// Set while the window closes: a failed save is not told by the save, the
-// closing question tells it (kLastProblemProperty holds it).
-const char *const kClosingProperty = "hourloomClosing";
-// Set while loading recomputes the totals: the project is saved once, with
-// the final grand total, not at every partial total.
-const char *const kLoadingProperty = "hourloomLoading";
 
 // The save put the window's version over one changed elsewhere, which was
 // kept aside: the user is told where.
@@ -55,10 +37,18 @@ void tellOtherVersion(SessionWindow *w, const SaveResult &r)
                          .arg(QDir::toNativeSeparators(r.otherVersion)));
 }
 
-void remember(SessionWindow *w, const QByteArray &read, const QByteArray &saved)
+// The save first kept the file as it was read, which held what the window
+// cannot show: the user is told where, and what it held.
+void tellKeptAsItWas(SessionWindow *w, const SaveResult &r, QStringList &unplaced)
 {
-    w->setProperty(kReadProperty, read);
-    w->setProperty(kSavedProperty, saved);
+    if (r.keptAsItWas.isEmpty())
+        return;
+    Dialogs::warning(w,
+                     QStringLiteral("The project file \"%1\" held content this window cannot show.")
+                         .arg(QFileInfo(r.path).fileName()),
+                     QStringLiteral("Before the project was saved, the file as it was was kept as \"%1\". It held %2.")
+                         .arg(QDir::toNativeSeparators(r.keptAsItWas), unplaced.join(QStringLiteral("; "))));
+    unplaced.clear();
 }
 
 QStringList columnTexts(const ListBox *list, int column)
@@ -98,6 +88,73 @@ ProjectFileName nameOf(const SessionWindow *w)
                            w->Title(), w->projectNumberLabel->text()};
 }
 
+// The written lines of a list's rows, kept between saves: a save writes
+// anew only the rows whose cells changed since. Any other change of the
+// list (rows added, removed, moved or sorted) writes them all anew.
+class WrittenLines : public QObject {
+public:
+    explicit WrittenLines(ListBox *list) : QObject(list)
+    {
+        QAbstractItemModel *m = list->model();
+        connect(m, &QAbstractItemModel::dataChanged, this, [this](const QModelIndex &from, const QModelIndex &to) {
+            for (int r = from.row(); r <= to.row() && r < changed.size(); ++r)
+                if (r >= 0)
+                    changed[r] = true;
+        });
+        const auto forget = [this] { lines.clear(); changed.clear(); valid = false; };
+        connect(m, &QAbstractItemModel::rowsInserted, this, forget);
+        connect(m, &QAbstractItemModel::rowsRemoved, this, forget);
+        connect(m, &QAbstractItemModel::rowsMoved, this, forget);
+        connect(m, &QAbstractItemModel::columnsInserted, this, forget);
+        connect(m, &QAbstractItemModel::columnsRemoved, this, forget);
+        connect(m, &QAbstractItemModel::modelReset, this, forget);
+        connect(m, &QAbstractItemModel::layoutChanged, this, forget);
+    }
+    QList<QByteArray> lines;
+    QList<bool> changed;
+    QByteArray tag;
+    int columns = 0;
+    bool valid = false;
+};
+
+// A list's rows for the writer, read from its cells.
+class ListBoxRows : public ProjectRows {
+public:
+    explicit ListBoxRows(const ListBox *list) : m_list(list) {}
+    int rowCount() const override { return m_list->rowCount(); }
+    QString cell(int row, int column) const override { return m_list->cell(row, column); }
+    void appendLines(QByteArray &out, QByteArrayView tag, int columns) const override
+    {
+        auto *list = const_cast<ListBox *>(m_list);
+        WrittenLines *kept = nullptr;
+        for (QObject *child : list->children())
+            if ((kept = dynamic_cast<WrittenLines *>(child)))
+                break;
+        if (!kept)
+            kept = new WrittenLines(list);
+        const int n = rowCount();
+        if (!kept->valid || kept->lines.size() != n || kept->tag != tag || kept->columns != columns) {
+            kept->lines.resize(n);
+            kept->changed.fill(true, n);
+            kept->tag = tag.toByteArray();
+            kept->columns = columns;
+            kept->valid = true;
+        }
+        for (int r = 0; r < n; ++r) {
+            if (kept->changed.at(r)) {
+                QByteArray line;
+                appendProjectRow(line, tag, *this, r, columns);
+                kept->lines[r] = line;
+                kept->changed[r] = false;
+            }
+            out += kept->lines.at(r);
+        }
+    }
+
+private:
+    const ListBox *m_list;
+};
+
 ProjectData dataOf(const SessionWindow *w)
 {
     ProjectData p;
@@ -114,36 +171,90 @@ ProjectData dataOf(const SessionWindow *w)
     return p;
 }
 
-// Tells the user about a save problem. While the totals save, the same
-// problem is told once, not at every recomputed amount.
-void tell(SessionWindow *w, const QString &text, const QString &why, bool repeat)
-{
-    const QString key = text + QLatin1Char('\n') + why;
-    if (!repeat && w->property(kLastProblemProperty).toString() == key)
-        return;
-    w->setProperty(kLastProblemProperty, key);
-    Dialogs::warning(w, text, why);
 }
 
-bool save(SessionWindow *w, bool repeatWarnings)
+void SessionWindow::rememberFile(const QByteArray &read, const QByteArray &saved)
 {
+    m_fileKnown = true;
+    m_fileRead = read;
+    m_fileSaved = saved;
+}
+
+// Tells the user about a save problem. While the totals save, the same
+// problem is told once, not at every recomputed amount.
+void SessionWindow::tellSaveProblem(const QString &problem, const QString &reason, bool repeat)
+{
+    if (!repeat && m_saveProblem == problem && m_saveProblemReason == reason)
+        return;
+    m_saveProblem = problem;
+    m_saveProblemReason = reason;
+    Dialogs::warning(this, problem, reason);
+}
+
+// The project the window holds. Notes the user has not changed keep the
+// characters of the file (the field's plain text gives some back otherwise).
+ProjectData SessionWindow::shownData() const
+{
+    ProjectData p = dataOf(this);
+    if (p.notes == m_notesShown)
+        p.notes = m_notesRead;
+    return p;
+}
+
+SessionWindow::OneSave::OneSave(SessionWindow *window) : m_window(window)
+{
+    ++m_window->m_savesHeld;
+}
+
+SessionWindow::OneSave::~OneSave()
+{
+    if (--m_window->m_savesHeld == 0 && m_window->m_saveAsked) {
+        m_window->m_saveAsked = false;
+        m_window->saveFile(false);
+    }
+}
+
+bool SessionWindow::saveFile(bool repeatWarnings, bool evenUnchanged)
+{
+    SessionWindow *const w = this;
+    if (m_savesHeld > 0 && !evenUnchanged && !m_closing) {
+        m_saveAsked = true;   // saved once, when the action is done
+        return true;
+    }
     // Away from any cell or text being edited, so that what is typed counts.
     endCellEdit(w->sessionBox);
     endCellEdit(w->flatRateListbox);
     endCellEdit(w->paymentsListbox);
     w->startDateField->setFocus();
 
-    if (w->property(kUnreadableProperty).toBool())
+    if (m_fileUnreadable)
         return true;   // nothing was read from that file; it stays as it is
-    if (w->property(kLoadingProperty).toBool())
-        return true;   // loading saves once its totals are complete
+    if (m_loading)
+        return true;   // opening a project writes nothing
 
     const QString name = toFileName(nameOf(w));
-    const QByteArray content = serializeProject(dataOf(w));
+    // Written from the lists' cells, as shownData() holds them.
+    const ListBoxRows sessions(sessionBox), flatRates(flatRateListbox), payments(paymentsListbox),
+        history(statusHistoryBox), resources(resourceListbox);
+    QString notes = notesField->toPlainText();
+    if (notes == m_notesShown)
+        notes = m_notesRead;
+    const QByteArray content =
+        serializeProject(ProjectSource{&sessions, &flatRates, &payments, StatusPopup->currentIndex(),
+                                       projectNumberLabel->text(), grandTotalLabel->text(), &history, notes,
+                                       &resources, rateField->text()});
+    if (!evenUnchanged && content == m_fileShown && name == m_nameShown) {
+        // Nothing changed since the window read or wrote its file; when the
+        // file still holds what it held then, there is nothing to write.
+        QByteArray now;
+        if (readProjectFile(myFile, &now) == ReadStatus::Read && now == m_fileRead)
+            return true;
+    }
     SaveBasis basis;
-    basis.known = w->property(kReadProperty).isValid();
-    basis.read = w->property(kReadProperty).toByteArray();
-    basis.saved = w->property(kSavedProperty).toByteArray();
+    basis.known = m_fileKnown;
+    basis.read = m_fileRead;
+    basis.saved = m_fileSaved;
+    basis.keepRead = !m_unplaced.isEmpty();
     basis.otherVersionsFolder = QDir(gDataFolder).filePath(QStringLiteral("Other versions"));
     SaveResult r = saveProjectFile(gHRLFolder, name, content, w->myFile, basis);
 
@@ -157,9 +268,10 @@ bool save(SessionWindow *w, bool repeatWarnings)
             if (kept.ok()) {
                 w->myFile = kept.path;
                 if (kept.outcome != SaveResult::KeptTheirs)
-                    remember(w, content, content);
+                    rememberFile(content, content);
+                tellKeptAsItWas(w, kept, m_unplaced);
                 tellOtherVersion(w, kept);
-                tell(w, QStringLiteral("The project could not be saved as \"%1\".").arg(name),
+                tellSaveProblem(QStringLiteral("The project could not be saved as \"%1\".").arg(name),
                      QStringLiteral("Another project's file already has that name; this project was saved "
                                     "under its previous name \"%1\".")
                          .arg(previous.fileName()),
@@ -175,39 +287,43 @@ bool save(SessionWindow *w, bool repeatWarnings)
         if (!w->myFile.isEmpty() && QFileInfo(w->myFile).isFile())
             why += QStringLiteral(" The previous project file was kept.");
         const QString text = QStringLiteral("The project \"%1\" could not be saved.").arg(w->Title());
-        if (w->property(kClosingProperty).toBool())
-            w->setProperty(kLastProblemProperty, text + QLatin1Char('\n') + why);   // the closing question tells it
-        else
-            tell(w, text, why, repeatWarnings);
+        if (m_closing) {
+            m_saveProblem = text;   // the closing question tells it
+            m_saveProblemReason = why;
+        } else {
+            tellSaveProblem(text, why, repeatWarnings);
+        }
         return false;
     }
 
     w->myFile = r.path;
-    w->setProperty(kLastProblemProperty, QVariant());
-    if (r.outcome != SaveResult::KeptTheirs)
-        remember(w, content, content);
+    m_saveProblem.clear();
+    m_saveProblemReason.clear();
+    if (r.outcome != SaveResult::KeptTheirs) {
+        rememberFile(content, content);
+        m_fileShown = content;
+        m_nameShown = name;
+    }
+    tellKeptAsItWas(w, r, m_unplaced);
     tellOtherVersion(w, r);
     if (!r.warning.isEmpty())
         Dialogs::warning(w, QStringLiteral("The project was saved as \"%1\".").arg(name), r.warning);
     return true;
 }
 
-}
-
 // ---- the project file ------------------------------------------------------------
 
-bool SessionWindow::saveProject() { return save(this, true); }
-bool SessionWindow::saveProjectQuietly() { return save(this, false); }
+bool SessionWindow::saveProject() { return saveFile(true, true); }
+bool SessionWindow::saveProjectQuietly() { return saveFile(false); }
 
 bool SessionWindow::saveProjectOnClose(QString *problem, QString *why)
 {
-    setProperty(kClosingProperty, true);
-    const bool saved = save(this, true);
-    setProperty(kClosingProperty, QVariant());
+    m_closing = true;
+    const bool saved = saveFile(true);
+    m_closing = false;
     if (!saved) {
-        const QString told = property(kLastProblemProperty).toString();
-        *problem = told.section(QLatin1Char('\n'), 0, 0);
-        *why = told.section(QLatin1Char('\n'), 1, -1);
+        *problem = m_saveProblem;
+        *why = m_saveProblemReason;
     }
     return saved;
 }
@@ -225,25 +341,24 @@ bool SessionWindow::loadProject(const QString &file)
     QString why;
     const ReadStatus status = readProjectFile(file, &content, &why);
     if (status == ReadStatus::Missing) {
-        remember(this, {}, {});
+        rememberFile({}, {});
         return true;   // a new project: nothing to read
     }
     if (status == ReadStatus::Unreadable) {
         // Never opened as an empty project, and never written over.
-        setProperty(kUnreadableProperty, true);
+        m_fileUnreadable = true;
         Dialogs::warning(this,
                          QStringLiteral("The project file \"%1\" could not be read.").arg(QFileInfo(file).fileName()),
                          why + QStringLiteral(" The project was not opened; its file was left as it is."));
         return false;
     }
 
-    remember(this, content, {});
     ProjectData start;
     start.status = StatusPopup->currentIndex();
     start.number = projectNumberLabel->text();
     start.grandTotal = grandTotalLabel->text();
     start.rate = rateField->text();
-    const ProjectData p = parseProject(content, start);
+    const ProjectData p = parseProject(content, start, &m_unplaced);
 
     sessionBox->addRows(p.sessions);
     flatRateListbox->addRows(p.flatRates);
@@ -254,6 +369,8 @@ bool SessionWindow::loadProject(const QString &file)
     grandTotalLabel->setText(p.grandTotal);
     statusHistoryBox->addRows(p.statusHistory);
     notesField->setPlainText(p.notes);
+    m_notesRead = p.notes;
+    m_notesShown = notesField->toPlainText();
     for (const QStringList &row : p.resources) {
         const int index = resourceListbox->addRow(row);
         const QFileInfo item(row.value(1));
@@ -263,13 +380,31 @@ bool SessionWindow::loadProject(const QString &file)
     if (p.rate != rateField->text())
         rateField->setText(p.rate);
 
-    setProperty(kLoadingProperty, true);
+    m_loading = true;
     getTotal();
     getTotalFlatRates();
     getTotalPayments();
-    setProperty(kLoadingProperty, QVariant());
     getGrandTotal();
+    m_loading = false;
     GetTotalTime();
+
+    // The rate field holds one line of limited length.
+    if (m_unplaced.isEmpty() && p.rate != rateField->text())
+        m_unplaced << QStringLiteral("a rate this window shows otherwise");
+    // The project as the window would write it, the hidden copies filled as
+    // Timer2 is about to fill them: a save with nothing changed writes nothing.
+    ProjectData shown = shownData();
+    for (QStringList &row : shown.sessions)
+        if (row.size() == kSessionColumns)
+            row[5] = row.at(3);
+    for (QList<QStringList> *list : {&shown.flatRates, &shown.payments})
+        for (QStringList &row : *list)
+            if (row.size() == kMoneyListColumns)
+                row[3] = row.at(1);
+    m_fileShown = serializeProject(shown);
+    m_nameShown = toFileName(nameOf(this));
+    rememberFile(content, m_fileShown);
+
     Timer2->setSingleShot(true);
     Ticks::startTimer(Timer2, 50);
     return true;
@@ -340,7 +475,7 @@ void SessionWindow::getGrandTotal()
             }
         }
     }
-    save(this, false);
+    saveFile(false);
 }
 
 void SessionWindow::GetTotalTime() { totalTimeLabel->setText(totalTimeText(columnTexts(sessionBox, 1))); }

@@ -170,6 +170,8 @@ void EditSessionWindow1::SaveButton_Action()
     box->setCell(row, 2, rateField->text());
     box->setCell(row, 4, DescriptionField->text());
 
+    // The totals each ask for a save: the project is written once.
+    const SessionWindow::OneSave once(window);
     window->updateSession();
     window->getTotal();
     window->getGrandTotal();

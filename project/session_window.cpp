@@ -1054,7 +1054,7 @@ void SessionWindow::commitOpenEdits()
 
 void SessionWindow::saveAfterEdit(const QPointer<QWidget> &focus)
 {
-    if (m_closing || m_closed)
+    if (m_inCloseEvent || m_closed)
         return;   // closing saves by itself
     // Saving takes the focus away from the lists; a click or Tab that ended
     // the edit put it somewhere (`focus`), and there it stays. A cell editor
@@ -1090,11 +1090,11 @@ void SessionWindow::closeEvent(QCloseEvent *event)
         event->accept();
         return;
     }
-    m_closing = true;
+    m_inCloseEvent = true;
     const bool keep = !m_skipQuestion && Event_CancelClose(false);
     if (!keep)
         Event_Close();
-    m_closing = false;
+    m_inCloseEvent = false;
     if (keep) {
         event->ignore();
         return;

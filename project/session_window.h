@@ -12,11 +12,14 @@
 //   ledger/session_ledger.cpp    totals, grand total, project file, and the
 //                                flat-rate and payment lists' handlers
 //   documents/invoice_window.cpp the invoice (makeInvoice and its helpers)
+#include <QByteArray>
 #include <QMainWindow>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 
 class ListBox;
+struct ProjectData;
 class Canvas;
 class RectangleShape;
 class QAction;
@@ -226,6 +229,17 @@ public:
     // false: the file exists but could not be read; the user was told, and the
     // window must not be shown (it holds nothing of the file and never writes it).
     bool loadProject(const QString &file);
+    // While one lives, the saves that the totals of one user action ask for
+    // are held; when the outermost ends, the project is saved once.
+    class OneSave {
+    public:
+        explicit OneSave(SessionWindow *window);
+        ~OneSave();
+        OneSave(const OneSave &) = delete;
+        OneSave &operator=(const OneSave &) = delete;
+    private:
+        SessionWindow *m_window;
+    };
     void removeDuplicateRows();
     const QPixmap *getIcon(int row, bool isFolder);
     void getTotalPayments();
@@ -286,5 +300,26 @@ private:
     bool m_closed = false;
     bool m_saveFailed = false;
     bool m_skipQuestion = false;
-    bool m_closing = false;
+    bool m_inCloseEvent = false;     // a close is under way: edits ending now are saved by the close
+
+    // The project file as the ledger keeps it (ledger/session_ledger.cpp).
+    bool saveFile(bool repeatWarnings, bool evenUnchanged = false);
+    ProjectData shownData() const;
+    void rememberFile(const QByteArray &read, const QByteArray &saved);
+    void tellSaveProblem(const QString &problem, const QString &reason, bool repeat);
+    bool m_fileKnown = false;        // the window read or wrote its file, or found it missing
+    QByteArray m_fileRead;           // what the file held when the window last read or wrote it
+    QByteArray m_fileSaved;          // what the window itself last saved (or found) there
+    bool m_fileUnreadable = false;   // the file exists but could not be read: saves write nothing
+    QString m_saveProblem;           // the last save problem told, not told again until a save works
+    QString m_saveProblemReason;     // its reason
+    bool m_closing = false;          // closing: a failed save is left to the closing question to tell
+    bool m_loading = false;          // loading: nothing is saved, opening a project writes nothing
+    QByteArray m_fileShown;          // the project as the window showed it when it last read or wrote its file
+    QString m_nameShown;             // ... and the file name it would have had then
+    QString m_notesRead;             // the notes as the file held them, every character kept
+    QString m_notesShown;            // the notes field's text then: while it is unchanged, m_notesRead is saved
+    QStringList m_unplaced;          // what the file held that the window cannot show: kept before the first save
+    int m_savesHeld = 0;             // OneSave scopes open: saves are held
+    bool m_saveAsked = false;        // a save was asked for while held
 };

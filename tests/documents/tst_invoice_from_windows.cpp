@@ -103,7 +103,7 @@ private slots:
                                             Fixture::lines({
                                                 "session@#@2024-03-05@#@01:00@#@50@#@$50.00@#@Design@#@$50.00@#@",
                                                 "flatrate@#@2024-03-06@#@$20.00@#@Hosting@#@$20.00@#@",
-                                                "#####", "0", "100001", "$70.00", "", "#####", "", "#####", "50",
+                                                "#####", "0", "100001", "$70.00", "#####", "", "#####", "50",
                                             }));
         SessionWindow *w = openProjectWindow(file);
         QVERIFY(QTest::qWaitForWindowExposed(w));

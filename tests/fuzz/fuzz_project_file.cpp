@@ -1,5 +1,8 @@
-// The project file's content: whatever any bytes read as, written and read
-// again gives the same project.
+// The project file's content. Compared with the original bytes: for any
+// input, writing what was read gives back exactly those bytes, or the
+// reader says what it could not place (and then the bytes do not come back
+// whole). What is written reads back with nothing unplaced, as the same
+// project, and writes the same bytes again.
 #include "ledger/project_file.h"
 #include "tests/fuzz/fuzz_check.h"
 
@@ -44,12 +47,22 @@ QString describe(const ProjectData &p)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     const QByteArray content = Fuzz::bytes(data, size);
-    const ProjectData project = parseProject(content);
-    const ProjectData again = parseProject(serializeProject(project));
+    QStringList unplaced;
+    const ProjectData project = parseProject(content, {}, &unplaced);
+    const QByteArray written = serializeProject(project);
+    if (unplaced.isEmpty())
+        Fuzz::expectSame(written, content, "bytes with nothing unplaced, read and written");
+    else
+        Fuzz::expect(written != content, "a report of unplaced content where the bytes come back whole");
+
+    QStringList again;
+    const ProjectData reread = parseProject(written, {}, &again);
+    Fuzz::expectSame(again, QStringList(), "written bytes read with nothing unplaced");
+    Fuzz::expectSame(serializeProject(reread), written, "written bytes read and written again");
     if (anyCell(project, holdsLineBreak) || holdsLineBreak(project.notes))
-        Fuzz::expectSame(describe(again), describe(parseProject(serializeProject(again))),
+        Fuzz::expectSame(describe(reread), describe(parseProject(serializeProject(reread))),
                          "project content, written twice");
-    else if (!(again == project))
-        Fuzz::expectSame(describe(project), describe(again), "project content");
+    else if (!(reread == project))
+        Fuzz::expectSame(describe(project), describe(reread), "project content");
     return 0;
 }

@@ -81,6 +81,10 @@ private slots:
     {
         QCOMPARE(toFileName({-1, "2024-01-01", "A", "B", "1"}), QString("0|2024-01-01|A|B|1"));
         QCOMPARE(toFileName({7, "2024-01-01", "A", "B", "1"}), QString("0|2024-01-01|A|B|1"));
+        QCOMPARE(toFileName({5, "2024-01-01", "A", "B", "1"}), QString("0|2024-01-01|A|B|1"));
+        QCOMPARE(toFileName({4, "2024-01-01", "A", "B", "1"}), QString("4|2024-01-01|A|B|1"));
+        QVERIFY(parseFileName("4|2024-01-01|A|B|1"));
+        QVERIFY(!parseFileName("5|2024-01-01|A|B|1"));   // one past "Paid"
         QVERIFY(!parseFileName("7|2024-01-01|A|B|1"));
         QVERIFY(!parseFileName("x|2024-01-01|A|B|1"));
         QVERIFY(!parseFileName("0|2024-01-01|A|B|1|extra"));

@@ -162,14 +162,58 @@ private slots:
         QCOMPARE(p->grandTotalLabel->text(), QString("$95.00"));
     }
 
+    void damagedStatusLineKeepsTheCallersStatus_data()
+    {
+        QTest::addColumn<QString>("line");
+        QTest::newRow("12") << "12";
+        QTest::newRow("5, one past the last status") << "5";
+        QTest::newRow("-1") << "-1";
+        QTest::newRow("a caption") << "Paid";
+    }
     void damagedStatusLineKeepsTheCallersStatus()
     {
+        QFETCH(QString, line);
         QStringList lines = kExampleLines;
-        lines[4] = "12";
+        lines[4] = line;
         Fixture::write(gHRLFolder + "/" + kExampleName, Fixture::lines(lines));
         Project p = openProject(kExampleName);
         QCOMPARE(p->StatusPopup->currentIndex(), 2);
-        QCOMPARE(Fixture::read(gHRLFolder + "/" + kExampleName), Fixture::lines(kExampleLines));
+        QCOMPARE(Fixture::read(gHRLFolder + "/" + kExampleName), Fixture::lines(lines));   // opening writes nothing
+        p->rateField->setText("60.00");
+        QVERIFY(p->saveProject());
+        QVERIFY(Fixture::read(gHRLFolder + "/" + kExampleName).contains("\n#####\n2\n100000\n"));
+    }
+
+    // The totals add up the amounts the user sees; the hidden copies, which
+    // only sort the lists, count for nothing, whatever they hold.
+    void totalsComeFromTheAmountsNotTheirHiddenCopies_data()
+    {
+        QTest::addColumn<QString>("copy");
+        QTest::newRow("copies differ") << "$1.00";
+        QTest::newRow("copies empty") << "";
+        QTest::newRow("copies no amount") << "n/a";
+    }
+    void totalsComeFromTheAmountsNotTheirHiddenCopies()
+    {
+        QFETCH(QString, copy);
+        QStringList lines = kExampleLines;
+        lines[0] = "session@#@2024-03-05@#@01:30@#@50.00@#@$75.00@#@Logo design@#@" + copy + "@#@";
+        lines.insert(1, "session@#@2024-03-06@#@00:30@#@50.00@#@$25.00@#@Call@#@" + copy + "@#@");
+        lines[2] = "flatrate@#@2024-03-06@#@$120.00@#@Hosting@#@" + copy + "@#@";
+        lines[3] = "payment@#@2024-03-10@#@$100.00@#@Deposit@#@" + copy + "@#@";
+        Fixture::write(gHRLFolder + "/" + kExampleName, Fixture::lines(lines));
+        Project p = openProject(kExampleName);
+        QCOMPARE(p->totalLabel->text(), QString("$100.00"));
+        QCOMPARE(p->totalFlatRateLabel->text(), QString("$120.00"));
+        QCOMPARE(p->totalpaymentsLabel->text(), QString("$100.00"));
+        QCOMPARE(p->grandTotalLabel->text(), QString("$120.00"));
+        // Recomputed after the copies were filled, the same.
+        Ticks::advance(Ticks::ticksOf(100));
+        QCOMPARE(p->sessionBox->cell(0, 5), QString("$75.00"));
+        p->getTotal();
+        p->getTotalFlatRates();
+        p->getTotalPayments();
+        QCOMPARE(p->grandTotalLabel->text(), QString("$120.00"));
     }
 
     void newProjectOfZeroLinesGetsItsEightLines()

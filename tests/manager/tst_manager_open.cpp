@@ -136,27 +136,26 @@ private slots:
         QCOMPARE(s->clientName, name);
     }
 
-    void openingWritesTheFileAnewUnderItsOwnName()
+    void openingPutsTheTotalInTheRowAndWritesNothing()
     {
         TempHome home;
         WindowsClosedAtEnd closed;
         home.makeProgramFolders();
         // The stored grand total does not match the two sessions of $75.00.
         const QString file = addProject("2", "2024-03-01", "Acme", "Website", "100000", "$1.00");
+        const QByteArray before = Fixture::read(file);
         managerWindow *w = shownManager();
         QCOMPARE(w->ProjectListBox->cell(0, ProjectList::Amount), QString("$1.00"));
         doubleClick(w, 0);
         SessionWindow *s = projectWindows().value(0);
         QVERIFY(s);
-        // Loading recomputed the total, put it into the project's row and
-        // saved the file under the same name.
+        // Loading recomputed the total and put it into the project's row;
+        // the file stays as it was until the user changes something.
         QCOMPARE(s->grandTotalLabel->text(), QString("$150.00"));
         QCOMPARE(w->ProjectListBox->cell(0, ProjectList::Amount), QString("$150.00"));
         QCOMPARE(w->ProjectListBox->cell(0, ProjectList::AmountCopy), QString("$150.00"));
         QCOMPARE(s->myFile, file);
-        const QStringList lines = QString::fromUtf8(Fixture::read(file)).split('\n');
-        QCOMPARE(lines.value(2), QString("#####"));
-        QCOMPARE(lines.value(5), QString("$150.00"));
+        QCOMPARE(Fixture::read(file), before);
         QStringList names = QDir(gHRLFolder).entryList(QDir::Files);
         QCOMPARE(names, QStringList{QFileInfo(file).fileName()});
     }

@@ -64,7 +64,9 @@ QMap<QString, QByteArray> contents(const QString &folder)
 // header image copy and a hidden file, in gHRLFolder.
 QMap<QString, QByteArray> fillProgramFolder()
 {
-    Fixture::write(gHRLFolder + "/" + kProject, "line@#@\n#####\n0\n1001\n$10.00\n");
+    Fixture::write(gHRLFolder + "/" + kProject,
+                   "session@#@2024-03-01@#@01:00@#@10.00@#@$10.00@#@line@#@$10.00@#@\n"
+                   "#####\n0\n1001\n$10.00\n#####\n\n#####\n10.00\n");
     Fixture::write(gDataFolder + "/Clients", "Acme@#@Jo@#@Smith@#@@#@@#@@#@@#@\n");
     Fixture::write(gDataFolder + "/Preferences", QByteArray(23, '\n'));
     Fixture::write(gDataFolder + "/logo.png", QByteArray("\x89PNG fake", 9));

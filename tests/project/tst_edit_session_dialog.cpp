@@ -83,6 +83,38 @@ private slots:
         closeAndForget(w);
     }
 
+    // A rate below one is read with its decimal point: 0.75 an hour is not
+    // 75 (nor 0 or 7.5).
+    void aRateBelowOneKeepsItsDecimalPoint_data()
+    {
+        QTest::addColumn<QString>("time");
+        QTest::addColumn<QString>("rate");
+        QTest::addColumn<QString>("amount");
+        QTest::newRow("0.75 for 2 hours") << "2:00" << "0.75" << "$1.50";
+        QTest::newRow("0.75 for 1:20") << "1:20" << "0.75" << "$1.00";
+        QTest::newRow(".75 for 4 hours") << "4:00" << ".75" << "$3.00";
+    }
+    void aRateBelowOneKeepsItsDecimalPoint()
+    {
+        QFETCH(QString, time);
+        QFETCH(QString, rate);
+        QFETCH(QString, amount);
+        TempHome home;
+        home.makeProgramFolders();
+        SessionWindow *w = projectWindow("Website", {kRow}, 0);
+        EditSessionWindow1 *d = EditSessionWindow1::openFor(w);
+        QVERIFY(d);
+        retype(d->timeField, time);
+        retype(d->rateField, rate);
+        QTest::mouseClick(d->SaveButton, Qt::LeftButton);
+        settle();
+        QCOMPARE(w->sessionBox->cell(0, 2), rate);
+        QCOMPARE(w->sessionBox->cell(0, 3), amount);
+        QCOMPARE(w->totalLabel->text(), amount);
+        QCOMPARE(w->grandTotalLabel->text(), amount);
+        closeAndForget(w);
+    }
+
     void savingWritesTheRowAndRecomputesItsAmount()
     {
         TempHome home;

@@ -7,6 +7,8 @@
 #include "app/list_box.h"
 #include "app/safe_file.h"
 #include "app/ticks.h"
+#include "ledger/project_file.h"
+#include "project/edit_session_window.h"
 #include "project/session_window.h"
 #include "support/project_window.h"
 #include "support/scripted_dialogs.h"
@@ -15,10 +17,13 @@
 
 #include <QComboBox>
 #include <QDir>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QRandomGenerator>
+#include <QTextEdit>
 #include <QTest>
 
 namespace {
@@ -95,12 +100,60 @@ struct WriteCounter {
     ~WriteCounter() { SafeFile::Testing::setObserver({}); }
 };
 
+// Types a new rate for the first session in the Edit Session dialog and
+// saves it; false when the dialog did not open.
+bool editFirstSessionsRate(SessionWindow *w, const QString &rate)
+{
+    w->sessionBox->setListIndex(0);
+    EditSessionWindow1 *d = EditSessionWindow1::openFor(w);
+    if (!d)
+        return false;
+    d->rateField->selectAll();
+    QTest::keyClicks(d->rateField, rate);
+    QTest::mouseClick(d->SaveButton, Qt::LeftButton);
+    return true;
+}
+
 void endASession(SessionWindow *w)
 {
     QTest::mouseClick(w->startButton, Qt::LeftButton);
     Ticks::advanceSeconds(1800);
     w->Timer1_Action();
     QTest::mouseClick(w->endButton, Qt::LeftButton);
+}
+
+
+// A project file of random lines: lines of each kind, whole and damaged,
+// markers, unknown tags, surplus and missing cells, empty lines, other
+// line ends, characters the notes field changes and bytes that are not
+// UTF-8.
+QByteArray randomProjectFile(QRandomGenerator &rng)
+{
+    static const QList<QByteArray> pieces = {
+        "session@#@2024-03-05@#@01:30@#@50.00@#@$75.00@#@Logo design@#@$75.00@#@",
+        "session@#@2024-03-06@#@00:30@#@@#@$25.00@#@Call@#@@#@",
+        "Session@#@2024-03-07@#@01:00@#@50.00@#@$50.00@#@Review@#@$50.00@#@",
+        "session@#@x@#@",
+        "flatrate@#@2024-03-06@#@$120.00@#@Hosting @# @ yearly@#@$120.00@#@",
+        "flatrate@#@2024-03-06@#@$9,999,999,999.00@#@big@#@@#@extra@#@",
+        "payment@#@2024-03-10@#@$100.00@#@Deposit@#@$1.00@#@",
+        "@#@no tag@#@",
+        "#####", "#####", "#####", "0", "4", "7", " 3", "100001", "$120.00", "$1@#@.00@#@", "",
+        "2024-03-05@#@In Progress@#@", "2024-03-05@#@Paid@#@by phone@#@",
+        "Call\xc2\xa0the client@#@then\xef\xb7\x90send", "Notes \xe9 Latin-1", "\xff\xfe",
+        "Brief.pdf@#@/tmp@#@", "gone@#@/no/such/file@#@", "50.00", "0.75", "\r", "@#@", "#"};
+    QByteArray out;
+    const int lines = int(rng.bounded(16));
+    static const QList<QByteArray> ends = {"\n", "\n", "\n", "\r\n", "\r"};
+    for (int i = 0; i < lines; ++i) {
+        QByteArray line = pieces.at(int(rng.bounded(pieces.size())));
+        if (rng.bounded(8) == 0 && !line.isEmpty())
+            line.insert(int(rng.bounded(line.size())), char(rng.bounded(256)));
+        out += line + ends.at(int(rng.bounded(ends.size())));
+    }
+    if (rng.bounded(6) == 0)
+        out.chop(1);
+    return out;
 }
 
 }
@@ -119,26 +172,28 @@ private slots:
         gFrontWindow = nullptr;
     }
 
-    // Opening and closing without an edit leaves the content as it was,
-    // whatever the line ends; a file already in the program's own form is
-    // not written at all. A stored grand total that does not match the
-    // lists, or is no amount at all, is the only line put right.
+    // Opening and closing without an edit writes nothing, whatever the line
+    // ends and whatever the stored grand total (which the window shows
+    // recomputed). A total line holding "@#@" is no total: it is the first
+    // status change of a file whose total is missing.
     void openingAndClosingKeepsTheContent_data()
     {
         QTest::addColumn<QByteArray>("lineEnd");
         QTest::addColumn<QByteArray>("storedTotal");
-        QTest::newRow("LF") << QByteArray("\n") << QByteArray("$120.00");
-        QTest::newRow("CR LF") << QByteArray("\r\n") << QByteArray("$120.00");
-        QTest::newRow("lone CR") << QByteArray("\r") << QByteArray("$120.00");
-        QTest::newRow("wrong total") << QByteArray("\n") << QByteArray("$1.00");
-        QTest::newRow("no amount for a total") << QByteArray("\n") << QByteArray("twelve");
-        QTest::newRow("empty total") << QByteArray("\n") << QByteArray("");
-        QTest::newRow("lone CR, total with cell separators") << QByteArray("\r") << QByteArray("$120@#@.00@#@");
+        QTest::addColumn<int>("history");
+        QTest::newRow("LF") << QByteArray("\n") << QByteArray("$120.00") << 1;
+        QTest::newRow("CR LF") << QByteArray("\r\n") << QByteArray("$120.00") << 1;
+        QTest::newRow("lone CR") << QByteArray("\r") << QByteArray("$120.00") << 1;
+        QTest::newRow("wrong total") << QByteArray("\n") << QByteArray("$1.00") << 1;
+        QTest::newRow("no amount for a total") << QByteArray("\n") << QByteArray("twelve") << 1;
+        QTest::newRow("empty total") << QByteArray("\n") << QByteArray("") << 1;
+        QTest::newRow("lone CR, total with cell separators") << QByteArray("\r") << QByteArray("$120@#@.00@#@") << 2;
     }
     void openingAndClosingKeepsTheContent()
     {
         QFETCH(QByteArray, lineEnd);
         QFETCH(QByteArray, storedTotal);
+        QFETCH(int, history);
         TempHome home;
         home.makeProgramFolders();
         ScriptedDialogs dialogs;
@@ -151,26 +206,200 @@ private slots:
         QCOMPARE(w->sessionBox->ListCount(), 2);
         QCOMPARE(w->flatRateListbox->rowCells(0).at(2), QString("Hosting @#@ yearly"));
         QCOMPARE(w->paymentsListbox->ListCount(), 1);
-        QCOMPARE(w->statusHistoryBox->ListCount(), 1);
+        QCOMPARE(w->statusHistoryBox->ListCount(), history);
         QCOMPARE(w->rateField->text(), QString("50.00"));
         QCOMPARE(w->grandTotalLabel->text(), QString("$120.00"));
+        Ticks::advance(Ticks::ticksOf(100));   // the hidden copies are filled
         QVERIFY(w->close());
         flushDeletes();
-        QCOMPARE(Fixture::read(path), savedBytes());
-        QCOMPARE(writes.paths.size(), bytes == savedBytes() ? 0 : 1);
+        QCOMPARE(Fixture::read(path), bytes);
+        QCOMPARE(writes.paths, QStringList());
         QCOMPARE(QDir(gHRLFolder).entryList(QDir::Files | QDir::Hidden), QStringList{kName});
         QVERIFY2(dialogs.ok(), dialogs.failures());
     }
 
+    // A file holding what the window cannot show: opening and closing it
+    // writes nothing; the first save after an edit first keeps the file as
+    // it was in "Other versions" and says so, and what the user did not
+    // touch is written as it was read.
+    void whatTheWindowCannotShowIsKeptBeforeTheFirstSave_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("told");
+        QByteArray unknownTag = savedBytes();
+        unknownTag.replace("flatrate@#@", "Session@#@2024-03-07@#@01:00@#@50.00@#@$50.00@#@Review@#@$50.00@#@\nflatrate@#@");
+        QByteArray surplus = savedBytes();
+        surplus.replace("@#@Call@#@$25.00@#@\n", "@#@Call@#@$25.00@#@left over@#@\n");
+        QByteArray surplusHistory = savedBytes();
+        surplusHistory.replace("@#@In Progress@#@\n", "@#@In Progress@#@by phone@#@\n");
+        QTest::newRow("unknown record tag") << unknownTag << "does not know, the first beginning \"Session\"";
+        QTest::newRow("cells beyond a session's") << surplus << "cells beyond the columns";
+        QTest::newRow("cells beyond a status change's") << surplusHistory << "cells beyond the columns";
+        QTest::newRow("lines after the rate") << savedBytes() + "65.00\nmore\n" << "lines after the rate";
+        QTest::newRow("no UTF-8") << QByteArray(savedBytes()).replace("Logo design", "Logo d\xe9sign") << "not UTF-8";
+        QTest::newRow("CR LF line ends") << QByteArray(savedBytes()).replace("\n", "\r\n") << "laid out otherwise";
+    }
+    void whatTheWindowCannotShowIsKeptBeforeTheFirstSave()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, told);
+        TempHome home;
+        home.makeProgramFolders();
+        const QString path = Fixture::write(gHRLFolder + "/" + kName, bytes);
+        WriteCounter writes;
+        {
+            ScriptedDialogs dialogs;
+            QPointer<SessionWindow> w = openProjectWindow(path);
+            Ticks::advance(Ticks::ticksOf(100));
+            QVERIFY(w->close());
+            flushDeletes();
+            QVERIFY2(dialogs.ok(), dialogs.failures());
+        }
+        QCOMPARE(writes.paths, QStringList());
+        QCOMPARE(Fixture::read(path), bytes);
+
+        ScriptedDialogs dialogs;
+        dialogs.message("held content this window cannot show");
+        QPointer<SessionWindow> w = openProjectWindow(path);
+        QCOMPARE(w->sessionBox->ListCount(), 2);
+        QTest::mouseClick(w->PushButton8, Qt::LeftButton);   // a new payment
+        QTest::keyClicks(w->paymentsListbox->activeCellEditor(), "5");
+        QTest::keyClick(w->paymentsListbox->activeCellEditor(), Qt::Key_Return);
+        QVERIFY(w->close());
+        flushDeletes();
+        QVERIFY2(dialogs.ok(), dialogs.failures());
+        QVERIFY(dialogs.seen().first().explanation.contains(told));
+        const QStringList others = otherVersions();
+        QCOMPARE(others.size(), 1);
+        QVERIFY(others.first().startsWith(kName + " (as it was "));
+        QVERIFY(dialogs.seen().first().explanation.contains(others.first()));
+        QCOMPARE(Fixture::read(otherVersionsFolder() + "/" + others.first()), bytes);
+        const QByteArray written = Fixture::read(path);
+        QVERIFY(written.contains("\npayment@#@2024-03-10@#@$100.00@#@Deposit@#@$100.00@#@\n"));
+        QVERIFY(written.contains("@#@$5.00@#@@#@$5.00@#@\n#####\n0\n100001\n$115.00\n"));
+        QVERIFY(written.endsWith("\n#####\nCall the client first\n#####\n50.00\n"));
+
+        // Kept once: the next edit writes the file alone.
+        w = openProjectWindow(path);
+        w->rateField->setText("60.00");
+        QVERIFY(w->close());
+        flushDeletes();
+        QCOMPARE(otherVersions().size(), 1);
+    }
+
+    // A file whose grand-total line is missing keeps its first status
+    // change as one, its notes as notes and its rate as the rate.
+    void aMissingTotalLineLosesNoStatusChange()
+    {
+        TempHome home;
+        home.makeProgramFolders();
+        QByteArray bytes = savedBytes();
+        bytes.replace("\n$120.00\n2024-03-05", "\n2024-03-05");
+        const QString path = Fixture::write(gHRLFolder + "/" + kName, bytes);
+        QCOMPARE(readProjectAmount(path), QString());
+        ScriptedDialogs dialogs;
+        dialogs.message("held content this window cannot show");
+        QPointer<SessionWindow> w = openProjectWindow(path);
+        QCOMPARE(w->statusHistoryBox->ListCount(), 1);
+        QCOMPARE(w->statusHistoryBox->rowCells(0), (QStringList{"2024-03-05", "In Progress"}));
+        QCOMPARE(w->notesField->toPlainText(), QString("Call the client first"));
+        QCOMPARE(w->rateField->text(), QString("50.00"));
+        QCOMPARE(w->grandTotalLabel->text(), QString("$120.00"));
+        w->rateField->setText("60.00");
+        QVERIFY(w->close());
+        flushDeletes();
+        QVERIFY2(dialogs.ok(), dialogs.failures());
+        QCOMPARE(Fixture::read(path), QByteArray(savedBytes()).replace("\n50.00\n", "\n60.00\n"));
+    }
+
+    // Notes the user did not change keep every character of the file, those
+    // the notes field gives back otherwise included.
+    void untouchedNotesKeepTheirCharacters_data()
+    {
+        QTest::addColumn<QString>("notes");
+        QTest::newRow("no-break space") << QString("Call\u00a0the client first");
+        QTest::newRow("noncharacter") << QString("Call\ufdd0the client first");
+        QTest::newRow("two lines and both") << QString("Call\u00a0the@#@client\ufdd0first");
+    }
+    void untouchedNotesKeepTheirCharacters()
+    {
+        QFETCH(QString, notes);
+        TempHome home;
+        home.makeProgramFolders();
+        QByteArray bytes = savedBytes();
+        bytes.replace("\nCall the client first\n", "\n" + notes.toUtf8() + "\n");
+        const QString path = Fixture::write(gHRLFolder + "/" + kName, bytes);
+        ScriptedDialogs dialogs;
+        QPointer<SessionWindow> w = openProjectWindow(path);
+        w->rateField->setText("60.00");
+        QVERIFY(w->close());
+        flushDeletes();
+        QVERIFY2(dialogs.ok(), dialogs.failures());
+        QCOMPARE(Fixture::read(path), QByteArray(bytes).replace("\n50.00\n", "\n60.00\n"));
+        QCOMPARE(otherVersions(), QStringList());
+    }
+
+    // Random project files opened in the project window and closed without
+    // an edit stay byte for byte as they were: nothing is written.
+    void randomFilesOpenedAndClosedStayAsTheyWere()
+    {
+        TempHome home;
+        home.makeProgramFolders();
+        QRandomGenerator rng(20261231);
+        const QString path = gHRLFolder + "/" + kName;
+        for (int i = 0; i < 400; ++i) {
+            const QByteArray bytes = randomProjectFile(rng);
+            Fixture::write(path, bytes);
+            WriteCounter writes;
+            ScriptedDialogs dialogs;   // an amount too large is told; nothing here waits for it
+            QPointer<SessionWindow> w = openProjectWindow(path);
+            Ticks::advance(Ticks::ticksOf(100));
+            QVERIFY(w->close());
+            flushDeletes();
+            if (Fixture::read(path) != bytes || !writes.paths.isEmpty())
+                QFAIL(qPrintable(QStringLiteral("file %1 changed: %2")
+                                     .arg(i)
+                                     .arg(QString::fromLatin1(bytes.toPercentEncoding(" @#$:.,")))));
+        }
+    }
+
+    // A save after the rows were sorted writes them in their new order,
+    // however many saves came before.
+    void aSaveAfterSortingWritesTheNewOrder()
+    {
+        TempHome home;
+        home.makeProgramFolders();
+        ScriptedDialogs dialogs;
+        const QString path = projectOnDisk();
+        QPointer<SessionWindow> w = openProjectWindow(path);
+        Ticks::advance(Ticks::ticksOf(100));
+        QVERIFY(w->saveProject());
+        QVERIFY(Fixture::read(path).startsWith("session@#@2024-03-05@#@01:30@#@"));
+        QHeaderView *header = w->sessionBox->horizontalHeader();
+        for (int click = 0; click < 2 && w->sessionBox->cell(0, 3) == "$75.00"; ++click) {
+            QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                              QPoint(header->sectionViewportPosition(3) + 5, header->height() / 2));
+            Ticks::advance(Ticks::ticksOf(1000));
+        }
+        QCOMPARE(w->sessionBox->cell(0, 3), QString("$25.00"));
+        QVERIFY(w->saveProject());
+        QVERIFY(Fixture::read(path).startsWith("session@#@2024-03-06@#@00:30@#@50.00@#@$25.00@#@Call@#@$25.00@#@\n"
+                                               "session@#@2024-03-05@#@01:30@#@"));
+        w->closeWithoutAsking();
+        flushDeletes();
+    }
+
     void anEditWritesTheFileOnce_data()
     {
-        QTest::addColumn<bool>("deleteOne");
-        QTest::newRow("ending a session") << false;
-        QTest::newRow("deleting a session") << true;
+        QTest::addColumn<int>("edit");
+        QTest::newRow("ending a session") << 0;
+        QTest::newRow("deleting a session") << 1;
+        QTest::newRow("editing a session") << 2;
     }
     void anEditWritesTheFileOnce()
     {
-        QFETCH(bool, deleteOne);
+        QFETCH(int, edit);
+        const bool deleteOne = edit == 1;
         TempHome home;
         home.makeProgramFolders();
         ScriptedDialogs dialogs;
@@ -183,6 +412,14 @@ private slots:
             QTest::mouseClick(w->DeleteButton, Qt::LeftButton);
             QCOMPARE(w->sessionBox->ListCount(), 1);
             QCOMPARE(Fixture::read(path).count("session@#@"), 1);
+        } else if (edit == 2) {
+            QVERIFY(editFirstSessionsRate(w, "60.00"));
+            QVERIFY(Fixture::read(path).contains("@#@01:30@#@60.00@#@$90.00@#@"));
+            // A second edit of the same row writes its new cells too.
+            QVERIFY(editFirstSessionsRate(w, "70.00"));
+            QVERIFY(Fixture::read(path).contains("@#@01:30@#@70.00@#@$105.00@#@"));
+            QCOMPARE(writes.paths.size(), 2);
+            writes.paths.removeLast();
         } else {
             endASession(w);
             QCOMPARE(w->sessionBox->ListCount(), 3);
