@@ -2,6 +2,8 @@
 
 #include "app/globals.h"
 
+#include <QTextBoundaryFinder>
+
 namespace {
 bool isBlack(const QColor &c)
 {
@@ -49,13 +51,27 @@ qreal DocumentSettings::titleSize() const
 
 namespace DocumentText {
 
+QList<qsizetype> letterEnds(const QString &text)
+{
+    QList<qsizetype> ends;
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+    while (finder.toNextBoundary() > 0)
+        ends.append(finder.position());
+    return ends;
+}
+
 QString leftChars(const QString &text, int n)
 {
     if (n <= 0)
         return {};
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
     qsizetype units = 0;
-    for (int count = 0; count < n && units < text.size(); ++count)
-        units += (text.at(units).isHighSurrogate() && units + 1 < text.size()) ? 2 : 1;
+    for (int count = 0; count < n; ++count) {
+        const qsizetype next = finder.toNextBoundary();
+        if (next < 0)
+            break;
+        units = next;
+    }
     return text.left(units);
 }
 

@@ -1,6 +1,7 @@
 #include "documents/invoice.h"
 
 #include "documents/pdf_page.h"
+#include "ledger/money.h"
 
 #include <QRegularExpression>
 
@@ -115,28 +116,47 @@ void drawClientBlock(PdfPage &page, Flow &flow, const InvoiceData &d)
     flow.advance(25);
 }
 
+// A total never cut ("Total: $12.00"); one held at the largest amount
+// carries the mark and, on the line below it, the note the mark points to.
+// Returns how much further down than one line of the current size it reaches.
+qreal drawTotal(PdfPage &page, const QString &text, bool held, const QString &currency, qreal x, qreal y)
+{
+    const qreal width = page.width() - 50 - x;
+    const qreal below = page.drawWhole(held ? text + QLatin1String(kHeldTotalMark) : text, x, y, width);
+    if (!held)
+        return below;
+    const qreal size = page.size();
+    const bool bold = page.bold();
+    page.setSize(8);
+    page.setBold(false);
+    const qreal noteY = y + below + 12;
+    page.drawFitted(QStringLiteral("* ") + heldTotalNote(currency), 50, noteY, page.width() - 100);
+    page.setSize(size);
+    page.setBold(bold);
+    return noteY - y;
+}
+
 // How far below a table's heading its first row stands: heading, rule,
 // column headings, rule and first row go on one page.
 const qreal kFirstRow = 44;
 
-// The printed line of a row; when it would run past the right margin, its
-// description (the last piece) is cut by its width instead.
-QString rowText(const PdfPage &page, const QStringList &cells, int description,
-                QString (*lineOf)(const QStringList &))
+// The pieces of a row's printed line; when the line would run past the
+// right margin, its description (the last piece) is cut by its width instead.
+QStringList rowPieces(const PdfPage &page, const QStringList &cells, int description,
+                      QStringList (*piecesOf)(const QStringList &))
 {
-    const QString line = lineOf(cells);
+    QStringList pieces = piecesOf(cells);
     const qreal width = page.width() - 100;
-    if (page.textWidth(line) <= width)
-        return line;
-    QStringList bare = cells;
-    while (bare.size() <= description)
-        bare.append(QString());
-    bare[description].clear();
-    const QString head = lineOf(bare);
-    return head + page.fitted(cellOf(cells, description), width - page.textWidth(head), QString(QChar(0x2026)));
+    if (page.textWidth(pieces.join(QString())) <= width)
+        return pieces;
+    pieces.removeLast();
+    const qreal head = page.textWidth(pieces.join(QString()));
+    pieces.append(page.fitted(cellOf(cells, description), width - head, QString(QChar(0x2026))));
+    return pieces;
 }
 
-void drawSessions(PdfPage &page, Flow &flow, const InvoiceTable &t, const QColor &highlight)
+void drawSessions(PdfPage &page, Flow &flow, const InvoiceTable &t, const QColor &highlight,
+                  const QString &currency)
 {
     if (t.rows.isEmpty())
         return;
@@ -153,18 +173,18 @@ void drawSessions(PdfPage &page, Flow &flow, const InvoiceTable &t, const QColor
     page.setColour(kBlack);
     flow.advance(20);
     for (const QStringList &row : t.rows) {
-        page.drawText(rowText(page, row, 4, InvoiceText::sessionLine), 50, flow.y);
+        page.drawRow(rowPieces(page, row, 4, InvoiceText::sessionPieces), 50, flow.y);
         flow.advance(12);
     }
     page.setBold(true);
     flow.add(5);
-    const qreal below = page.drawWhole(QStringLiteral("Total: ") + t.total, 50, flow.y, page.width() - 100);
+    const qreal below = drawTotal(page, QStringLiteral("Total: ") + t.total, t.held, currency, 50, flow.y);
     page.setBold(false);
     flow.add(30 + below);
 }
 
 void drawItems(PdfPage &page, Flow &flow, const QString &heading, const InvoiceTable &t,
-               const QColor &highlight)
+               const QColor &highlight, const QString &currency)
 {
     if (t.rows.isEmpty()) {
         flow.advance(30);
@@ -185,12 +205,12 @@ void drawItems(PdfPage &page, Flow &flow, const QString &heading, const InvoiceT
     page.setBold(false);
     flow.advance(20);
     for (const QStringList &row : t.rows) {
-        page.drawText(rowText(page, row, 2, InvoiceText::itemLine), 50, flow.y);
+        page.drawRow(rowPieces(page, row, 2, InvoiceText::itemPieces), 50, flow.y);
         flow.advance(12);
     }
     page.setBold(true);
     flow.add(5);
-    flow.add(page.drawWhole(QStringLiteral("Total: ") + t.total, 50, flow.y, page.width() - 100));
+    flow.add(drawTotal(page, QStringLiteral("Total: ") + t.total, t.held, currency, 50, flow.y));
     flow.advance(30);
 }
 
@@ -236,14 +256,14 @@ void drawInvoice(PdfPage &page, const InvoiceData &d)
     drawClientBlock(page, flow, d);
 
     const QColor highlight = s.highlightColour();
-    drawSessions(page, flow, d.sessions, highlight);
-    drawItems(page, flow, QStringLiteral("Flat Rate Items:"), d.flatRates, highlight);
-    drawItems(page, flow, QStringLiteral("Payments:"), d.payments, highlight);
+    drawSessions(page, flow, d.sessions, highlight, s.currency);
+    drawItems(page, flow, QStringLiteral("Flat Rate Items:"), d.flatRates, highlight, s.currency);
+    drawItems(page, flow, QStringLiteral("Payments:"), d.payments, highlight, s.currency);
 
     page.setBold(true);
     page.setColour(highlight);
     page.setSize(18);
-    const qreal below = page.drawWhole(QStringLiteral("Amount Due: ") + d.amountDue, 50, flow.y, page.width() - 100);
+    const qreal below = drawTotal(page, QStringLiteral("Amount Due: ") + d.amountDue, d.amountDueHeld, s.currency, 50, flow.y);
     page.setBold(false);
     flow.advance(30 + below);
 
@@ -283,22 +303,32 @@ QString spacesFR(int n)
     return blanks(n >= 7 ? 8 - n : 15 - 2 * n);
 }
 
-QString sessionLine(const QStringList &cells)
+QStringList sessionPieces(const QStringList &cells)
 {
     QString time = cellOf(cells, 1);
     if (time.size() == 4)
         time.prepend(QLatin1Char('0'));
     const QString rate = cellOf(cells, 2);
     const QString amount = cellOf(cells, 3);
-    return cellOf(cells, 0) + blanks(12) + time + blanks(rate.size() <= 5 ? 13 : 11) + rate
-        + spaces(int(amount.size())) + amount + blanks(18) + DocumentText::shortened(cellOf(cells, 4), 45);
+    return {cellOf(cells, 0), blanks(12), time, blanks(rate.size() <= 5 ? 13 : 11), rate,
+            spaces(int(amount.size())), amount, blanks(18), DocumentText::shortened(cellOf(cells, 4), 45)};
+}
+
+QStringList itemPieces(const QStringList &cells)
+{
+    const QString amount = cellOf(cells, 1);
+    return {cellOf(cells, 0), blanks(12) + spacesFR(int(amount.size())), amount, blanks(21),
+            DocumentText::shortened(cellOf(cells, 2), 75)};
+}
+
+QString sessionLine(const QStringList &cells)
+{
+    return sessionPieces(cells).join(QString());
 }
 
 QString itemLine(const QStringList &cells)
 {
-    const QString amount = cellOf(cells, 1);
-    return cellOf(cells, 0) + blanks(12) + spacesFR(int(amount.size())) + amount + blanks(21)
-        + DocumentText::shortened(cellOf(cells, 2), 75);
+    return itemPieces(cells).join(QString());
 }
 
 }

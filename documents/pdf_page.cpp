@@ -1,6 +1,7 @@
 #include "documents/pdf_page.h"
 
 #include "app/safe_file.h"
+#include "documents/document_settings.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -63,6 +64,17 @@ QString resolvedFamily(const QString &family)
 bool isHelvetica(const QString &family)
 {
     return family.isEmpty() || family.compare(QStringLiteral("Helvetica"), Qt::CaseInsensitive) == 0;
+}
+
+// A text as it is measured and drawn: a tab is a blank, so that what is
+// measured is what is drawn.
+QString withBlanksForTabs(const QString &text)
+{
+    if (!text.contains(QLatin1Char('\t')))
+        return text;
+    QString s = text;
+    s.replace(QLatin1Char('\t'), QLatin1Char(' '));
+    return s;
 }
 
 // Pieces of a text that each end after a natural break: "@", ".", "-" or a
@@ -260,20 +272,23 @@ QStringList PdfPage::wrappedLines(const QString &text, qreal wrapWidth) const
                 while (!current.isEmpty() && current.at(0) == QLatin1Char(' '))
                     current.remove(0, 1);   // a wrapped line starts with its word
             }
-            // a single word wider than the width is broken where it must be
-            auto oneCharacter = [&current] {
-                return current.size() == 1 || (current.size() == 2 && current.at(0).isHighSurrogate());
-            };
-            while (!oneCharacter() && fm.horizontalAdvance(current) > wrapWidth) {
-                qsizetype fit = current.size() - 1;
-                while (fit > 1 && fm.horizontalAdvance(current.left(fit)) > wrapWidth)
-                    --fit;
-                if (current.at(fit).isLowSurrogate())
-                    --fit;   // keep a two-unit character together
-                if (fit < 1)
-                    fit = current.at(0).isHighSurrogate() ? 2 : 1;
-                out.append(current.left(fit));
-                current.remove(0, fit);
+            // a single word wider than the width is broken where it must be,
+            // between letters: the longest head that fits, found by halving
+            while (fm.horizontalAdvance(current) > wrapWidth) {
+                const QList<qsizetype> ends = DocumentText::letterEnds(current);
+                if (ends.size() <= 1)
+                    break;   // one letter wider than the width stays whole
+                qsizetype fits = 0, wide = ends.size() - 1;   // counts of letters
+                while (wide - fits > 1) {
+                    const qsizetype mid = (fits + wide) / 2;
+                    if (fm.horizontalAdvance(current.left(ends.at(mid - 1))) <= wrapWidth)
+                        fits = mid;
+                    else
+                        wide = mid;
+                }
+                const qsizetype cut = ends.at(qMax<qsizetype>(fits, 1) - 1);
+                out.append(current.left(cut));
+                current.remove(0, cut);
             }
             i = j;
         }
@@ -284,22 +299,20 @@ QStringList PdfPage::wrappedLines(const QString &text, qreal wrapWidth) const
 
 qreal PdfPage::textWidth(const QString &text) const
 {
-    return metrics().horizontalAdvance(text);
+    return metrics().horizontalAdvance(withBlanksForTabs(text));
 }
 
-QString PdfPage::fitted(const QString &text, qreal width, const QString &mark) const
+QString PdfPage::fitted(const QString &given, qreal width, const QString &mark) const
 {
+    const QString text = withBlanksForTabs(given);
     const QFontMetricsF &fm = metrics();
     if (fm.horizontalAdvance(text) <= width)
         return text;
-    // the longest head that fits, found by halving: a longer head is never
-    // narrower
-    auto head = [&](qsizetype n) {
-        if (n > 0 && n < text.size() && text.at(n).isLowSurrogate())
-            --n;   // keep a two-unit character together
-        return text.left(n) + mark;
-    };
-    qsizetype fits = -1, wide = text.size();
+    // the longest head of whole letters that fits, found by halving: a
+    // longer head is never narrower
+    const QList<qsizetype> ends = DocumentText::letterEnds(text);
+    auto head = [&](qsizetype letters) { return text.left(letters > 0 ? ends.at(letters - 1) : 0) + mark; };
+    qsizetype fits = -1, wide = ends.size();
     while (wide - fits > 1) {
         const qsizetype mid = (fits + wide) / 2;
         if (fm.horizontalAdvance(head(qMax<qsizetype>(mid, 0))) <= width)
@@ -312,7 +325,7 @@ QString PdfPage::fitted(const QString &text, qreal width, const QString &mark) c
 
 int PdfPage::lineCount(const QString &text, qreal wrapWidth) const
 {
-    return int(wrappedLines(text, wrapWidth).size());
+    return int(wrappedLines(withBlanksForTabs(text), wrapWidth).size());
 }
 
 void PdfPage::drawText(const QString &text, qreal x, qreal y, qreal wrapWidth)
@@ -329,7 +342,7 @@ void PdfPage::drawText(const QString &text, qreal x, qreal y, qreal wrapWidth)
 
     const QFont f = currentFont();
     const QFontMetricsF &fm = metrics();
-    const QStringList lines = wrappedLines(text, wrapWidth);
+    const QStringList lines = wrappedLines(withBlanksForTabs(text), wrapWidth);
     for (const QString &line : lines)
         op.width = qMax(op.width, fm.horizontalAdvance(line));
     op.lines = int(lines.size());
@@ -346,6 +359,35 @@ void PdfPage::drawText(const QString &text, qreal x, qreal y, qreal wrapWidth)
     }
 }
 
+void PdfPage::drawRow(const QStringList &given, qreal x, qreal y)
+{
+    QStringList cells;
+    for (const QString &cell : given)
+        cells.append(withBlanksForTabs(cell));
+    const QString line = cells.join(QString());
+    if (m_finished || line.isEmpty())
+        return;
+    beginDrawing();
+    const QFontMetricsF &fm = metrics();
+    Op op;
+    op.kind = Op::Text;
+    op.x = x;
+    op.y = y;
+    op.text = line;
+    op.width = fm.horizontalAdvance(line);
+    op.lines = 1;
+    record(op);
+
+    m_painter.setFont(currentFont());
+    applyPen();
+    QString before;
+    for (const QString &cell : cells) {
+        if (!cell.trimmed().isEmpty())
+            m_painter.drawText(QPointF(x + fm.horizontalAdvance(before), y), cell);
+        before += cell;
+    }
+}
+
 void PdfPage::drawFitted(const QString &text, qreal x, qreal y, qreal width)
 {
     static const QRegularExpression breaks(QStringLiteral("\r\n|\r|\n|\u2028"));
@@ -355,8 +397,9 @@ void PdfPage::drawFitted(const QString &text, qreal x, qreal y, qreal width)
     drawText(lines.join(QLatin1Char('\n')), x, y);
 }
 
-qreal PdfPage::drawWhole(const QString &text, qreal x, qreal y, qreal width)
+qreal PdfPage::drawWhole(const QString &given, qreal x, qreal y, qreal width)
 {
+    const QString text = withBlanksForTabs(given);
     if (text.isEmpty())
         return 0;
     const qreal size = m_size;

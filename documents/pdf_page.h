@@ -69,6 +69,12 @@ public:
     // of the current font apart. With a wrap width each line is broken into
     // lines no wider than that. An empty text draws nothing.
     void drawText(const QString &text, qreal x, qreal y, qreal wrapWidth = 0);
+    // Draws a row of cells on one line, each cell on its own: a cell starts
+    // where the cells before it, drawn as one text, would end, and reads in
+    // its own direction, so that a right-to-left cell never reorders the
+    // row. Blank cells only keep the room. Kept in ops() as one text, the
+    // cells joined.
+    void drawRow(const QStringList &cells, qreal x, qreal y);
     // Draws each line of the text no wider than `width`: a line that would
     // be wider is cut by its measured width and ends in "…".
     void drawFitted(const QString &text, qreal x, qreal y, qreal width);

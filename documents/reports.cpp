@@ -96,7 +96,7 @@ void drawProjectsReport(PdfPage &page, const ProjectsReportData &r)
     page.setBold(false);
     page.setColour(kBlack);
     qreal y = 195;
-    qint64 total = 0;
+    WideCents total = 0;   // exact: held at the largest amount only once summed
     for (const QStringList &row : r.rows) {
         const QString amount = cellOf(row, 5);
         page.drawFitted(cellOf(row, 6), 50, y, 100 - 50 - kGap);
@@ -108,17 +108,25 @@ void drawProjectsReport(PdfPage &page, const ProjectsReportData &r)
         page.drawText(shortenedToFit(page, cellOf(row, 3), 14, 330 - 230 - kGap), 230, y);
         page.drawText(shortenedToFit(page, cellOf(row, 4), 30, amountX - 330 - kGap), 330, y);
         below = qMax(below, page.drawWhole(amount, amountX, y, page.width() - 50 - amountX));
-        total = addMoneyCents(total, parseMoneyCents(amount));   // stops at the largest amount
+        total += parseMoneyCents(amount);
         y += 12 + below;
         if (y >= bottom) {
             page.nextPage();
             y = 100;
         }
     }
+    bool held = false;
+    const QString sum = formatMoneyCents(heldCents(total, &held), s.currency);
     page.setBold(true);
-    page.drawWhole(QStringLiteral("Total: ") + formatMoneyCents(total, s.currency), 460, y + 20,
-                   page.width() - 50 - 460);
+    const qreal below = page.drawWhole(QStringLiteral("Total: ") + sum + (held ? kHeldTotalMark : ""), 460, y + 20,
+                                       page.width() - 50 - 460);
     page.setBold(false);
+    // a held total's mark points to the note below it
+    if (held) {
+        page.setSize(8);
+        page.drawFitted(QStringLiteral("* ") + heldTotalNote(s.currency), 50, y + 20 + below + 12, page.width() - 100);
+        page.setSize(10);
+    }
 }
 
 void drawClientList(PdfPage &page, const ClientListData &l)

@@ -150,9 +150,7 @@ QLabel *headerLabel(QWidget *parent, const char *name, QRect r, int pixels)
 // would come back each time it was closed).
 QString overflowNote(bool overflow)
 {
-    return overflow ? QStringLiteral("The amounts add up to more than %1; the total shown stops there.")
-                          .arg(formatMoneyCents(kMaxMoneyCents))
-                    : QString();
+    return overflow ? heldTotalNote() : QString();
 }
 
 QLabel *caption(QWidget *parent, const char *name, QRect r, Form::Anchors a, const QString &text,
@@ -675,18 +673,18 @@ void managerWindow::ProjectListBox_DoubleClick()
 void managerWindow::ProjectListBox_Change()
 {
     DeleteProjectCanvas->showNormal();
-    qint64 total = 0;
+    WideCents exact = 0;   // held at the largest amount only once summed
     bool overflow = false;
     const int rows = ProjectListBox->rowCount();
     if (const QList<int> &selected = ProjectListBox->selectedRows(); !selected.isEmpty()) {
         for (const int r : selected)
-            total = addMoneyCents(total, parseMoneyCents(ProjectListBox->cell(r, ProjectList::Amount)), &overflow);
+            exact += parseMoneyCents(ProjectListBox->cell(r, ProjectList::Amount));
     } else {
         for (int r = rows - 1; r >= 0; --r)
-            total = addMoneyCents(total, parseMoneyCents(ProjectListBox->cell(r, ProjectList::Amount)), &overflow);
+            exact += parseMoneyCents(ProjectListBox->cell(r, ProjectList::Amount));
         DeleteProjectCanvas->showPressed();
     }
-    showProjectsTotal(total);
+    showProjectsTotal(heldCents(exact, &overflow));
     projectTotalLabel->setToolTip(overflowNote(overflow));
 }
 
@@ -721,7 +719,7 @@ void managerWindow::getProjectsList()
 {
     if (gHRLFolder.isEmpty())
         return;
-    qint64 total = 0;
+    WideCents exact = 0;   // held at the largest amount only once summed
     bool overflow = false;
     const QStringList names = ProjectList::projectFileNames(gHRLFolder);
     const QString folder = gHRLFolder + QLatin1Char('/');
@@ -732,7 +730,7 @@ void managerWindow::getProjectsList()
     for (const QString &name : names) {
         const QString amount = readProjectAmount(folder + name, buffer);
         rows << ProjectList::rowCells(name, amount, int(rows.size()));
-        total = addMoneyCents(total, parseMoneyCents(amount), &overflow);
+        exact += parseMoneyCents(amount);
     }
 
     // The rows go in in the order the list's own sort gives them (a stable
@@ -791,7 +789,7 @@ void managerWindow::getProjectsList()
     if (gSortCol != 7 && column == ProjectList::Amount)
         gSortProjectAmounts(this);
     list->model()->blockSignals(quiet);
-    showProjectsTotal(total);
+    showProjectsTotal(heldCents(exact, &overflow));
     projectTotalLabel->setToolTip(overflowNote(overflow));
 
     if (gSortCol != 7) {
