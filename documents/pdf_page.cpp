@@ -323,6 +323,11 @@ QString PdfPage::fitted(const QString &given, qreal width, const QString &mark) 
     return fits < 0 ? QString() : head(fits);
 }
 
+QStringList PdfPage::lines(const QString &text, qreal wrapWidth) const
+{
+    return wrappedLines(withBlanksForTabs(text), wrapWidth);
+}
+
 int PdfPage::lineCount(const QString &text, qreal wrapWidth) const
 {
     return int(wrappedLines(withBlanksForTabs(text), wrapWidth).size());

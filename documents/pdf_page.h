@@ -111,6 +111,8 @@ public:
     QString fitted(const QString &text, qreal width, const QString &mark = {}) const;
     // How many lines a text takes when drawn with this wrap width (0: none).
     int lineCount(const QString &text, qreal wrapWidth = 0) const;
+    // The lines a text is drawn on with this wrap width (0: none).
+    QStringList lines(const QString &text, qreal wrapWidth = 0) const;
 
     const QList<Op> &ops() const { return m_ops; }
 

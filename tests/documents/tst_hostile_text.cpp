@@ -2,6 +2,7 @@
 // written PDFs: every cell of a row in its column whatever script it holds,
 // no text where it cannot be read, no letter cut in two, no character lost
 // without a word, and every total true.
+#include "documents/document_settings.h"
 #include "documents/invoice.h"
 #include "documents/pdf_page.h"
 #include "documents/reports.h"
@@ -144,6 +145,141 @@ private slots:
                     printed = QString(op.text).replace('\n', ' ');   // a long total takes two lines
             QCOMPARE(printed, total);
             QCOMPARE(Ops::has(page, "* " + heldTotalNote("$")), total.endsWith('*'));
+        }
+    }
+
+    // ---- right-to-left text -----------------------------------------------------------
+
+    // Every cell of a row stands in its column, left to right in the order
+    // of the columns, whatever script the description is in.
+    void rightToLeftRowsKeepTheirColumns_data()
+    {
+        QTest::addColumn<QString>("description");
+        QTest::newRow("Arabic") << QString::fromUtf8("تصميم الصفحة الرئيسية");
+        QTest::newRow("Hebrew") << QString::fromUtf8("עיצוב דף הבית");
+        QTest::newRow("Arabic with a Latin word") << QString::fromUtf8("تصميم Checkout الصفحة");
+    }
+    void rightToLeftRowsKeepTheirColumns()
+    {
+        REQUIRE_PDF_TOOLS();
+        QFETCH(QString, description);
+        TempHome home;
+        InvoiceData d = plainInvoice();
+        d.sessions.rows = {{"2024-03-05", "1:30", "50", "$75.00", description, "$75.00"}};
+        d.flatRates.rows = {{"2024-03-06", "$20.00", description, "$20.00"}};
+        d.flatRates.total = "$20.00";
+        d.payments.rows = {{"2024-03-07", "$30.00", description, "$30.00"}};
+        d.payments.total = "$30.00";
+        PdfPage page;
+        drawInvoice(page, d);
+        const QList<Word> words = wordsOf(page, home);
+        for (const QString date : {"2024-03-05", "2024-03-06", "2024-03-07"}) {
+            QList<Word> row;
+            qreal bottom = -1;
+            for (const Word &w : words)
+                if (w.text == date)
+                    bottom = w.box.bottom();
+            QVERIFY2(bottom > 0, qPrintable(date + " is not printed"));
+            for (const Word &w : words)
+                if (qAbs(w.box.bottom() - bottom) < 1.5)
+                    row << w;
+            // pdftotext gives the words in the order they are read; their
+            // boxes tell where they stand
+            auto boxOf = [&](const QString &text) {
+                for (const Word &w : row)
+                    if (w.text == text)
+                        return w.box;
+                return QRectF();
+            };
+            QRectF descriptionBox;
+            for (const Word &w : row)
+                if (w.text.at(0).script() == QChar::Script_Arabic || w.text.at(0).script() == QChar::Script_Hebrew)
+                    descriptionBox = descriptionBox.isNull() ? w.box : descriptionBox.united(w.box);
+            QVERIFY2(!descriptionBox.isNull(), qPrintable(date + ": no description in " + lineFrom(words, date)));
+            const QRectF dateBox = boxOf(date);
+            QVERIFY2(qAbs(dateBox.left() - 50) < 1, qPrintable(lineFrom(words, date)));
+            QVERIFY2(dateBox.right() < descriptionBox.left(), qPrintable(lineFrom(words, date)));
+            QList<QRectF> order{dateBox};
+            if (date == QString("2024-03-05"))
+                order << boxOf("01:30") << boxOf("50") << boxOf("$75.00");
+            else
+                order << boxOf(date == QString("2024-03-06") ? "$20.00" : "$30.00");
+            order << descriptionBox;
+            for (qsizetype i = 1; i < order.size(); ++i)
+                QVERIFY2(!order[i].isNull() && order[i - 1].right() < order[i].left(),
+                         qPrintable(date + ": out of column order: " + lineFrom(words, date)));
+            // the description starts in its column
+            QVERIFY2(descriptionBox.left() > (date == QString("2024-03-05") ? 330 : 200),
+                     qPrintable(lineFrom(words, date)));
+        }
+    }
+
+    // ---- cuts between letters -------------------------------------------------------------
+
+    // The 45- and 75-character cuts count letters as a reader does: an
+    // accent written after its letter, a flag, a conjunct and a Thai vowel
+    // sign stay with their letter.
+    void countedCutsFallBetweenLetters_data()
+    {
+        QTest::addColumn<QString>("head");
+        QTest::addColumn<QString>("letter");
+        const QString a44 = QString(44, 'i');   // narrow: the row is cut by count, not by width
+        QTest::newRow("combining accent") << a44 << QString::fromUtf8("é");
+        QTest::newRow("flag") << a44 << QString::fromUtf8("🇩🇪");
+        QTest::newRow("family emoji") << a44 << QString::fromUtf8("👨‍👩‍👧");
+        QTest::newRow("Devanagari conjunct") << a44 << QString::fromUtf8("क्षि");
+        QTest::newRow("Thai vowel sign") << a44 << QString::fromUtf8("กิ");
+        QTest::newRow("surrogate pair") << a44 << QString::fromUtf8("𝄞");
+    }
+    void countedCutsFallBetweenLetters()
+    {
+        QFETCH(QString, head);
+        QFETCH(QString, letter);
+        const QString text = head + letter + "bcdef";
+        QCOMPARE(DocumentText::leftChars(text, 45), head + letter);
+        QCOMPARE(DocumentText::shortened(text, 45), head + letter + "...");
+        QCOMPARE(DocumentText::leftChars(text, 44), head);
+        // on the invoice row
+        InvoiceData d = plainInvoice();
+        d.sessions.rows = {{"2024-03-05", "1:30", "50", "$75.00", text, "$75.00"}};
+        PdfPage page;
+        drawInvoice(page, d);
+        QVERIFY(Ops::texts(page).size() > 0);
+        bool found = false;
+        for (const Op &op : Ops::texts(page))
+            if (op.text.startsWith("2024-03-05"))
+                found = op.text.endsWith(head + letter + "...");
+        QVERIFY(found);
+    }
+
+    // A cut by width never splits a letter before its "…".
+    void widthCutsFallBetweenLetters_data()
+    {
+        QTest::addColumn<QString>("letter");
+        QTest::newRow("combining accent") << QString::fromUtf8("é");
+        QTest::newRow("flag") << QString::fromUtf8("🇩🇪");
+        QTest::newRow("Devanagari conjunct") << QString::fromUtf8("क्षि");
+        QTest::newRow("surrogate pair") << QString::fromUtf8("𝄞");
+    }
+    void widthCutsFallBetweenLetters()
+    {
+        QFETCH(QString, letter);
+        PdfPage page;
+        page.setSize(10);
+        const QString text = letter.repeated(60);
+        for (qreal width = 5; width < 200; width += 1.5) {
+            for (const QString &mark : {QString(), QString(QChar(0x2026))}) {
+                const QString cut = page.fitted(text, width, mark);
+                if (cut.isEmpty() || cut == text)
+                    continue;   // not even the mark fits, or all of it does
+                QVERIFY(cut.endsWith(mark));
+                const QString head = cut.left(cut.size() - mark.size());
+                QVERIFY2(head.size() % letter.size() == 0, qPrintable(QString("%1 points: %2").arg(width).arg(head.size())));
+                QVERIFY(page.textWidth(cut) <= width || cut.isEmpty());
+            }
+            // and a word broken by a wrap width
+            for (const QString &line : page.lines(text, width))
+                QVERIFY2(line.size() % letter.size() == 0, qPrintable(QString("%1 points").arg(width)));
         }
     }
 };
