@@ -81,6 +81,15 @@ QString shortened(const QString &text, int n)
     return head.size() < text.size() ? head + QStringLiteral("...") : text;
 }
 
+QString oneLine(const QString &text)
+{
+    QString s = text;
+    s.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+    for (const QChar c : {QChar(u'\r'), QChar(u'\n'), QChar(0x2028), QChar(0x2029), QChar(0x0b), QChar(0x0c), QChar(0x85)})
+        s.replace(c, QLatin1Char(' '));
+    return s;
+}
+
 QString fileNameSafe(const QString &name)
 {
     QString s = name;

@@ -36,6 +36,8 @@ QList<qsizetype> letterEnds(const QString &text);
 QString leftChars(const QString &text, int n);
 // The first n letters followed by "..." when the text is longer than n.
 QString shortened(const QString &text, int n);
+// A text meant for one line: each line break in it becomes a blank.
+QString oneLine(const QString &text);
 // A name usable as one file name: path separators become "-".
 QString fileNameSafe(const QString &name);
 }

@@ -57,22 +57,36 @@ private:
     qreal m_bottom;
 };
 
+// The sender's band: its usual 75 points grow, when the phone or e-mail
+// takes more lines, at most to this bottom, clear of the client block.
+const qreal kBandBottom = 125;
+const qreal kBandLowest = 163;
+// Room the band keeps below the baseline of its last line.
+const qreal kBandBelowText = 9;
+
 void drawHeader(PdfPage &page, const DocumentSettings &s)
 {
-    page.setColour(s.bandColour());
-    page.fillRect(50, 50, 510, 75);
     page.setFont(kHelvetica);
     page.setSize(10);
     page.setBold(false);
-    page.setColour(kWhite);
     const qreal senderWidth = 50 + 510 - kGap - kRightColumn;
+    // name, street address and city take one line each; phone and e-mail
+    // are kept whole (smaller, or on further lines)
+    const qreal phoneY = 66 + 3 * 12;
+    const qreal emailY = phoneY + 12 + page.wholeBelow(DocumentText::oneLine(s.phone), senderWidth);
+    const qreal lastBaseline = emailY + page.wholeBelow(DocumentText::oneLine(s.email), senderWidth);
+    const qreal bottom = qBound(kBandBottom, lastBaseline + kBandBelowText, kBandLowest);
+    page.setColour(s.bandColour());
+    page.fillRect(50, 50, 510, bottom - 50);
+    page.setColour(kWhite);
     qreal y = 66;
     for (const QString &line : {s.name, s.streetAddress, s.cityCode}) {
-        page.drawFitted(line, kRightColumn, y, senderWidth);
+        page.drawFitted(DocumentText::oneLine(line), kRightColumn, y, senderWidth);
         y += 12;
     }
+    const qreal lowest = bottom - kBandBelowText;
     for (const QString &line : {s.phone, s.email})
-        y += 12 + page.drawWhole(line, kRightColumn, y, senderWidth);
+        y += 12 + page.drawWholeWithin(DocumentText::oneLine(line), kRightColumn, y, senderWidth, lowest);
     const bool noSender = (s.name + s.streetAddress + s.cityCode + s.phone + s.email).isEmpty();
     const qreal titleEnd = noSender ? 50 + 510 - kGap : kRightColumn - kGap;
     page.setFont(s.titleFont());
@@ -80,7 +94,7 @@ void drawHeader(PdfPage &page, const DocumentSettings &s)
     if (s.companyName.isEmpty())
         page.drawFitted(QStringLiteral("Invoice"), 100, 95, titleEnd - 100);
     else
-        page.drawFitted(s.companyName, 85, 95, titleEnd - 85);
+        page.drawFitted(DocumentText::oneLine(s.companyName), 85, 95, titleEnd - 85);
 }
 
 void drawClientBlock(PdfPage &page, Flow &flow, const InvoiceData &d)
@@ -105,11 +119,19 @@ void drawClientBlock(PdfPage &page, Flow &flow, const InvoiceData &d)
     if (!d.clientPhone.isEmpty())
         flow.add(12 + page.drawWhole(d.clientPhone, kRightColumn, flow.y, rightWidth));
     if (!d.clientAddress.isEmpty()) {
-        page.drawFitted(d.clientAddress, kRightColumn, flow.y, rightWidth);
+        // An address of more lines than the page holds is cut after the
+        // last line that does, and the cut is shown.
+        QStringList address = page.lines(d.clientAddress);
+        const qsizetype room = qMax<qsizetype>(1, qsizetype((page.height() - 100 - flow.y) / page.lineHeight()) + 1);
+        if (address.size() > room) {
+            address = address.mid(0, room);
+            address.last() = page.fitted(address.last() + QChar(0x2026), rightWidth, QString(QChar(0x2026)));
+        }
+        page.drawFitted(address.join(QLatin1Char('\n')), kRightColumn, flow.y, rightWidth);
         flow.add(12);
         // Up to four lines fit above the first table; each further line keeps
         // the tables clear of the address.
-        const int lines = page.lineCount(d.clientAddress);
+        const int lines = int(address.size());
         if (lines > 4)
             flow.add((lines - 4) * page.lineHeight());
     }
@@ -214,24 +236,78 @@ void drawItems(PdfPage &page, Flow &flow, const QString &heading, const InvoiceT
     flow.advance(30);
 }
 
+// The glyphs of a drawn text: from its first baseline less the capitals'
+// height (a little more, for the faces that stand in) down to its last
+// baseline and the descenders.
+QRectF inked(const PdfPage::Op &text)
+{
+    return QRectF(QPointF(text.x, text.y - 0.8 * text.size),
+                  QPointF(text.x + text.width, text.y + (text.lines - 1) * 1.2 * text.size + 0.25 * text.size));
+}
+
+struct StampLine {
+    QString text;
+    QString font;
+    qreal size;
+    qreal dx, dy;   // from the stamp's first baseline start
+};
+
+// The stamp stands where its usual place is, unless that covers another
+// text of its page: then at the nearest place below it (or, where the
+// page's width is taken, to its left) that covers none, within the margins.
 void drawStamp(PdfPage &page, const InvoiceData &d)
 {
     const qreal lower = d.settings.headerImage.isNull() ? 0 : 20;
-    const qreal x = page.width() / 2;
-    page.setBold(false);
+    QList<StampLine> lines;
+    QColor colour;
     if (d.status == 4) {
-        page.setColour(QColor(0, 180, 39));
-        page.setFont(QStringLiteral("Stencil"));
-        page.setSize(48);
-        page.drawText(QStringLiteral("PAID"), x + 60, 190 + lower);
-        page.setFont(QStringLiteral("Verdana"));
-        page.setSize(16);
-        page.drawText(QStringLiteral("Thank You!"), x + 68, 210 + lower);
+        colour = QColor(0, 180, 39);
+        lines = {{QStringLiteral("PAID"), QStringLiteral("Stencil"), 48, 0, 0},
+                 {QStringLiteral("Thank You!"), QStringLiteral("Verdana"), 16, 8, 20}};
     } else if (d.status == 3) {
-        page.setColour(QColor(230, 85, 66));
-        page.setFont(QStringLiteral("Stencil"));
-        page.setSize(32);
-        page.drawText(QStringLiteral("*OVERDUE*"), x + 60, 190 + lower);
+        colour = QColor(230, 85, 66);
+        lines = {{QStringLiteral("*OVERDUE*"), QStringLiteral("Stencil"), 32, 0, 0}};
+    } else {
+        return;
+    }
+    page.setBold(false);
+    QList<QRectF> boxes;   // of the stamp's lines, from its first baseline start
+    for (const StampLine &l : lines) {
+        page.setFont(l.font);
+        page.setSize(l.size);
+        boxes << QRectF(QPointF(l.dx, l.dy - 0.8 * l.size), QPointF(l.dx + page.textWidth(l.text), l.dy + 0.25 * l.size));
+    }
+    QList<QRectF> taken;
+    for (const PdfPage::Op &op : page.ops())
+        if (op.kind == PdfPage::Op::Text && op.page == page.currentPage())
+            taken << inked(op);
+    const QRectF inside(50, 50, page.width() - 100, page.height() - 100);
+    auto freeAt = [&](QPointF at) {
+        for (const QRectF &b : boxes) {
+            const QRectF placed = b.translated(at);
+            if (!inside.contains(placed))
+                return false;
+            for (const QRectF &t : taken)
+                if (t.intersects(placed))
+                    return false;
+        }
+        return true;
+    };
+    const QPointF usual(page.width() / 2 + 60, 190 + lower);
+    QPointF at = usual;
+    bool found = freeAt(usual);
+    for (qreal y = usual.y(); !found && y < page.height(); y += 4) {
+        for (qreal x = usual.x(); !found && x >= 50; x -= 8)
+            if (freeAt(QPointF(x, y))) {
+                at = QPointF(x, y);
+                found = true;
+            }
+    }
+    page.setColour(colour);
+    for (const StampLine &l : lines) {
+        page.setFont(l.font);
+        page.setSize(l.size);
+        page.drawText(l.text, at.x() + l.dx, at.y() + l.dy);
     }
 }
 

@@ -14,6 +14,7 @@
 #include <QRegularExpression>
 
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -402,11 +403,9 @@ void PdfPage::drawFitted(const QString &text, qreal x, qreal y, qreal width)
     drawText(lines.join(QLatin1Char('\n')), x, y);
 }
 
-qreal PdfPage::drawWhole(const QString &given, qreal x, qreal y, qreal width)
+QStringList PdfPage::wholeLines(const QString &given, qreal width)
 {
     const QString text = withBlanksForTabs(given);
-    if (text.isEmpty())
-        return 0;
     const qreal size = m_size;
     const qreal smallest = qMin(size, kSmallestSize);
     const qreal natural = textWidth(text);
@@ -416,24 +415,54 @@ qreal PdfPage::drawWhole(const QString &given, qreal x, qreal y, qreal width)
         while (m_size > smallest && textWidth(text) > width)
             setSize(qMax(smallest, m_size - 0.5));
     }
-    QString drawn = text;
-    if (textWidth(text) > width) {
-        QStringList lines;
-        QString current;
-        for (const QString &piece : breakPieces(text)) {
-            if (current.isEmpty() || textWidth((current + piece).trimmed()) <= width) {
-                current += piece;
-                continue;
-            }
-            lines.append(current.trimmed());
-            current = piece;
+    if (textWidth(text) <= width)
+        return {text};
+    QStringList lines;
+    QString current;
+    for (const QString &piece : breakPieces(text)) {
+        if (current.isEmpty() || textWidth((current + piece).trimmed()) <= width) {
+            current += piece;
+            continue;
         }
         lines.append(current.trimmed());
-        // a piece wider than the width on its own is broken where it must be
-        drawn = wrappedLines(lines.join(QLatin1Char('\n')), width).join(QLatin1Char('\n'));
+        current = piece;
     }
-    drawText(drawn, x, y);
-    const qreal below = (lineCount(drawn) - 1) * lineHeight();
+    lines.append(current.trimmed());
+    // a piece wider than the width on its own is broken where it must be
+    return wrappedLines(lines.join(QLatin1Char('\n')), width);
+}
+
+qreal PdfPage::drawWhole(const QString &text, qreal x, qreal y, qreal width)
+{
+    return drawWholeWithin(text, x, y, width, std::numeric_limits<qreal>::max());
+}
+
+qreal PdfPage::drawWholeWithin(const QString &text, qreal x, qreal y, qreal width, qreal lowest)
+{
+    if (text.isEmpty())
+        return 0;
+    const qreal size = m_size;
+    QStringList lines = wholeLines(text, width);
+    const qreal steps = std::floor((lowest - y) / lineHeight() + 1e-9);
+    const qsizetype room = steps >= qreal(lines.size()) ? lines.size() : qMax<qsizetype>(1, qsizetype(steps) + 1);
+    if (lines.size() > room) {
+        // what does not fit is cut off, and the cut is shown
+        const QString last = lines.mid(room - 1).join(QString());
+        lines = lines.mid(0, room - 1);
+        lines.append(fitted(last, width, QString(kEllipsis)));
+    }
+    drawText(lines.join(QLatin1Char('\n')), x, y);
+    const qreal below = (lines.size() - 1) * lineHeight();
+    setSize(size);
+    return below;
+}
+
+qreal PdfPage::wholeBelow(const QString &text, qreal width)
+{
+    if (text.isEmpty())
+        return 0;
+    const qreal size = m_size;
+    const qreal below = (wholeLines(text, width).size() - 1) * lineHeight();
     setSize(size);
     return below;
 }

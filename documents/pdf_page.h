@@ -85,6 +85,12 @@ public:
     // Returns how much further down than one line of the current size the
     // text reaches (0 when it takes one line). The size stays as it was.
     qreal drawWhole(const QString &text, qreal x, qreal y, qreal width);
+    // As drawWhole, but no line's baseline goes below `lowest`: the lines
+    // that would are cut off and the last one that stays ends in "…".
+    qreal drawWholeWithin(const QString &text, qreal x, qreal y, qreal width, qreal lowest);
+    // How much further down than one line of the current size drawWhole
+    // would reach with this text and width; nothing is drawn.
+    qreal wholeBelow(const QString &text, qreal width);
     void fillRect(qreal x, qreal y, qreal width, qreal height);
     void drawLine(qreal x1, qreal y1, qreal x2, qreal y2);
     // The picture scaled to the given size; what lies beyond the page is cut off.
@@ -147,6 +153,8 @@ private:
     const QFontMetricsF &metrics() const;
     void applyPen();
     QStringList wrappedLines(const QString &text, qreal wrapWidth) const;
+    // The size (set on return) and lines a text drawn whole takes in `width`.
+    QStringList wholeLines(const QString &text, qreal width);
     void record(Op op);
 
     QBuffer m_buffer;

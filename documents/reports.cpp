@@ -67,15 +67,19 @@ void drawProjectsReport(PdfPage &page, const ProjectsReportData &r)
     page.setFont(kHelvetica);
     page.setBold(false);
     page.setSize(10);
+    // The band grows below its usual 75 points when the e-mail takes more
+    // lines, never into the headings; what still does not fit is cut.
+    const qreal senderWidth = 50 + 510 - kGap - 390;
+    const QString email = DocumentText::oneLine(s.email);
+    const qreal bandBottom = qBound(qreal(125), 114 + page.wholeBelow(email, senderWidth) + 9, qreal(163));
     page.setColour(highlight);
-    page.fillRect(50, 50, 510, 75);
+    page.fillRect(50, 50, 510, bandBottom - 50);
 
     page.setColour(kWhite);
-    const qreal senderWidth = 50 + 510 - kGap - 390;
-    page.drawFitted(s.name, 390, 70, senderWidth);
-    page.drawFitted(s.streetAddress, 390, 82, senderWidth);
-    page.drawFitted(s.cityCode, 390, 94, senderWidth);
-    page.drawWhole(s.email, 390, 114, senderWidth);
+    page.drawFitted(DocumentText::oneLine(s.name), 390, 70, senderWidth);
+    page.drawFitted(DocumentText::oneLine(s.streetAddress), 390, 82, senderWidth);
+    page.drawFitted(DocumentText::oneLine(s.cityCode), 390, 94, senderWidth);
+    page.drawWholeWithin(email, 390, 114, senderWidth, bandBottom - 9);
     const bool noSender = (s.name + s.streetAddress + s.cityCode + s.email).isEmpty();
 
     page.setSize(s.titleSize());

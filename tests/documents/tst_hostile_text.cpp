@@ -282,6 +282,200 @@ private slots:
                 QVERIFY2(line.size() % letter.size() == 0, qPrintable(QString("%1 points").arg(width)));
         }
     }
+
+    // ---- no text where it cannot be read ------------------------------------------------
+
+    // The sender's lines lie inside the band on the invoice and on the
+    // projects report, however long the e-mail, the phone or the street
+    // address, a pasted line break included.
+    void theSendersLinesLieInsideTheBand_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("street");
+        QTest::addColumn<QString>("phone");
+        QTest::addColumn<QString>("email");
+        const QString longEmail = "margaret.elizabeth.fitzgerald-montgomery.accounts-payable@"
+                                  "fitzgerald-montgomery-holdings-international.example.com";
+        QStringList forty;
+        for (int i = 1; i <= 40; ++i)
+            forty << QString("Line %1").arg(i);
+        for (const QString kind : {"invoice", "projects"}) {
+            QTest::addRow("%s: long e-mail", qPrintable(kind)) << kind << "12 Harbour St" << "555-0100" << longEmail;
+            QTest::addRow("%s: long e-mail and phone", qPrintable(kind))
+                << kind << "12 Harbour St" << "+1 (503) 555-0199 ext. 12345 or +44 20 7946 0958 ext. 999" << longEmail;
+            QTest::addRow("%s: an e-mail of 400 letters", qPrintable(kind))
+                << kind << "12 Harbour St" << "555" << QString(200, 'w') + "@" + QString(200, 'w') + ".com";
+            QTest::addRow("%s: pasted street address", qPrintable(kind))
+                << kind << "12 Harbour St\nUnit 4\r\nBuilding C" << "555-0100" << "jane@doe.example";
+            QTest::addRow("%s: 40-line street address", qPrintable(kind))
+                << kind << forty.join('\n') << "555-0100" << "jane@doe.example";
+        }
+    }
+    void theSendersLinesLieInsideTheBand()
+    {
+        REQUIRE_PDF_TOOLS();
+        QFETCH(QString, kind);
+        QFETCH(QString, street);
+        QFETCH(QString, phone);
+        QFETCH(QString, email);
+        TempHome home;
+        DocumentSettings s;
+        s.name = "Jane Doe";
+        s.streetAddress = street;
+        s.cityCode = "Springfield, OR 97477";
+        s.phone = phone;
+        s.email = email;
+        s.companyName = "Doe Design";
+        s.currency = "$";
+        PdfPage page;
+        if (kind == "invoice") {
+            InvoiceData d = plainInvoice();
+            d.settings = s;
+            drawInvoice(page, d);
+        } else {
+            ProjectsReportData r;
+            r.headings = QStringList{"Status", "Date", "Inv#", "Client", "Project", "Amount"};
+            r.settings = s;
+            r.rows << QStringList{"", "2024-03-05", "100001", "Acme", "Site", "$1.00", "2", "0", "", "$1.00"};
+            drawProjectsReport(page, r);
+        }
+        const QList<Op> rects = Ops::ofKind(page, Op::Rect);
+        QCOMPARE(rects.size(), 1);
+        const QRectF band(rects[0].x, rects[0].y, rects[0].x2, rects[0].y2);
+        QVERIFY2(band.bottom() < 165, qPrintable(QString::number(band.bottom())));
+        const QList<Word> words = wordsOf(page, home);
+        QStringList inBand;
+        for (const Word &w : words) {
+            if (w.box.top() > 162)
+                continue;   // below the band: the client block, the table
+            // the band holds every word that starts in it, whole
+            QVERIFY2(band.contains(w.box.adjusted(0.5, 0.5, -0.5, -0.5)),
+                     qPrintable(QString("\"%1\" at (%2, %3)-(%4, %5) outside the band reaching %6")
+                                    .arg(w.text).arg(w.box.left()).arg(w.box.top()).arg(w.box.right())
+                                    .arg(w.box.bottom()).arg(band.bottom())));
+            inBand << w.text;
+        }
+        QVERIFY(inBand.contains("Jane"));
+        // no line of the sender's block stands on another
+        for (qsizetype i = 0; i < words.size(); ++i)
+            for (qsizetype j = i + 1; j < words.size(); ++j)
+                if (words[i].box.top() < 162 && words[j].box.top() < 162 && words[i].box.left() >= 389
+                    && words[j].box.left() >= 389)
+                    QVERIFY2(!words[i].box.adjusted(0, 2, 0, -2).intersects(words[j].box.adjusted(0, 2, 0, -2)),
+                             qPrintable(words[i].text + " on " + words[j].text));
+        // an e-mail that fits the grown band is printed whole
+        if (email.size() < 200) {
+            const QString text = allWords(words).remove(' ');
+            QVERIFY2(text.contains(QString(email).remove(' ')), qPrintable(text));
+        }
+    }
+
+    // The stamp keeps its text, face, size and colour and covers no other
+    // text, with the client's details beside it and rows on its page.
+    void theStampCoversNoText_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<bool>("picture");
+        QTest::newRow("paid, one page") << 4 << 3 << false;
+        QTest::newRow("overdue, one page") << 3 << 3 << false;
+        QTest::newRow("paid, header picture") << 4 << 3 << true;
+        QTest::newRow("paid, two pages") << 4 << 60 << false;
+        QTest::newRow("overdue, a full last page") << 3 << 85 << false;
+    }
+    void theStampCoversNoText()
+    {
+        REQUIRE_PDF_TOOLS();
+        QFETCH(int, status);
+        QFETCH(int, rows);
+        QFETCH(bool, picture);
+        TempHome home;
+        InvoiceData d = plainInvoice();
+        d.status = status;
+        d.clientName = "Margaret Fitzgerald";
+        d.clientEmail = "margaret@fitzgerald.example.com";
+        d.clientPhone = "+1 (503) 555-0199";
+        d.clientAddress = "1234 Northwest Westover Blvd\nSuite 5600\nPortland, OR 97210";
+        d.sessions.rows.clear();
+        for (int i = 0; i < rows; ++i)
+            d.sessions.rows << QStringList{"2024-03-05", "1:30", "50", "$75.00", "Wireframes for the checkout pages", ""};
+        d.settings.footerText = "Payment within 30 days.";
+        if (picture) {
+            d.settings.headerImage = QImage(1060, 270, QImage::Format_RGB32);
+            d.settings.headerImage.fill(Qt::darkBlue);
+        }
+        PdfPage page;
+        drawInvoice(page, d);
+        const QStringList stampTexts = status == 4 ? QStringList{"PAID", "Thank You!"} : QStringList{"*OVERDUE*"};
+        const QList<qreal> sizes = status == 4 ? QList<qreal>{48, 16} : QList<qreal>{32};
+        for (int i = 0; i < stampTexts.size(); ++i) {
+            const Op op = Ops::text(page, stampTexts[i]);
+            QCOMPARE(op.page, page.pageCount() - 1);
+            QCOMPARE(op.size, sizes[i]);
+            QCOMPARE(op.font, QString(i == 0 ? "Stencil" : "Verdana"));
+            QCOMPARE(op.colour, status == 4 ? QColor(0, 180, 39) : QColor(230, 85, 66));
+        }
+        const QList<Word> words = wordsOf(page, home);
+        const QStringList stampWords = status == 4 ? QStringList{"PAID", "Thank", "You!"} : QStringList{"*OVERDUE*"};
+        int seen = 0;
+        for (const Word &s : words) {
+            if (!stampWords.contains(s.text) || s.page != page.pageCount())
+                continue;
+            ++seen;
+            QVERIFY2(QRectF(50, 50, 512, 692).contains(s.box), qPrintable(s.text + " off the margins"));
+            for (const Word &w : words)
+                if (w.page == s.page && !stampWords.contains(w.text))
+                    QVERIFY2(!s.box.adjusted(0, 0.2 * s.box.height(), 0, -0.1 * s.box.height()).intersects(w.box),
+                             qPrintable(s.text + " covers " + w.text));
+        }
+        QCOMPARE(seen, stampWords.size());
+    }
+
+    // A client address of more lines than the page holds stays on the page,
+    // cut where the cut shows, and the tables follow it.
+    void aLongClientAddressStaysOnThePage()
+    {
+        REQUIRE_PDF_TOOLS();
+        TempHome home;
+        InvoiceData d = plainInvoice();
+        d.clientName = "Margaret";
+        QStringList lines;
+        for (int i = 1; i <= 60; ++i)
+            lines << QString("Address line %1").arg(i);
+        d.clientAddress = lines.join('\n');
+        PdfPage page;
+        drawInvoice(page, d);
+        const QList<Word> words = wordsOf(page, home);
+        bool cut = false;
+        for (const Word &w : words) {
+            QVERIFY2(QRectF(50, 50, 512, 692).contains(w.box),
+                     qPrintable(QString("%1 at %2 on page %3").arg(w.text).arg(w.box.bottom()).arg(w.page)));
+            cut = cut || w.text.endsWith(QChar(0x2026));
+        }
+        QVERIFY(cut);
+        QVERIFY(allWords(words).contains("Landing page"));
+    }
+
+    // A tab is drawn as the blank it is measured as: a phone with tabs
+    // reads as one line, a text of tabs is not cut away.
+    void tabsAreDrawnAsBlanks()
+    {
+        REQUIRE_PDF_TOOLS();
+        TempHome home;
+        InvoiceData d = plainInvoice();
+        d.clientName = "Margaret";
+        d.clientPhone = "+1\t555\t0100";
+        d.sessions.rows = {{"2024-03-05", "1:30", "50", "$75.00", "ten\t\t\t\t\t\t\t\t\t\ttabs", ""}};
+        d.settings.phone = "+44\t20\t7946";
+        PdfPage page;
+        drawInvoice(page, d);
+        const QList<Word> words = wordsOf(page, home);
+        QCOMPARE(lineFrom(words, "+1"), QString("Date: 12/26/26 +1 555 0100"));
+        QVERIFY2(lineFrom(words, "ten").endsWith("ten tabs"), qPrintable(lineFrom(words, "ten")));
+        QVERIFY2(lineFrom(words, "+44").endsWith("+44 20 7946"), qPrintable(lineFrom(words, "+44")));
+        for (const Op &op : Ops::texts(page))
+            QVERIFY2(!op.text.contains(QChar(0x2026)), qPrintable(op.text));
+    }
 };
 
 HL_TEST(HostileTextTest)
