@@ -11,6 +11,8 @@
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPdfWriter>
+#include <QPainterPath>
+#include <QRawFont>
 #include <QRegularExpression>
 
 #include <cmath>
@@ -300,12 +302,12 @@ QStringList PdfPage::wrappedLines(const QString &text, qreal wrapWidth) const
 
 qreal PdfPage::textWidth(const QString &text) const
 {
-    return metrics().horizontalAdvance(withBlanksForTabs(text));
+    return metrics().horizontalAdvance(asDrawn(text));
 }
 
 QString PdfPage::fitted(const QString &given, qreal width, const QString &mark) const
 {
-    const QString text = withBlanksForTabs(given);
+    const QString text = asDrawn(given);
     const QFontMetricsF &fm = metrics();
     if (fm.horizontalAdvance(text) <= width)
         return text;
@@ -326,12 +328,12 @@ QString PdfPage::fitted(const QString &given, qreal width, const QString &mark) 
 
 QStringList PdfPage::lines(const QString &text, qreal wrapWidth) const
 {
-    return wrappedLines(withBlanksForTabs(text), wrapWidth);
+    return wrappedLines(asDrawn(text), wrapWidth);
 }
 
 int PdfPage::lineCount(const QString &text, qreal wrapWidth) const
 {
-    return int(wrappedLines(withBlanksForTabs(text), wrapWidth).size());
+    return int(wrappedLines(asDrawn(text), wrapWidth).size());
 }
 
 void PdfPage::drawText(const QString &text, qreal x, qreal y, qreal wrapWidth)
@@ -348,7 +350,7 @@ void PdfPage::drawText(const QString &text, qreal x, qreal y, qreal wrapWidth)
 
     const QFont f = currentFont();
     const QFontMetricsF &fm = metrics();
-    const QStringList lines = wrappedLines(withBlanksForTabs(text), wrapWidth);
+    const QStringList lines = wrappedLines(asDrawn(text, true), wrapWidth);
     for (const QString &line : lines)
         op.width = qMax(op.width, fm.horizontalAdvance(line));
     op.lines = int(lines.size());
@@ -365,11 +367,109 @@ void PdfPage::drawText(const QString &text, qreal x, qreal y, qreal wrapWidth)
     }
 }
 
+namespace {
+// One face of each installed family, the face a family asked for first.
+const QList<QRawFont> &installedFaces()
+{
+    static const QList<QRawFont> faces = [] {
+        QList<QRawFont> all;
+        for (const QString &family : QFontDatabase::families()) {
+            if (QFontDatabase::isPrivateFamily(family))
+                continue;
+            QRawFont face = QRawFont::fromFont(QFont(family));
+            if (face.isValid())
+                all.append(face);
+        }
+        return all;
+    }();
+    return faces;
+}
+}
+
+QString PdfPage::missingMark()
+{
+    return QString(QChar(0xFFFD));
+}
+
+bool PdfPage::drawable(const QString &letter) const
+{
+    // a letter of blanks, joiners and selectors only draws nothing of its own
+    bool visible = false;
+    for (const char32_t c : letter.toUcs4()) {
+        const QChar::Category category = QChar::category(c);
+        if (category != QChar::Separator_Space && category != QChar::Other_Format && category != QChar::Other_Control
+            && category != QChar::Mark_NonSpacing && category != QChar::Mark_Enclosing)
+            visible = true;
+    }
+    if (!visible)
+        return true;
+    const QString key = m_font + QChar(u'|') + (m_bold ? QChar(u'b') : QChar(u'r')) + letter;
+    const auto known = m_drawable.constFind(key);
+    if (known != m_drawable.constEnd())
+        return *known;
+    // every character that shows needs a face with an outline for it: a
+    // face of colour bitmaps draws nothing a PDF can show
+    bool can = true;
+    for (const char32_t c : letter.toUcs4()) {
+        const QChar::Category category = QChar::category(c);
+        if (category == QChar::Separator_Space || category == QChar::Other_Format || category == QChar::Other_Control)
+            continue;
+        bool outlined = false;
+        for (const QRawFont &face : installedFaces()) {
+            if (!face.supportsCharacter(c))
+                continue;
+            const QList<quint32> glyphs = face.glyphIndexesForString(QString::fromUcs4(&c, 1));
+            if (!glyphs.isEmpty() && glyphs.first() != 0 && !face.pathForGlyph(glyphs.first()).isEmpty()) {
+                outlined = true;
+                break;
+            }
+        }
+        if (!outlined) {
+            can = false;
+            break;
+        }
+    }
+    m_drawable.insert(key, can);
+    return can;
+}
+
+QString PdfPage::asDrawn(const QString &given, bool drawn) const
+{
+    const QString text = withBlanksForTabs(given);
+    bool plain = true;
+    for (const QChar c : text)
+        if (c.unicode() >= 0x80) {
+            plain = false;
+            break;
+        }
+    if (plain)
+        return text;
+    QString out;
+    out.reserve(text.size());
+    qsizetype start = 0;
+    for (const qsizetype end : DocumentText::letterEnds(text)) {
+        const QString letter = text.mid(start, end - start);
+        start = end;
+        if (letter.size() == 1 && letter.at(0).unicode() < 0x80) {
+            out += letter;
+            continue;
+        }
+        if (drawable(letter)) {
+            out += letter;
+            continue;
+        }
+        out += missingMark();
+        if (drawn && !m_missing.contains(letter))
+            m_missing.append(letter);
+    }
+    return out;
+}
+
 void PdfPage::drawRow(const QStringList &given, qreal x, qreal y)
 {
     QStringList cells;
     for (const QString &cell : given)
-        cells.append(withBlanksForTabs(cell));
+        cells.append(asDrawn(cell, true));
     const QString line = cells.join(QString());
     if (m_finished || line.isEmpty())
         return;
@@ -379,7 +479,7 @@ void PdfPage::drawRow(const QStringList &given, qreal x, qreal y)
     op.kind = Op::Text;
     op.x = x;
     op.y = y;
-    op.text = line;
+    op.text = given.join(QString());
     op.width = fm.horizontalAdvance(line);
     op.lines = 1;
     record(op);
@@ -405,7 +505,7 @@ void PdfPage::drawFitted(const QString &text, qreal x, qreal y, qreal width)
 
 QStringList PdfPage::wholeLines(const QString &given, qreal width)
 {
-    const QString text = withBlanksForTabs(given);
+    const QString text = asDrawn(given);
     const qreal size = m_size;
     const qreal smallest = qMin(size, kSmallestSize);
     const qreal natural = textWidth(text);

@@ -122,6 +122,14 @@ public:
 
     const QList<Op> &ops() const { return m_ops; }
 
+    // ---- letters no face can draw ---------------------------------------------------
+    // A letter that no installed face can draw (none has a glyph with an
+    // outline for it: a colour-bitmap emoji face counts as none) is measured
+    // and drawn as this mark, so that it never disappears unseen.
+    static QString missingMark();
+    // The letters drawn as the mark so far, each once, in the order met.
+    const QStringList &missingLetters() const { return m_missing; }
+
     // ---- faces -------------------------------------------------------------------
     // The documents are laid out in Helvetica's measures. The face that
     // stands for "Helvetica": the first of helveticaFaces() that is
@@ -156,6 +164,10 @@ private:
     // The size (set on return) and lines a text drawn whole takes in `width`.
     QStringList wholeLines(const QString &text, qreal width);
     void record(Op op);
+    // The text as it is measured and drawn: tabs as blanks, letters no face
+    // can draw as the mark (kept in missingLetters() when `drawn`).
+    QString asDrawn(const QString &text, bool drawn = false) const;
+    bool drawable(const QString &letter) const;
 
     QBuffer m_buffer;
     std::unique_ptr<QPdfWriter> m_writer;
@@ -173,4 +185,6 @@ private:
     QString m_face;
     mutable QHash<QString, QString> m_printed;   // family asked for: family printed
     mutable std::optional<QFontMetricsF> m_metrics;
+    mutable QHash<QString, bool> m_drawable;     // face and letter: whether it can be drawn
+    mutable QStringList m_missing;
 };

@@ -280,6 +280,34 @@ private slots:
         closeNow(w);
     }
 
+    // Letters no face can draw are told once, after the invoice is saved,
+    // each named once however often it stands in the document.
+    void lettersThatCouldNotBePrintedAreToldOnce()
+    {
+        REQUIRE_PDF_TOOLS();
+        TempHome home;
+        home.makeProgramFolders();
+        const QString linearB = QString::fromUtf8("\U00010000");   // Linear B: no face here has it
+        const QString file = Fixture::write(
+            gHRLFolder + "/4|2024-03-05|Acme|Website|100042",
+            Fixture::lines({"session@#@2024-03-05@#@1:30@#@50@#@$75.00@#@Landing " + linearB + "@#@$75.00@#@",
+                            "session@#@2024-03-06@#@1:30@#@50@#@$75.00@#@Checkout " + linearB + "@#@$75.00@#@",
+                            "#####", "4", "100042", "$150.00", "2024-03-05@#@In Progress@#@", "#####", "",
+                            "#####", "50"}));
+        gOpenInvoice = false;
+        SessionWindow *w = openProject(file);
+        ScriptedDialogs dialogs;
+        dialogs.saveFile(home.path() + "/Acme - Website.pdf");
+        dialogs.message("Some characters could not be printed.");
+        click(w->invbtncanvas);
+        QVERIFY2(dialogs.ok(), dialogs.failures());
+        const Dialogs::Request told = dialogs.seen().at(1);
+        QCOMPARE(told.explanation, "No installed font can draw " + linearB + ", so the document shows "
+                                       + PdfPage::missingMark() + " in their place.");
+        QVERIFY(QFileInfo::exists(home.path() + "/Acme - Website.pdf"));
+        closeNow(w);
+    }
+
     // Without a face of Helvetica's measures no document is made in another
     // face: one message says so, and nothing is asked, written or opened.
     void withoutAHelveticaFaceNoDocumentIsMade()

@@ -11,6 +11,7 @@
 #include "support/temp_home.h"
 #include "support/test_main.h"
 
+#include <QFontDatabase>
 #include <QTest>
 
 using Op = PdfPage::Op;
@@ -274,12 +275,16 @@ private slots:
                     continue;   // not even the mark fits, or all of it does
                 QVERIFY(cut.endsWith(mark));
                 const QString head = cut.left(cut.size() - mark.size());
-                QVERIFY2(head.size() % letter.size() == 0, qPrintable(QString("%1 points: %2").arg(width).arg(head.size())));
+                // a letter no face here can draw is measured as the one mark
+                // it is drawn as
+                const qsizetype unit = head.contains(PdfPage::missingMark()) ? 1 : letter.size();
+                QVERIFY2(head.size() % unit == 0, qPrintable(QString("%1 points: %2").arg(width).arg(head.size())));
                 QVERIFY(page.textWidth(cut) <= width || cut.isEmpty());
             }
             // and a word broken by a wrap width
             for (const QString &line : page.lines(text, width))
-                QVERIFY2(line.size() % letter.size() == 0, qPrintable(QString("%1 points").arg(width)));
+                QVERIFY2(line.size() % (line.contains(PdfPage::missingMark()) ? 1 : letter.size()) == 0,
+                         qPrintable(QString("%1 points").arg(width)));
         }
     }
 
@@ -475,6 +480,53 @@ private slots:
         QVERIFY2(lineFrom(words, "+44").endsWith("+44 20 7946"), qPrintable(lineFrom(words, "+44")));
         for (const Op &op : Ops::texts(page))
             QVERIFY2(!op.text.contains(QChar(0x2026)), qPrintable(op.text));
+    }
+
+    // ---- letters no face can draw -----------------------------------------------------------
+
+    // A letter that no installed face can draw is drawn as a visible mark,
+    // the rest of its row prints as usual, and the document knows which
+    // letters it could not print, each once.
+    void aLetterNoFaceCanDrawIsMarkedAndTheRowPrints()
+    {
+        REQUIRE_PDF_TOOLS();
+        TempHome home;
+        // a Linear B syllable: no face the program's machines install has it
+        const QString linearB = QString::fromUtf8("\U00010000");
+        QStringList missing{linearB};
+        QString description = "Design " + linearB + " review " + linearB;
+        const QString devanagari = QString::fromUtf8("क्षि");
+        if (QFontDatabase::families(QFontDatabase::Devanagari).isEmpty()) {
+            description += " " + devanagari + " done";
+            missing << devanagari;
+        }
+        InvoiceData d = plainInvoice();
+        d.sessions.rows = {{"2024-03-05", "1:30", "50", "$75.00", description, "$75.00"}};
+        d.client = "Acme " + linearB;
+        PdfPage page;
+        drawInvoice(page, d);
+        QCOMPARE(page.missingLetters(), missing);
+        const QList<Word> words = wordsOf(page, home);
+        const QString row = lineFrom(words, "2024-03-05");
+        QVERIFY2(row.startsWith("2024-03-05 01:30 50 $75.00 Design " + PdfPage::missingMark() + " review "
+                                + PdfPage::missingMark()),
+                 qPrintable(row));
+        for (const Word &w : words)
+            QVERIFY2(QRectF(50, 50, 512, 692).contains(w.box), qPrintable(w.text));
+        QVERIFY2(lineFrom(words, "Acme").startsWith("Acme " + PdfPage::missingMark() + " - Website"),
+                 qPrintable(lineFrom(words, "Acme")));
+        // the amount stands in its column as it would without the letters
+        PdfPage plain;
+        InvoiceData p = plainInvoice();
+        drawInvoice(plain, p);
+        const QList<Word> plainWords = wordsOf(plain, home, "plain.pdf");
+        auto amountBox = [](const QList<Word> &ws) {
+            for (const Word &w : ws)
+                if (w.text == "$75.00")
+                    return w.box;
+            return QRectF();
+        };
+        QCOMPARE(amountBox(words).left(), amountBox(plainWords).left());
     }
 };
 
