@@ -80,6 +80,25 @@ QString withBlanksForTabs(const QString &text)
     return s;
 }
 
+// The advance of each character of a text of ASCII characters, summed from
+// its start: prefix[i] is the width of its first i characters, less the
+// kerning between them. Empty for any other text.
+QList<qreal> asciiPrefix(const QFontMetricsF &fm, const QString &text)
+{
+    QList<qreal> prefix;
+    for (const QChar c : text)
+        if (c.unicode() >= 0x80)
+            return prefix;
+    prefix.reserve(text.size() + 1);
+    prefix.append(0);
+    for (const QChar c : text)
+        prefix.append(prefix.last() + fm.horizontalAdvance(c));
+    return prefix;
+}
+
+// How far the sum of the characters' advances may be from a text's width.
+const qreal kKerningDoubt = 1;
+
 // Pieces of a text that each end after a natural break: "@", ".", "-" or a
 // blank.
 QStringList breakPieces(const QString &text)
@@ -278,6 +297,20 @@ QStringList PdfPage::wrappedLines(const QString &text, qreal wrapWidth) const
             // a single word wider than the width is broken where it must be,
             // between letters: the longest head that fits, found by halving
             while (fm.horizontalAdvance(current) > wrapWidth) {
+                // an ASCII word is cut where its summed advances say, checked
+                // by its measured width: a few measures for each line
+                if (const QList<qreal> prefix = asciiPrefix(fm, current); !prefix.isEmpty()) {
+                    qsizetype cut = 1;
+                    while (cut + 1 < current.size() && prefix.at(cut + 1) <= wrapWidth - kKerningDoubt)
+                        ++cut;
+                    while (cut + 1 < current.size() && fm.horizontalAdvance(current.left(cut + 1)) <= wrapWidth)
+                        ++cut;
+                    while (cut > 1 && fm.horizontalAdvance(current.left(cut)) > wrapWidth)
+                        --cut;
+                    out.append(current.left(cut));
+                    current.remove(0, cut);
+                    continue;
+                }
                 const QList<qsizetype> ends = DocumentText::letterEnds(current);
                 if (ends.size() <= 1)
                     break;   // one letter wider than the width stays whole
@@ -517,15 +550,29 @@ QStringList PdfPage::wholeLines(const QString &given, qreal width)
     }
     if (textWidth(text) <= width)
         return {text};
+    // each piece measured once: a line's width is the sum of its pieces',
+    // measured whole only where the sum leaves it in doubt, so that the
+    // cost stays linear in the text's length
     QStringList lines;
     QString current;
+    qreal currentWidth = 0;
+    const QList<qreal> prefix = asciiPrefix(metrics(), text);
+    qsizetype at = 0;
     for (const QString &piece : breakPieces(text)) {
-        if (current.isEmpty() || textWidth((current + piece).trimmed()) <= width) {
+        const qreal pieceWidth = prefix.isEmpty() ? textWidth(piece) : prefix.at(at + piece.size()) - prefix.at(at);
+        at += piece.size();
+        const qreal sum = currentWidth + pieceWidth;
+        const bool fits = current.isEmpty() || sum <= width - kKerningDoubt
+            || (sum <= width + kKerningDoubt + textWidth(QStringLiteral(" "))
+                && textWidth((current + piece).trimmed()) <= width);
+        if (fits) {
             current += piece;
+            currentWidth = sum;
             continue;
         }
         lines.append(current.trimmed());
         current = piece;
+        currentWidth = pieceWidth;
     }
     lines.append(current.trimmed());
     // a piece wider than the width on its own is broken where it must be
