@@ -538,45 +538,60 @@ void PdfPage::drawFitted(const QString &text, qreal x, qreal y, qreal width)
 
 QStringList PdfPage::wholeLines(const QString &given, qreal width)
 {
+    // Measures are what a long text costs: an ASCII text is measured by the
+    // sums of its characters' advances, and measured whole only where they
+    // leave it in doubt, so that the cost stays linear in its length.
     const QString text = asDrawn(given);
+    QList<qreal> prefix;
+    auto wider = [&](qreal w) {
+        prefix = asciiPrefix(metrics(), text);
+        if (!prefix.isEmpty() && prefix.last() > w + kKerningDoubt)
+            return true;
+        if (!prefix.isEmpty() && prefix.last() < w - kKerningDoubt)
+            return false;
+        return textWidth(text) > w;
+    };
     const qreal size = m_size;
     const qreal smallest = qMin(size, kSmallestSize);
-    const qreal natural = textWidth(text);
-    if (natural > width) {
+    if (wider(width)) {
         // the size that fits, to the half point below, then checked
+        const qreal natural = prefix.isEmpty() ? textWidth(text) : prefix.last();
         setSize(qMax(smallest, std::floor(2 * size * width / natural) / 2));
-        while (m_size > smallest && textWidth(text) > width)
+        while (m_size > smallest && wider(width))
             setSize(qMax(smallest, m_size - 0.5));
     }
-    if (textWidth(text) <= width)
+    if (!wider(width))
         return {text};
-    // each piece measured once: a line's width is the sum of its pieces',
-    // measured whole only where the sum leaves it in doubt, so that the
-    // cost stays linear in the text's length
+    // each piece measured once: a line's width is the sum of its pieces'
     QStringList lines;
     QString current;
     qreal currentWidth = 0;
-    const QList<qreal> prefix = asciiPrefix(metrics(), text);
     qsizetype at = 0;
+    auto endLine = [&] {
+        // a piece wider than the width on its own is broken where it must be
+        if (currentWidth > width - kKerningDoubt || prefix.isEmpty())
+            lines.append(wrappedLines(current.trimmed(), width));
+        else
+            lines.append(current.trimmed());
+    };
+    const qreal blank = textWidth(QStringLiteral(" "));
     for (const QString &piece : breakPieces(text)) {
         const qreal pieceWidth = prefix.isEmpty() ? textWidth(piece) : prefix.at(at + piece.size()) - prefix.at(at);
         at += piece.size();
         const qreal sum = currentWidth + pieceWidth;
         const bool fits = current.isEmpty() || sum <= width - kKerningDoubt
-            || (sum <= width + kKerningDoubt + textWidth(QStringLiteral(" "))
-                && textWidth((current + piece).trimmed()) <= width);
+            || (sum <= width + kKerningDoubt + blank && textWidth((current + piece).trimmed()) <= width);
         if (fits) {
             current += piece;
             currentWidth = sum;
             continue;
         }
-        lines.append(current.trimmed());
+        endLine();
         current = piece;
         currentWidth = pieceWidth;
     }
-    lines.append(current.trimmed());
-    // a piece wider than the width on its own is broken where it must be
-    return wrappedLines(lines.join(QLatin1Char('\n')), width);
+    endLine();
+    return lines;
 }
 
 qreal PdfPage::drawWhole(const QString &text, qreal x, qreal y, qreal width)

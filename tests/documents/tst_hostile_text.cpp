@@ -528,6 +528,39 @@ private slots:
         };
         QCOMPARE(amountBox(words).left(), amountBox(plainWords).left());
     }
+
+    // ---- wrapping ---------------------------------------------------------------------------
+
+    // A text kept whole is broken, where it must be, into lines that each
+    // fit the width as measured, and lose nothing: kerned capitals, long
+    // words and non-ASCII letters alike.
+    void textsKeptWholeFitTheirWidthAndLoseNothing_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("kerned capitals") << QString("AVATAR.TOYOTA.WAVY-LTAV@YVAWAY.TO").repeated(6);
+        QTest::newRow("one long word") << QString(300, 'W');
+        QTest::newRow("long e-mail") << "accounts.payable.department.of.the.client.accounts.payable@" + QString(120, 'x')
+                                            + ".com";
+        QTest::newRow("accented") << QString::fromUtf8("é").repeated(40) + "@" + QString::fromUtf8("Ωmega.ü").repeated(12);
+    }
+    void textsKeptWholeFitTheirWidthAndLoseNothing()
+    {
+        QFETCH(QString, text);
+        for (qreal width = 40; width <= 200; width += 7) {
+            PdfPage page;
+            page.setSize(10);
+            page.drawWhole(text, 50, 100, width);
+            const Op op = page.ops().last();
+            page.setSize(op.size);
+            QString joined;
+            for (const QString &line : op.text.split('\n')) {
+                QVERIFY2(page.textWidth(line) <= width + 1e-6,
+                         qPrintable(QString("%1 points: \"%2\" is %3 wide").arg(width).arg(line).arg(page.textWidth(line))));
+                joined += line;
+            }
+            QCOMPARE(joined.remove(' '), QString(text).remove(' '));
+        }
+    }
 };
 
 HL_TEST(HostileTextTest)
