@@ -529,6 +529,41 @@ private slots:
         QCOMPARE(amountBox(words).left(), amountBox(plainWords).left());
     }
 
+    // Rows of wide letters are cut by their width: the description ends in
+    // "…" at the right margin, every other cell prints whole in its place.
+    void rowsOfWideLettersAreFittedByWidth_data()
+    {
+        QTest::addColumn<QString>("letters");
+        QTest::newRow("capital W") << QString(80, 'W');
+        QTest::newRow("capital M with blanks") << QString("MMMMMMMM ").repeated(9);
+        QTest::newRow("fullwidth-looking Latin") << QString::fromUtf8("ÆŒ").repeated(40);
+    }
+    void rowsOfWideLettersAreFittedByWidth()
+    {
+        REQUIRE_PDF_TOOLS();
+        QFETCH(QString, letters);
+        TempHome home;
+        InvoiceData d = plainInvoice();
+        d.sessions.rows = {{"2024-03-05", "10:30", "125.50", "$1,250.00", letters, ""}};
+        d.sessions.total = "$1,250.00";
+        d.flatRates.rows = {{"2024-03-06", "$1,999.00", letters, ""}};
+        d.flatRates.total = "$1,999.00";
+        d.payments.rows = {{"2024-03-07", "$500.00", letters, ""}};
+        d.payments.total = "$500.00";
+        PdfPage page;
+        drawInvoice(page, d);
+        const QList<Word> words = wordsOf(page, home);
+        for (const Word &w : words)
+            QVERIFY2(w.box.right() <= 562.5, qPrintable(QString("%1 reaches %2").arg(w.text).arg(w.box.right())));
+        for (const auto &[date, cells] : QList<QPair<QString, QString>>{{"2024-03-05", "2024-03-05 10:30 125.50 $1,250.00"},
+                                                                       {"2024-03-06", "2024-03-06 $1,999.00"},
+                                                                       {"2024-03-07", "2024-03-07 $500.00"}}) {
+            const QString row = lineFrom(words, date);
+            QVERIFY2(row.startsWith(cells + " "), qPrintable(row));
+            QVERIFY2(row.endsWith(QChar(0x2026)), qPrintable(row));
+        }
+    }
+
     // ---- wrapping ---------------------------------------------------------------------------
 
     // A text kept whole is broken, where it must be, into lines that each
