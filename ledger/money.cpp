@@ -265,11 +265,7 @@ QString heldTotalNote(const QString &currency)
         .arg(formatMoneyCents(kMaxMoneyCents, currency));
 }
 
-QString heldTotalNote()
-{
-    return QStringLiteral("The amounts add up to more than %1; the total shown stops there.")
-        .arg(formatMoneyCents(kMaxMoneyCents));
-}
+QString heldTotalNote() { return heldTotalNote(gCurrency); }
 
 QString totalMoneyText(const QStringList &moneyTexts, bool *overflow)
 {
