@@ -80,6 +80,22 @@ QString withBlanksForTabs(const QString &text)
     return s;
 }
 
+// The advance of each character of a text of ASCII characters, summed from
+// its start: prefix[i] is the width of its first i characters, less the
+// kerning between them. Empty for any other text.
+QList<qreal> asciiPrefix(const QFontMetricsF &fm, const QString &text)
+{
+    QList<qreal> prefix;
+    for (const QChar c : text)
+        if (c.unicode() >= 0x80)
+            return prefix;
+    prefix.reserve(text.size() + 1);
+    prefix.append(0);
+    for (const QChar c : text)
+        prefix.append(prefix.last() + fm.horizontalAdvance(c));
+    return prefix;
+}
+
 // How far the sum of the characters' advances may be from a text's width.
 const qreal kKerningDoubt = 1;
 
@@ -201,10 +217,8 @@ void PdfPage::setColour(const QColor &colour) { m_colour = colour; }
 
 const QFontMetricsF &PdfPage::metrics() const
 {
-    if (!m_metrics) {
+    if (!m_metrics)
         m_metrics.emplace(currentFont(), m_writer.get());
-        m_asciiAdvances.clear();
-    }
     return *m_metrics;
 }
 
@@ -253,25 +267,6 @@ void PdfPage::record(Op op)
     m_ops.append(op);
 }
 
-QList<qreal> PdfPage::asciiPrefix(const QString &text) const
-{
-    QList<qreal> prefix;
-    for (const QChar c : text)
-        if (c.unicode() >= 0x80)
-            return prefix;
-    const QFontMetricsF &fm = metrics();
-    if (m_asciiAdvances.isEmpty()) {
-        m_asciiAdvances.reserve(0x80);
-        for (char16_t c = 0; c < 0x80; ++c)
-            m_asciiAdvances.append(fm.horizontalAdvance(QChar(c)));
-    }
-    prefix.reserve(text.size() + 1);
-    prefix.append(0);
-    for (const QChar c : text)
-        prefix.append(prefix.last() + m_asciiAdvances.at(c.unicode()));
-    return prefix;
-}
-
 QStringList PdfPage::wrappedLines(const QString &text, qreal wrapWidth) const
 {
     static const QRegularExpression breaks(QStringLiteral("\r\n|\r|\n|\u2028"));
@@ -304,7 +299,7 @@ QStringList PdfPage::wrappedLines(const QString &text, qreal wrapWidth) const
             while (fm.horizontalAdvance(current) > wrapWidth) {
                 // an ASCII word is cut where its summed advances say, checked
                 // by its measured width: a few measures for each line
-                if (const QList<qreal> prefix = asciiPrefix(current); !prefix.isEmpty()) {
+                if (const QList<qreal> prefix = asciiPrefix(fm, current); !prefix.isEmpty()) {
                     qsizetype cut = 1;
                     while (cut + 1 < current.size() && prefix.at(cut + 1) <= wrapWidth - kKerningDoubt)
                         ++cut;
@@ -549,7 +544,7 @@ QStringList PdfPage::wholeLines(const QString &given, qreal width)
     const QString text = asDrawn(given);
     QList<qreal> prefix;
     auto wider = [&](qreal w) {
-        prefix = asciiPrefix(text);
+        prefix = asciiPrefix(metrics(), text);
         if (!prefix.isEmpty() && prefix.last() > w + kKerningDoubt)
             return true;
         if (!prefix.isEmpty() && prefix.last() < w - kKerningDoubt)
