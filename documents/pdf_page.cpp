@@ -80,22 +80,6 @@ QString withBlanksForTabs(const QString &text)
     return s;
 }
 
-// The advance of each character of a text of ASCII characters, summed from
-// its start: prefix[i] is the width of its first i characters, less the
-// kerning between them. Empty for any other text.
-QList<qreal> asciiPrefix(const QFontMetricsF &fm, const QString &text)
-{
-    QList<qreal> prefix;
-    for (const QChar c : text)
-        if (c.unicode() >= 0x80)
-            return prefix;
-    prefix.reserve(text.size() + 1);
-    prefix.append(0);
-    for (const QChar c : text)
-        prefix.append(prefix.last() + fm.horizontalAdvance(c));
-    return prefix;
-}
-
 // How far the sum of the characters' advances may be from a text's width.
 const qreal kKerningDoubt = 1;
 
@@ -267,6 +251,32 @@ void PdfPage::record(Op op)
     m_ops.append(op);
 }
 
+QList<qreal> PdfPage::asciiPrefix(const QString &text) const
+{
+    QList<qreal> prefix;
+    for (const QChar c : text)
+        if (c.unicode() >= 0x80)
+            return prefix;
+    // the advances of a font at a size are asked for once: a text drawn
+    // smaller goes back and forth between sizes
+    const QString key = m_font + QChar(u'|') + QString::number(m_size) + (m_bold ? QChar(u'b') : QChar(u'r'));
+    auto advances = m_asciiAdvances.find(key);
+    if (advances == m_asciiAdvances.end()) {
+        const QFontMetricsF &fm = metrics();
+        QList<qreal> all;
+        all.reserve(0x80);
+        for (char16_t c = 0; c < 0x80; ++c)
+            all.append(fm.horizontalAdvance(QChar(c)));
+        advances = m_asciiAdvances.insert(key, all);
+    }
+    const QList<qreal> &of = *advances;
+    prefix.reserve(text.size() + 1);
+    prefix.append(0);
+    for (const QChar c : text)
+        prefix.append(prefix.last() + of.at(c.unicode()));
+    return prefix;
+}
+
 QStringList PdfPage::wrappedLines(const QString &text, qreal wrapWidth) const
 {
     static const QRegularExpression breaks(QStringLiteral("\r\n|\r|\n|\u2028"));
@@ -299,7 +309,7 @@ QStringList PdfPage::wrappedLines(const QString &text, qreal wrapWidth) const
             while (fm.horizontalAdvance(current) > wrapWidth) {
                 // an ASCII word is cut where its summed advances say, checked
                 // by its measured width: a few measures for each line
-                if (const QList<qreal> prefix = asciiPrefix(fm, current); !prefix.isEmpty()) {
+                if (const QList<qreal> prefix = asciiPrefix(current); !prefix.isEmpty()) {
                     qsizetype cut = 1;
                     while (cut + 1 < current.size() && prefix.at(cut + 1) <= wrapWidth - kKerningDoubt)
                         ++cut;
@@ -544,7 +554,7 @@ QStringList PdfPage::wholeLines(const QString &given, qreal width)
     const QString text = asDrawn(given);
     QList<qreal> prefix;
     auto wider = [&](qreal w) {
-        prefix = asciiPrefix(metrics(), text);
+        prefix = asciiPrefix(text);
         if (!prefix.isEmpty() && prefix.last() > w + kKerningDoubt)
             return true;
         if (!prefix.isEmpty() && prefix.last() < w - kKerningDoubt)

@@ -161,6 +161,10 @@ private:
     const QFontMetricsF &metrics() const;
     void applyPen();
     QStringList wrappedLines(const QString &text, qreal wrapWidth) const;
+    // The advance of each character of an ASCII text summed from its start:
+    // entry i is the width of its first i characters, less the kerning
+    // between them. Empty for any other text.
+    QList<qreal> asciiPrefix(const QString &text) const;
     // The size (set on return) and lines a text drawn whole takes in `width`.
     QStringList wholeLines(const QString &text, qreal width);
     void record(Op op);
@@ -185,6 +189,7 @@ private:
     QString m_face;
     mutable QHash<QString, QString> m_printed;   // family asked for: family printed
     mutable std::optional<QFontMetricsF> m_metrics;
+    mutable QHash<QString, QList<qreal>> m_asciiAdvances;   // font, size and weight: advance by character
     mutable QHash<QString, bool> m_drawable;     // face and letter: whether it can be drawn
     mutable QStringList m_missing;
 };
