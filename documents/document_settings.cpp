@@ -2,6 +2,8 @@
 
 #include "app/globals.h"
 
+#include <QTextBoundaryFinder>
+
 namespace {
 bool isBlack(const QColor &c)
 {
@@ -49,13 +51,27 @@ qreal DocumentSettings::titleSize() const
 
 namespace DocumentText {
 
+QList<qsizetype> letterEnds(const QString &text)
+{
+    QList<qsizetype> ends;
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+    while (finder.toNextBoundary() > 0)
+        ends.append(finder.position());
+    return ends;
+}
+
 QString leftChars(const QString &text, int n)
 {
     if (n <= 0)
         return {};
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
     qsizetype units = 0;
-    for (int count = 0; count < n && units < text.size(); ++count)
-        units += (text.at(units).isHighSurrogate() && units + 1 < text.size()) ? 2 : 1;
+    for (int count = 0; count < n; ++count) {
+        const qsizetype next = finder.toNextBoundary();
+        if (next < 0)
+            break;
+        units = next;
+    }
     return text.left(units);
 }
 
@@ -63,6 +79,15 @@ QString shortened(const QString &text, int n)
 {
     const QString head = leftChars(text, n);
     return head.size() < text.size() ? head + QStringLiteral("...") : text;
+}
+
+QString oneLine(const QString &text)
+{
+    QString s = text;
+    s.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+    for (const QChar c : {QChar(u'\r'), QChar(u'\n'), QChar(0x2028), QChar(0x2029), QChar(0x0b), QChar(0x0c), QChar(0x85)})
+        s.replace(c, QLatin1Char(' '));
+    return s;
 }
 
 QString fileNameSafe(const QString &name)

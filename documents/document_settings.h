@@ -3,6 +3,7 @@
 // moment the document is made, and the rules every document shares.
 #include <QColor>
 #include <QImage>
+#include <QList>
 #include <QString>
 
 struct DocumentSettings {
@@ -27,11 +28,16 @@ struct DocumentSettings {
 };
 
 namespace DocumentText {
-// The first n characters of a text, never splitting a character that takes
-// two code units.
+// Where each letter of a text ends, in code units: a letter is what a reader
+// takes for one character (a base with its accents, a flag, a syllable's
+// vowel signs), as QTextBoundaryFinder's grapheme clusters find them.
+QList<qsizetype> letterEnds(const QString &text);
+// The first n letters of a text: a cut never falls inside a letter.
 QString leftChars(const QString &text, int n);
-// The first n characters followed by "..." when the text is longer than n.
+// The first n letters followed by "..." when the text is longer than n.
 QString shortened(const QString &text, int n);
+// A text meant for one line: each line break in it becomes a blank.
+QString oneLine(const QString &text);
 // A name usable as one file name: path separators become "-".
 QString fileNameSafe(const QString &name);
 }

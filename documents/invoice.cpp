@@ -1,6 +1,7 @@
 #include "documents/invoice.h"
 
 #include "documents/pdf_page.h"
+#include "ledger/money.h"
 
 #include <QRegularExpression>
 
@@ -56,22 +57,36 @@ private:
     qreal m_bottom;
 };
 
+// The sender's band: its usual 75 points grow, when the phone or e-mail
+// takes more lines, at most to this bottom, clear of the client block.
+const qreal kBandBottom = 125;
+const qreal kBandLowest = 163;
+// Room the band keeps below the baseline of its last line.
+const qreal kBandBelowText = 9;
+
 void drawHeader(PdfPage &page, const DocumentSettings &s)
 {
-    page.setColour(s.bandColour());
-    page.fillRect(50, 50, 510, 75);
     page.setFont(kHelvetica);
     page.setSize(10);
     page.setBold(false);
-    page.setColour(kWhite);
     const qreal senderWidth = 50 + 510 - kGap - kRightColumn;
+    // name, street address and city take one line each; phone and e-mail
+    // are kept whole (smaller, or on further lines)
+    const qreal phoneY = 66 + 3 * 12;
+    const qreal emailY = phoneY + 12 + page.wholeBelow(DocumentText::oneLine(s.phone), senderWidth);
+    const qreal lastBaseline = emailY + page.wholeBelow(DocumentText::oneLine(s.email), senderWidth);
+    const qreal bottom = qBound(kBandBottom, lastBaseline + kBandBelowText, kBandLowest);
+    page.setColour(s.bandColour());
+    page.fillRect(50, 50, 510, bottom - 50);
+    page.setColour(kWhite);
     qreal y = 66;
     for (const QString &line : {s.name, s.streetAddress, s.cityCode}) {
-        page.drawFitted(line, kRightColumn, y, senderWidth);
+        page.drawFitted(DocumentText::oneLine(line), kRightColumn, y, senderWidth);
         y += 12;
     }
+    const qreal lowest = bottom - kBandBelowText;
     for (const QString &line : {s.phone, s.email})
-        y += 12 + page.drawWhole(line, kRightColumn, y, senderWidth);
+        y += 12 + page.drawWholeWithin(DocumentText::oneLine(line), kRightColumn, y, senderWidth, lowest);
     const bool noSender = (s.name + s.streetAddress + s.cityCode + s.phone + s.email).isEmpty();
     const qreal titleEnd = noSender ? 50 + 510 - kGap : kRightColumn - kGap;
     page.setFont(s.titleFont());
@@ -79,7 +94,7 @@ void drawHeader(PdfPage &page, const DocumentSettings &s)
     if (s.companyName.isEmpty())
         page.drawFitted(QStringLiteral("Invoice"), 100, 95, titleEnd - 100);
     else
-        page.drawFitted(s.companyName, 85, 95, titleEnd - 85);
+        page.drawFitted(DocumentText::oneLine(s.companyName), 85, 95, titleEnd - 85);
 }
 
 void drawClientBlock(PdfPage &page, Flow &flow, const InvoiceData &d)
@@ -104,39 +119,66 @@ void drawClientBlock(PdfPage &page, Flow &flow, const InvoiceData &d)
     if (!d.clientPhone.isEmpty())
         flow.add(12 + page.drawWhole(d.clientPhone, kRightColumn, flow.y, rightWidth));
     if (!d.clientAddress.isEmpty()) {
-        page.drawFitted(d.clientAddress, kRightColumn, flow.y, rightWidth);
+        // An address of more lines than the page holds is cut after the
+        // last line that does, and the cut is shown.
+        QStringList address = page.lines(d.clientAddress);
+        const qsizetype room = qMax<qsizetype>(1, qsizetype((page.height() - 100 - flow.y) / page.lineHeight()) + 1);
+        if (address.size() > room) {
+            address = address.mid(0, room);
+            address.last() = page.fitted(address.last() + QChar(0x2026), rightWidth, QString(QChar(0x2026)));
+        }
+        page.drawFitted(address.join(QLatin1Char('\n')), kRightColumn, flow.y, rightWidth);
         flow.add(12);
         // Up to four lines fit above the first table; each further line keeps
         // the tables clear of the address.
-        const int lines = page.lineCount(d.clientAddress);
+        const int lines = int(address.size());
         if (lines > 4)
             flow.add((lines - 4) * page.lineHeight());
     }
     flow.advance(25);
 }
 
+// A total never cut ("Total: $12.00"); one held at the largest amount
+// carries the mark and, on the line below it, the note the mark points to.
+// Returns how much further down than one line of the current size it reaches.
+qreal drawTotal(PdfPage &page, const QString &text, bool held, const QString &currency, qreal x, qreal y)
+{
+    const qreal width = page.width() - 50 - x;
+    const qreal below = page.drawWhole(held ? text + QLatin1String(kHeldTotalMark) : text, x, y, width);
+    if (!held)
+        return below;
+    const qreal size = page.size();
+    const bool bold = page.bold();
+    page.setSize(8);
+    page.setBold(false);
+    const qreal noteY = y + below + 12;
+    page.drawFitted(QStringLiteral("* ") + heldTotalNote(currency), 50, noteY, page.width() - 100);
+    page.setSize(size);
+    page.setBold(bold);
+    return noteY - y;
+}
+
 // How far below a table's heading its first row stands: heading, rule,
 // column headings, rule and first row go on one page.
 const qreal kFirstRow = 44;
 
-// The printed line of a row; when it would run past the right margin, its
-// description (the last piece) is cut by its width instead.
-QString rowText(const PdfPage &page, const QStringList &cells, int description,
-                QString (*lineOf)(const QStringList &))
+// The pieces of a row's printed line; when the line would run past the
+// right margin, its description (the last piece) is cut by its width instead.
+QStringList rowPieces(const PdfPage &page, const QStringList &cells, int description,
+                      QStringList (*piecesOf)(const QStringList &))
 {
-    const QString line = lineOf(cells);
+    QStringList pieces = piecesOf(cells);
     const qreal width = page.width() - 100;
-    if (page.textWidth(line) <= width)
-        return line;
-    QStringList bare = cells;
-    while (bare.size() <= description)
-        bare.append(QString());
-    bare[description].clear();
-    const QString head = lineOf(bare);
-    return head + page.fitted(cellOf(cells, description), width - page.textWidth(head), QString(QChar(0x2026)));
+    if (page.textWidth(pieces.join(QString())) <= width)
+        return pieces;
+    pieces.removeLast();
+    const qreal head = page.textWidth(pieces.join(QString()));
+    pieces.append(page.fitted(cellOf(cells, description), width - head, QString(QChar(0x2026))));
+    return pieces;
 }
 
-void drawSessions(PdfPage &page, Flow &flow, const InvoiceTable &t, const QColor &highlight)
+void drawSessions(PdfPage &page, Flow &flow, const InvoiceTable &t, const QColor &highlight,
+                  const QString &currency)
 {
     if (t.rows.isEmpty())
         return;
@@ -153,18 +195,18 @@ void drawSessions(PdfPage &page, Flow &flow, const InvoiceTable &t, const QColor
     page.setColour(kBlack);
     flow.advance(20);
     for (const QStringList &row : t.rows) {
-        page.drawText(rowText(page, row, 4, InvoiceText::sessionLine), 50, flow.y);
+        page.drawRow(rowPieces(page, row, 4, InvoiceText::sessionPieces), 50, flow.y);
         flow.advance(12);
     }
     page.setBold(true);
     flow.add(5);
-    const qreal below = page.drawWhole(QStringLiteral("Total: ") + t.total, 50, flow.y, page.width() - 100);
+    const qreal below = drawTotal(page, QStringLiteral("Total: ") + t.total, t.held, currency, 50, flow.y);
     page.setBold(false);
     flow.add(30 + below);
 }
 
 void drawItems(PdfPage &page, Flow &flow, const QString &heading, const InvoiceTable &t,
-               const QColor &highlight)
+               const QColor &highlight, const QString &currency)
 {
     if (t.rows.isEmpty()) {
         flow.advance(30);
@@ -185,33 +227,87 @@ void drawItems(PdfPage &page, Flow &flow, const QString &heading, const InvoiceT
     page.setBold(false);
     flow.advance(20);
     for (const QStringList &row : t.rows) {
-        page.drawText(rowText(page, row, 2, InvoiceText::itemLine), 50, flow.y);
+        page.drawRow(rowPieces(page, row, 2, InvoiceText::itemPieces), 50, flow.y);
         flow.advance(12);
     }
     page.setBold(true);
     flow.add(5);
-    flow.add(page.drawWhole(QStringLiteral("Total: ") + t.total, 50, flow.y, page.width() - 100));
+    flow.add(drawTotal(page, QStringLiteral("Total: ") + t.total, t.held, currency, 50, flow.y));
     flow.advance(30);
 }
 
+// The glyphs of a drawn text: from its first baseline less the capitals'
+// height (a little more, for the faces that stand in) down to its last
+// baseline and the descenders.
+QRectF inked(const PdfPage::Op &text)
+{
+    return QRectF(QPointF(text.x, text.y - 0.8 * text.size),
+                  QPointF(text.x + text.width, text.y + (text.lines - 1) * 1.2 * text.size + 0.25 * text.size));
+}
+
+struct StampLine {
+    QString text;
+    QString font;
+    qreal size;
+    qreal dx, dy;   // from the stamp's first baseline start
+};
+
+// The stamp stands where its usual place is, unless that covers another
+// text of its page: then at the nearest place below it (or, where the
+// page's width is taken, to its left) that covers none, within the margins.
 void drawStamp(PdfPage &page, const InvoiceData &d)
 {
     const qreal lower = d.settings.headerImage.isNull() ? 0 : 20;
-    const qreal x = page.width() / 2;
-    page.setBold(false);
+    QList<StampLine> lines;
+    QColor colour;
     if (d.status == 4) {
-        page.setColour(QColor(0, 180, 39));
-        page.setFont(QStringLiteral("Stencil"));
-        page.setSize(48);
-        page.drawText(QStringLiteral("PAID"), x + 60, 190 + lower);
-        page.setFont(QStringLiteral("Verdana"));
-        page.setSize(16);
-        page.drawText(QStringLiteral("Thank You!"), x + 68, 210 + lower);
+        colour = QColor(0, 180, 39);
+        lines = {{QStringLiteral("PAID"), QStringLiteral("Stencil"), 48, 0, 0},
+                 {QStringLiteral("Thank You!"), QStringLiteral("Verdana"), 16, 8, 20}};
     } else if (d.status == 3) {
-        page.setColour(QColor(230, 85, 66));
-        page.setFont(QStringLiteral("Stencil"));
-        page.setSize(32);
-        page.drawText(QStringLiteral("*OVERDUE*"), x + 60, 190 + lower);
+        colour = QColor(230, 85, 66);
+        lines = {{QStringLiteral("*OVERDUE*"), QStringLiteral("Stencil"), 32, 0, 0}};
+    } else {
+        return;
+    }
+    page.setBold(false);
+    QList<QRectF> boxes;   // of the stamp's lines, from its first baseline start
+    for (const StampLine &l : lines) {
+        page.setFont(l.font);
+        page.setSize(l.size);
+        boxes << QRectF(QPointF(l.dx, l.dy - 0.8 * l.size), QPointF(l.dx + page.textWidth(l.text), l.dy + 0.25 * l.size));
+    }
+    QList<QRectF> taken;
+    for (const PdfPage::Op &op : page.ops())
+        if (op.kind == PdfPage::Op::Text && op.page == page.currentPage())
+            taken << inked(op);
+    const QRectF inside(50, 50, page.width() - 100, page.height() - 100);
+    auto freeAt = [&](QPointF at) {
+        for (const QRectF &b : boxes) {
+            const QRectF placed = b.translated(at);
+            if (!inside.contains(placed))
+                return false;
+            for (const QRectF &t : taken)
+                if (t.intersects(placed))
+                    return false;
+        }
+        return true;
+    };
+    const QPointF usual(page.width() / 2 + 60, 190 + lower);
+    QPointF at = usual;
+    bool found = freeAt(usual);
+    for (qreal y = usual.y(); !found && y < page.height(); y += 4) {
+        for (qreal x = usual.x(); !found && x >= 50; x -= 8)
+            if (freeAt(QPointF(x, y))) {
+                at = QPointF(x, y);
+                found = true;
+            }
+    }
+    page.setColour(colour);
+    for (const StampLine &l : lines) {
+        page.setFont(l.font);
+        page.setSize(l.size);
+        page.drawText(l.text, at.x() + l.dx, at.y() + l.dy);
     }
 }
 
@@ -236,14 +332,14 @@ void drawInvoice(PdfPage &page, const InvoiceData &d)
     drawClientBlock(page, flow, d);
 
     const QColor highlight = s.highlightColour();
-    drawSessions(page, flow, d.sessions, highlight);
-    drawItems(page, flow, QStringLiteral("Flat Rate Items:"), d.flatRates, highlight);
-    drawItems(page, flow, QStringLiteral("Payments:"), d.payments, highlight);
+    drawSessions(page, flow, d.sessions, highlight, s.currency);
+    drawItems(page, flow, QStringLiteral("Flat Rate Items:"), d.flatRates, highlight, s.currency);
+    drawItems(page, flow, QStringLiteral("Payments:"), d.payments, highlight, s.currency);
 
     page.setBold(true);
     page.setColour(highlight);
     page.setSize(18);
-    const qreal below = page.drawWhole(QStringLiteral("Amount Due: ") + d.amountDue, 50, flow.y, page.width() - 100);
+    const qreal below = drawTotal(page, QStringLiteral("Amount Due: ") + d.amountDue, d.amountDueHeld, s.currency, 50, flow.y);
     page.setBold(false);
     flow.advance(30 + below);
 
@@ -283,22 +379,32 @@ QString spacesFR(int n)
     return blanks(n >= 7 ? 8 - n : 15 - 2 * n);
 }
 
-QString sessionLine(const QStringList &cells)
+QStringList sessionPieces(const QStringList &cells)
 {
     QString time = cellOf(cells, 1);
     if (time.size() == 4)
         time.prepend(QLatin1Char('0'));
     const QString rate = cellOf(cells, 2);
     const QString amount = cellOf(cells, 3);
-    return cellOf(cells, 0) + blanks(12) + time + blanks(rate.size() <= 5 ? 13 : 11) + rate
-        + spaces(int(amount.size())) + amount + blanks(18) + DocumentText::shortened(cellOf(cells, 4), 45);
+    return {cellOf(cells, 0), blanks(12), time, blanks(rate.size() <= 5 ? 13 : 11), rate,
+            spaces(int(amount.size())), amount, blanks(18), DocumentText::shortened(cellOf(cells, 4), 45)};
+}
+
+QStringList itemPieces(const QStringList &cells)
+{
+    const QString amount = cellOf(cells, 1);
+    return {cellOf(cells, 0), blanks(12) + spacesFR(int(amount.size())), amount, blanks(21),
+            DocumentText::shortened(cellOf(cells, 2), 75)};
+}
+
+QString sessionLine(const QStringList &cells)
+{
+    return sessionPieces(cells).join(QString());
 }
 
 QString itemLine(const QStringList &cells)
 {
-    const QString amount = cellOf(cells, 1);
-    return cellOf(cells, 0) + blanks(12) + spacesFR(int(amount.size())) + amount + blanks(21)
-        + DocumentText::shortened(cellOf(cells, 2), 75);
+    return itemPieces(cells).join(QString());
 }
 
 }

@@ -5,7 +5,9 @@
 // flat-rate items and payments with their totals, the amount due, the
 // footer and a "PAID" or "*OVERDUE*" stamp.
 //
-// Amounts are printed as the window shows them; nothing is summed here.
+// Amounts are printed as the window shows them; nothing is summed here. A
+// total held at the largest amount is printed with a mark and the note that
+// tells why.
 #include "documents/document_settings.h"
 
 #include <QList>
@@ -17,6 +19,7 @@ struct InvoiceTable {
     QStringList headings;           // the list's own column headings
     QList<QStringList> rows;        // cells in list order
     QString total;                  // the total label's money text
+    bool held = false;              // the amounts add up to more than the total can show
 };
 
 struct InvoiceData {
@@ -26,6 +29,7 @@ struct InvoiceData {
     QString date;                   // today, in the system's short form
     QString clientName, clientEmail, clientPhone, clientAddress;
     QString amountDue;              // the grand total label
+    bool amountDueHeld = false;     // the true amount due is beyond what it can show
     int status = 0;                 // 3 overdue, 4 paid
     InvoiceTable sessions;          // date, time, rate, amount, description
     InvoiceTable flatRates;         // date, amount, description
@@ -46,7 +50,11 @@ namespace InvoiceText {
 QString spaces(int n);
 QString spacesFR(int n);
 // One printed line of a session row (date, time, rate, amount, description)
-// and of a flat-rate or payment row (date, amount, description).
+// and of a flat-rate or payment row (date, amount, description), as the
+// pieces it is made of (cells and the blanks between them, the description
+// last) and as one text.
+QStringList sessionPieces(const QStringList &cells);
+QStringList itemPieces(const QStringList &cells);
 QString sessionLine(const QStringList &cells);
 QString itemLine(const QStringList &cells);
 }

@@ -7,6 +7,7 @@
 #include "documents/document_face.h"
 #include "documents/pdf_page.h"
 #include "documents/save_document.h"
+#include "ledger/money.h"
 #include "project/session_window.h"
 
 #include <QComboBox>
@@ -33,6 +34,18 @@ InvoiceTable tableOf(const ListBox *list, int columns, const QLabel *total)
     return t;
 }
 
+// The exact sum of a table's amounts; `held` tells whether its total stops
+// at the largest amount.
+WideCents amountsOf(InvoiceTable &t, int column)
+{
+    QStringList amounts;
+    for (const QStringList &cells : t.rows)
+        amounts.append(cells.value(column));
+    const WideCents exact = exactSumCents(amounts);
+    heldCents(exact, &t.held);
+    return exact;
+}
+
 }
 
 InvoiceData invoiceDataOf(const SessionWindow &w)
@@ -51,6 +64,10 @@ InvoiceData invoiceDataOf(const SessionWindow &w)
     d.sessions = tableOf(w.sessionBox, 5, w.totalLabel);
     d.flatRates = tableOf(w.flatRateListbox, 3, w.totalFlatRateLabel);
     d.payments = tableOf(w.paymentsListbox, 3, w.totalpaymentsLabel);
+    const WideCents sessions = amountsOf(d.sessions, 3);
+    const WideCents flatRates = amountsOf(d.flatRates, 1);
+    const WideCents payments = amountsOf(d.payments, 1);
+    grandTotalCents(sessions, flatRates, payments, &d.amountDueHeld);
     d.settings = DocumentSettings::fromGlobals();
     return d;
 }

@@ -1,6 +1,7 @@
 #include "documents/pdf_page.h"
 
 #include "app/safe_file.h"
+#include "documents/document_settings.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -10,9 +11,12 @@
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPdfWriter>
+#include <QPainterPath>
+#include <QRawFont>
 #include <QRegularExpression>
 
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -64,6 +68,20 @@ bool isHelvetica(const QString &family)
 {
     return family.isEmpty() || family.compare(QStringLiteral("Helvetica"), Qt::CaseInsensitive) == 0;
 }
+
+// A text as it is measured and drawn: a tab is a blank, so that what is
+// measured is what is drawn.
+QString withBlanksForTabs(const QString &text)
+{
+    if (!text.contains(QLatin1Char('\t')))
+        return text;
+    QString s = text;
+    s.replace(QLatin1Char('\t'), QLatin1Char(' '));
+    return s;
+}
+
+// How far the sum of the characters' advances may be from a text's width.
+const qreal kKerningDoubt = 1;
 
 // Pieces of a text that each end after a natural break: "@", ".", "-" or a
 // blank.
@@ -233,6 +251,32 @@ void PdfPage::record(Op op)
     m_ops.append(op);
 }
 
+QList<qreal> PdfPage::asciiPrefix(const QString &text) const
+{
+    QList<qreal> prefix;
+    for (const QChar c : text)
+        if (c.unicode() >= 0x80)
+            return prefix;
+    // the advances of a font at a size are asked for once: a text drawn
+    // smaller goes back and forth between sizes
+    const QString key = m_font + QChar(u'|') + QString::number(m_size) + (m_bold ? QChar(u'b') : QChar(u'r'));
+    auto advances = m_asciiAdvances.find(key);
+    if (advances == m_asciiAdvances.end()) {
+        const QFontMetricsF &fm = metrics();
+        QList<qreal> all;
+        all.reserve(0x80);
+        for (char16_t c = 0; c < 0x80; ++c)
+            all.append(fm.horizontalAdvance(QChar(c)));
+        advances = m_asciiAdvances.insert(key, all);
+    }
+    const QList<qreal> &of = *advances;
+    prefix.reserve(text.size() + 1);
+    prefix.append(0);
+    for (const QChar c : text)
+        prefix.append(prefix.last() + of.at(c.unicode()));
+    return prefix;
+}
+
 QStringList PdfPage::wrappedLines(const QString &text, qreal wrapWidth) const
 {
     static const QRegularExpression breaks(QStringLiteral("\r\n|\r|\n|\u2028"));
@@ -260,20 +304,37 @@ QStringList PdfPage::wrappedLines(const QString &text, qreal wrapWidth) const
                 while (!current.isEmpty() && current.at(0) == QLatin1Char(' '))
                     current.remove(0, 1);   // a wrapped line starts with its word
             }
-            // a single word wider than the width is broken where it must be
-            auto oneCharacter = [&current] {
-                return current.size() == 1 || (current.size() == 2 && current.at(0).isHighSurrogate());
-            };
-            while (!oneCharacter() && fm.horizontalAdvance(current) > wrapWidth) {
-                qsizetype fit = current.size() - 1;
-                while (fit > 1 && fm.horizontalAdvance(current.left(fit)) > wrapWidth)
-                    --fit;
-                if (current.at(fit).isLowSurrogate())
-                    --fit;   // keep a two-unit character together
-                if (fit < 1)
-                    fit = current.at(0).isHighSurrogate() ? 2 : 1;
-                out.append(current.left(fit));
-                current.remove(0, fit);
+            // a single word wider than the width is broken where it must be,
+            // between letters: the longest head that fits, found by halving
+            while (fm.horizontalAdvance(current) > wrapWidth) {
+                // an ASCII word is cut where its summed advances say, checked
+                // by its measured width: a few measures for each line
+                if (const QList<qreal> prefix = asciiPrefix(current); !prefix.isEmpty()) {
+                    qsizetype cut = 1;
+                    while (cut + 1 < current.size() && prefix.at(cut + 1) <= wrapWidth - kKerningDoubt)
+                        ++cut;
+                    while (cut + 1 < current.size() && fm.horizontalAdvance(current.left(cut + 1)) <= wrapWidth)
+                        ++cut;
+                    while (cut > 1 && fm.horizontalAdvance(current.left(cut)) > wrapWidth)
+                        --cut;
+                    out.append(current.left(cut));
+                    current.remove(0, cut);
+                    continue;
+                }
+                const QList<qsizetype> ends = DocumentText::letterEnds(current);
+                if (ends.size() <= 1)
+                    break;   // one letter wider than the width stays whole
+                qsizetype fits = 0, wide = ends.size() - 1;   // counts of letters
+                while (wide - fits > 1) {
+                    const qsizetype mid = (fits + wide) / 2;
+                    if (fm.horizontalAdvance(current.left(ends.at(mid - 1))) <= wrapWidth)
+                        fits = mid;
+                    else
+                        wide = mid;
+                }
+                const qsizetype cut = ends.at(qMax<qsizetype>(fits, 1) - 1);
+                out.append(current.left(cut));
+                current.remove(0, cut);
             }
             i = j;
         }
@@ -284,22 +345,20 @@ QStringList PdfPage::wrappedLines(const QString &text, qreal wrapWidth) const
 
 qreal PdfPage::textWidth(const QString &text) const
 {
-    return metrics().horizontalAdvance(text);
+    return metrics().horizontalAdvance(asDrawn(text));
 }
 
-QString PdfPage::fitted(const QString &text, qreal width, const QString &mark) const
+QString PdfPage::fitted(const QString &given, qreal width, const QString &mark) const
 {
+    const QString text = asDrawn(given);
     const QFontMetricsF &fm = metrics();
     if (fm.horizontalAdvance(text) <= width)
         return text;
-    // the longest head that fits, found by halving: a longer head is never
-    // narrower
-    auto head = [&](qsizetype n) {
-        if (n > 0 && n < text.size() && text.at(n).isLowSurrogate())
-            --n;   // keep a two-unit character together
-        return text.left(n) + mark;
-    };
-    qsizetype fits = -1, wide = text.size();
+    // the longest head of whole letters that fits, found by halving: a
+    // longer head is never narrower
+    const QList<qsizetype> ends = DocumentText::letterEnds(text);
+    auto head = [&](qsizetype letters) { return text.left(letters > 0 ? ends.at(letters - 1) : 0) + mark; };
+    qsizetype fits = -1, wide = ends.size();
     while (wide - fits > 1) {
         const qsizetype mid = (fits + wide) / 2;
         if (fm.horizontalAdvance(head(qMax<qsizetype>(mid, 0))) <= width)
@@ -310,9 +369,14 @@ QString PdfPage::fitted(const QString &text, qreal width, const QString &mark) c
     return fits < 0 ? QString() : head(fits);
 }
 
+QStringList PdfPage::lines(const QString &text, qreal wrapWidth) const
+{
+    return wrappedLines(asDrawn(text), wrapWidth);
+}
+
 int PdfPage::lineCount(const QString &text, qreal wrapWidth) const
 {
-    return int(wrappedLines(text, wrapWidth).size());
+    return int(wrappedLines(asDrawn(text), wrapWidth).size());
 }
 
 void PdfPage::drawText(const QString &text, qreal x, qreal y, qreal wrapWidth)
@@ -329,7 +393,7 @@ void PdfPage::drawText(const QString &text, qreal x, qreal y, qreal wrapWidth)
 
     const QFont f = currentFont();
     const QFontMetricsF &fm = metrics();
-    const QStringList lines = wrappedLines(text, wrapWidth);
+    const QStringList lines = wrappedLines(asDrawn(text, true), wrapWidth);
     for (const QString &line : lines)
         op.width = qMax(op.width, fm.horizontalAdvance(line));
     op.lines = int(lines.size());
@@ -346,6 +410,133 @@ void PdfPage::drawText(const QString &text, qreal x, qreal y, qreal wrapWidth)
     }
 }
 
+namespace {
+// One face of each installed family, the face a family asked for first.
+const QList<QRawFont> &installedFaces()
+{
+    static const QList<QRawFont> faces = [] {
+        QList<QRawFont> all;
+        for (const QString &family : QFontDatabase::families()) {
+            if (QFontDatabase::isPrivateFamily(family))
+                continue;
+            QRawFont face = QRawFont::fromFont(QFont(family));
+            if (face.isValid())
+                all.append(face);
+        }
+        return all;
+    }();
+    return faces;
+}
+}
+
+QString PdfPage::missingMark()
+{
+    return QString(QChar(0xFFFD));
+}
+
+bool PdfPage::drawable(const QString &letter) const
+{
+    // a letter of blanks, joiners and selectors only draws nothing of its own
+    bool visible = false;
+    for (const char32_t c : letter.toUcs4()) {
+        const QChar::Category category = QChar::category(c);
+        if (category != QChar::Separator_Space && category != QChar::Other_Format && category != QChar::Other_Control
+            && category != QChar::Mark_NonSpacing && category != QChar::Mark_Enclosing)
+            visible = true;
+    }
+    if (!visible)
+        return true;
+    const QString key = m_font + QChar(u'|') + (m_bold ? QChar(u'b') : QChar(u'r')) + letter;
+    const auto known = m_drawable.constFind(key);
+    if (known != m_drawable.constEnd())
+        return *known;
+    // every character that shows needs a face with an outline for it: a
+    // face of colour bitmaps draws nothing a PDF can show
+    bool can = true;
+    for (const char32_t c : letter.toUcs4()) {
+        const QChar::Category category = QChar::category(c);
+        if (category == QChar::Separator_Space || category == QChar::Other_Format || category == QChar::Other_Control)
+            continue;
+        bool outlined = false;
+        for (const QRawFont &face : installedFaces()) {
+            if (!face.supportsCharacter(c))
+                continue;
+            const QList<quint32> glyphs = face.glyphIndexesForString(QString::fromUcs4(&c, 1));
+            if (!glyphs.isEmpty() && glyphs.first() != 0 && !face.pathForGlyph(glyphs.first()).isEmpty()) {
+                outlined = true;
+                break;
+            }
+        }
+        if (!outlined) {
+            can = false;
+            break;
+        }
+    }
+    m_drawable.insert(key, can);
+    return can;
+}
+
+QString PdfPage::asDrawn(const QString &given, bool drawn) const
+{
+    const QString text = withBlanksForTabs(given);
+    bool plain = true;
+    for (const QChar c : text)
+        if (c.unicode() >= 0x80) {
+            plain = false;
+            break;
+        }
+    if (plain)
+        return text;
+    QString out;
+    out.reserve(text.size());
+    qsizetype start = 0;
+    for (const qsizetype end : DocumentText::letterEnds(text)) {
+        const QString letter = text.mid(start, end - start);
+        start = end;
+        if (letter.size() == 1 && letter.at(0).unicode() < 0x80) {
+            out += letter;
+            continue;
+        }
+        if (drawable(letter)) {
+            out += letter;
+            continue;
+        }
+        out += missingMark();
+        if (drawn && !m_missing.contains(letter))
+            m_missing.append(letter);
+    }
+    return out;
+}
+
+void PdfPage::drawRow(const QStringList &given, qreal x, qreal y)
+{
+    QStringList cells;
+    for (const QString &cell : given)
+        cells.append(asDrawn(cell, true));
+    const QString line = cells.join(QString());
+    if (m_finished || line.isEmpty())
+        return;
+    beginDrawing();
+    const QFontMetricsF &fm = metrics();
+    Op op;
+    op.kind = Op::Text;
+    op.x = x;
+    op.y = y;
+    op.text = given.join(QString());
+    op.width = fm.horizontalAdvance(line);
+    op.lines = 1;
+    record(op);
+
+    m_painter.setFont(currentFont());
+    applyPen();
+    QString before;
+    for (const QString &cell : cells) {
+        if (!cell.trimmed().isEmpty())
+            m_painter.drawText(QPointF(x + fm.horizontalAdvance(before), y), cell);
+        before += cell;
+    }
+}
+
 void PdfPage::drawFitted(const QString &text, qreal x, qreal y, qreal width)
 {
     static const QRegularExpression breaks(QStringLiteral("\r\n|\r|\n|\u2028"));
@@ -355,37 +546,95 @@ void PdfPage::drawFitted(const QString &text, qreal x, qreal y, qreal width)
     drawText(lines.join(QLatin1Char('\n')), x, y);
 }
 
+QStringList PdfPage::wholeLines(const QString &given, qreal width)
+{
+    // Measures are what a long text costs: an ASCII text is measured by the
+    // sums of its characters' advances, and measured whole only where they
+    // leave it in doubt, so that the cost stays linear in its length.
+    const QString text = asDrawn(given);
+    QList<qreal> prefix;
+    auto wider = [&](qreal w) {
+        prefix = asciiPrefix(text);
+        if (!prefix.isEmpty() && prefix.last() > w + kKerningDoubt)
+            return true;
+        if (!prefix.isEmpty() && prefix.last() < w - kKerningDoubt)
+            return false;
+        return textWidth(text) > w;
+    };
+    const qreal size = m_size;
+    const qreal smallest = qMin(size, kSmallestSize);
+    if (wider(width)) {
+        // the size that fits, to the half point below, then checked
+        const qreal natural = prefix.isEmpty() ? textWidth(text) : prefix.last();
+        setSize(qMax(smallest, std::floor(2 * size * width / natural) / 2));
+        while (m_size > smallest && wider(width))
+            setSize(qMax(smallest, m_size - 0.5));
+    }
+    if (!wider(width))
+        return {text};
+    // each piece measured once: a line's width is the sum of its pieces'
+    QStringList lines;
+    QString current;
+    qreal currentWidth = 0;
+    qsizetype at = 0;
+    auto endLine = [&] {
+        // a piece wider than the width on its own is broken where it must be
+        if (currentWidth > width - kKerningDoubt || prefix.isEmpty())
+            lines.append(wrappedLines(current.trimmed(), width));
+        else
+            lines.append(current.trimmed());
+    };
+    const qreal blank = textWidth(QStringLiteral(" "));
+    for (const QString &piece : breakPieces(text)) {
+        const qreal pieceWidth = prefix.isEmpty() ? textWidth(piece) : prefix.at(at + piece.size()) - prefix.at(at);
+        at += piece.size();
+        const qreal sum = currentWidth + pieceWidth;
+        const bool fits = current.isEmpty() || sum <= width - kKerningDoubt
+            || (sum <= width + kKerningDoubt + blank && textWidth((current + piece).trimmed()) <= width);
+        if (fits) {
+            current += piece;
+            currentWidth = sum;
+            continue;
+        }
+        endLine();
+        current = piece;
+        currentWidth = pieceWidth;
+    }
+    endLine();
+    return lines;
+}
+
 qreal PdfPage::drawWhole(const QString &text, qreal x, qreal y, qreal width)
+{
+    return drawWholeWithin(text, x, y, width, std::numeric_limits<qreal>::max());
+}
+
+qreal PdfPage::drawWholeWithin(const QString &text, qreal x, qreal y, qreal width, qreal lowest)
 {
     if (text.isEmpty())
         return 0;
     const qreal size = m_size;
-    const qreal smallest = qMin(size, kSmallestSize);
-    const qreal natural = textWidth(text);
-    if (natural > width) {
-        // the size that fits, to the half point below, then checked
-        setSize(qMax(smallest, std::floor(2 * size * width / natural) / 2));
-        while (m_size > smallest && textWidth(text) > width)
-            setSize(qMax(smallest, m_size - 0.5));
+    QStringList lines = wholeLines(text, width);
+    const qreal steps = std::floor((lowest - y) / lineHeight() + 1e-9);
+    const qsizetype room = steps >= qreal(lines.size()) ? lines.size() : qMax<qsizetype>(1, qsizetype(steps) + 1);
+    if (lines.size() > room) {
+        // what does not fit is cut off, and the cut is shown
+        const QString last = lines.mid(room - 1).join(QString());
+        lines = lines.mid(0, room - 1);
+        lines.append(fitted(last, width, QString(kEllipsis)));
     }
-    QString drawn = text;
-    if (textWidth(text) > width) {
-        QStringList lines;
-        QString current;
-        for (const QString &piece : breakPieces(text)) {
-            if (current.isEmpty() || textWidth((current + piece).trimmed()) <= width) {
-                current += piece;
-                continue;
-            }
-            lines.append(current.trimmed());
-            current = piece;
-        }
-        lines.append(current.trimmed());
-        // a piece wider than the width on its own is broken where it must be
-        drawn = wrappedLines(lines.join(QLatin1Char('\n')), width).join(QLatin1Char('\n'));
-    }
-    drawText(drawn, x, y);
-    const qreal below = (lineCount(drawn) - 1) * lineHeight();
+    drawText(lines.join(QLatin1Char('\n')), x, y);
+    const qreal below = (lines.size() - 1) * lineHeight();
+    setSize(size);
+    return below;
+}
+
+qreal PdfPage::wholeBelow(const QString &text, qreal width)
+{
+    if (text.isEmpty())
+        return 0;
+    const qreal size = m_size;
+    const qreal below = (wholeLines(text, width).size() - 1) * lineHeight();
     setSize(size);
     return below;
 }

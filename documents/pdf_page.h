@@ -69,6 +69,12 @@ public:
     // of the current font apart. With a wrap width each line is broken into
     // lines no wider than that. An empty text draws nothing.
     void drawText(const QString &text, qreal x, qreal y, qreal wrapWidth = 0);
+    // Draws a row of cells on one line, each cell on its own: a cell starts
+    // where the cells before it, drawn as one text, would end, and reads in
+    // its own direction, so that a right-to-left cell never reorders the
+    // row. Blank cells only keep the room. Kept in ops() as one text, the
+    // cells joined.
+    void drawRow(const QStringList &cells, qreal x, qreal y);
     // Draws each line of the text no wider than `width`: a line that would
     // be wider is cut by its measured width and ends in "…".
     void drawFitted(const QString &text, qreal x, qreal y, qreal width);
@@ -79,6 +85,12 @@ public:
     // Returns how much further down than one line of the current size the
     // text reaches (0 when it takes one line). The size stays as it was.
     qreal drawWhole(const QString &text, qreal x, qreal y, qreal width);
+    // As drawWhole, but no line's baseline goes below `lowest`: the lines
+    // that would are cut off and the last one that stays ends in "…".
+    qreal drawWholeWithin(const QString &text, qreal x, qreal y, qreal width, qreal lowest);
+    // How much further down than one line of the current size drawWhole
+    // would reach with this text and width; nothing is drawn.
+    qreal wholeBelow(const QString &text, qreal width);
     void fillRect(qreal x, qreal y, qreal width, qreal height);
     void drawLine(qreal x1, qreal y1, qreal x2, qreal y2);
     // The picture scaled to the given size; what lies beyond the page is cut off.
@@ -105,8 +117,18 @@ public:
     QString fitted(const QString &text, qreal width, const QString &mark = {}) const;
     // How many lines a text takes when drawn with this wrap width (0: none).
     int lineCount(const QString &text, qreal wrapWidth = 0) const;
+    // The lines a text is drawn on with this wrap width (0: none).
+    QStringList lines(const QString &text, qreal wrapWidth = 0) const;
 
     const QList<Op> &ops() const { return m_ops; }
+
+    // ---- letters no face can draw ---------------------------------------------------
+    // A letter that no installed face can draw (none has a glyph with an
+    // outline for it: a colour-bitmap emoji face counts as none) is measured
+    // and drawn as this mark, so that it never disappears unseen.
+    static QString missingMark();
+    // The letters drawn as the mark so far, each once, in the order met.
+    const QStringList &missingLetters() const { return m_missing; }
 
     // ---- faces -------------------------------------------------------------------
     // The documents are laid out in Helvetica's measures. The face that
@@ -139,7 +161,17 @@ private:
     const QFontMetricsF &metrics() const;
     void applyPen();
     QStringList wrappedLines(const QString &text, qreal wrapWidth) const;
+    // The advance of each character of an ASCII text summed from its start:
+    // entry i is the width of its first i characters, less the kerning
+    // between them. Empty for any other text.
+    QList<qreal> asciiPrefix(const QString &text) const;
+    // The size (set on return) and lines a text drawn whole takes in `width`.
+    QStringList wholeLines(const QString &text, qreal width);
     void record(Op op);
+    // The text as it is measured and drawn: tabs as blanks, letters no face
+    // can draw as the mark (kept in missingLetters() when `drawn`).
+    QString asDrawn(const QString &text, bool drawn = false) const;
+    bool drawable(const QString &letter) const;
 
     QBuffer m_buffer;
     std::unique_ptr<QPdfWriter> m_writer;
@@ -157,4 +189,7 @@ private:
     QString m_face;
     mutable QHash<QString, QString> m_printed;   // family asked for: family printed
     mutable std::optional<QFontMetricsF> m_metrics;
+    mutable QHash<QString, QList<qreal>> m_asciiAdvances;   // font, size and weight: advance by character
+    mutable QHash<QString, bool> m_drawable;     // face and letter: whether it can be drawn
+    mutable QStringList m_missing;
 };

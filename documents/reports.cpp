@@ -67,15 +67,19 @@ void drawProjectsReport(PdfPage &page, const ProjectsReportData &r)
     page.setFont(kHelvetica);
     page.setBold(false);
     page.setSize(10);
+    // The band grows below its usual 75 points when the e-mail takes more
+    // lines, never into the headings; what still does not fit is cut.
+    const qreal senderWidth = 50 + 510 - kGap - 390;
+    const QString email = DocumentText::oneLine(s.email);
+    const qreal bandBottom = qBound(qreal(125), 114 + page.wholeBelow(email, senderWidth) + 9, qreal(163));
     page.setColour(highlight);
-    page.fillRect(50, 50, 510, 75);
+    page.fillRect(50, 50, 510, bandBottom - 50);
 
     page.setColour(kWhite);
-    const qreal senderWidth = 50 + 510 - kGap - 390;
-    page.drawFitted(s.name, 390, 70, senderWidth);
-    page.drawFitted(s.streetAddress, 390, 82, senderWidth);
-    page.drawFitted(s.cityCode, 390, 94, senderWidth);
-    page.drawWhole(s.email, 390, 114, senderWidth);
+    page.drawFitted(DocumentText::oneLine(s.name), 390, 70, senderWidth);
+    page.drawFitted(DocumentText::oneLine(s.streetAddress), 390, 82, senderWidth);
+    page.drawFitted(DocumentText::oneLine(s.cityCode), 390, 94, senderWidth);
+    page.drawWholeWithin(email, 390, 114, senderWidth, bandBottom - 9);
     const bool noSender = (s.name + s.streetAddress + s.cityCode + s.email).isEmpty();
 
     page.setSize(s.titleSize());
@@ -96,7 +100,7 @@ void drawProjectsReport(PdfPage &page, const ProjectsReportData &r)
     page.setBold(false);
     page.setColour(kBlack);
     qreal y = 195;
-    qint64 total = 0;
+    WideCents total = 0;   // exact: held at the largest amount only once summed
     for (const QStringList &row : r.rows) {
         const QString amount = cellOf(row, 5);
         page.drawFitted(cellOf(row, 6), 50, y, 100 - 50 - kGap);
@@ -108,17 +112,25 @@ void drawProjectsReport(PdfPage &page, const ProjectsReportData &r)
         page.drawText(shortenedToFit(page, cellOf(row, 3), 14, 330 - 230 - kGap), 230, y);
         page.drawText(shortenedToFit(page, cellOf(row, 4), 30, amountX - 330 - kGap), 330, y);
         below = qMax(below, page.drawWhole(amount, amountX, y, page.width() - 50 - amountX));
-        total = addMoneyCents(total, parseMoneyCents(amount));   // stops at the largest amount
+        total += parseMoneyCents(amount);
         y += 12 + below;
         if (y >= bottom) {
             page.nextPage();
             y = 100;
         }
     }
+    bool held = false;
+    const QString sum = formatMoneyCents(heldCents(total, &held), s.currency);
     page.setBold(true);
-    page.drawWhole(QStringLiteral("Total: ") + formatMoneyCents(total, s.currency), 460, y + 20,
-                   page.width() - 50 - 460);
+    const qreal below = page.drawWhole(QStringLiteral("Total: ") + sum + (held ? kHeldTotalMark : ""), 460, y + 20,
+                                       page.width() - 50 - 460);
     page.setBold(false);
+    // a held total's mark points to the note below it
+    if (held) {
+        page.setSize(8);
+        page.drawFitted(QStringLiteral("* ") + heldTotalNote(s.currency), 50, y + 20 + below + 12, page.width() - 100);
+        page.setSize(10);
+    }
 }
 
 void drawClientList(PdfPage &page, const ClientListData &l)

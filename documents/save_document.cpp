@@ -38,6 +38,10 @@ QString saveDocument(QWidget *parent, PdfPage &document, const QString &title,
         Dialogs::message(parent, QStringLiteral("An exception was caught: ") + error);
         return {};
     }
+    if (const QStringList &missing = document.missingLetters(); !missing.isEmpty())
+        Dialogs::warning(parent, QStringLiteral("Some characters could not be printed."),
+                         QStringLiteral("No installed font can draw %1, so the document shows %2 in their place.")
+                             .arg(missing.join(QStringLiteral(" ")), PdfPage::missingMark()));
     if (open)
         openFile(path);
     return path;

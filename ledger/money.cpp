@@ -227,16 +227,45 @@ qint64 addMoneyCents(qint64 a, qint64 b, bool *overflow)
     return sum;
 }
 
+WideCents exactSumCents(const QStringList &moneyTexts)
+{
+    WideCents sum = 0;
+    for (const QString &t : moneyTexts)
+        sum += parseMoneyCents(t);
+    return sum;
+}
+
+qint64 heldCents(WideCents exact, bool *overflow)
+{
+    if (exact > kMaxMoneyCents || exact < -kMaxMoneyCents) {
+        if (overflow)
+            *overflow = true;
+        return exact > 0 ? kMaxMoneyCents : -kMaxMoneyCents;
+    }
+    return qint64(exact);
+}
+
 qint64 sumMoneyCents(const QStringList &moneyTexts, bool *overflow)
 {
-    qint64 sum = 0;
     bool over = false;
-    for (const QString &t : moneyTexts)
-        sum = addMoneyCents(sum, parseMoneyCents(t), &over);
+    const qint64 sum = heldCents(exactSumCents(moneyTexts), &over);
     if (overflow)
         *overflow = over;
     return sum;
 }
+
+qint64 grandTotalCents(WideCents sessions, WideCents flatRates, WideCents payments, bool *overflow)
+{
+    return heldCents(sessions + flatRates - payments, overflow);
+}
+
+QString heldTotalNote(const QString &currency)
+{
+    return QStringLiteral("The amounts add up to more than %1; the total shown stops there.")
+        .arg(formatMoneyCents(kMaxMoneyCents, currency));
+}
+
+QString heldTotalNote() { return heldTotalNote(gCurrency); }
 
 QString totalMoneyText(const QStringList &moneyTexts, bool *overflow)
 {

@@ -57,9 +57,28 @@ inline constexpr qint64 kMaxMoneyCents = 99'999'999'999'999'999;
 // given) and the sum stops there.
 qint64 addMoneyCents(qint64 a, qint64 b, bool *overflow = nullptr);
 
+// An exact sum of amounts in cents: wide enough that adding any number of
+// amounts of at most kMaxMoneyCents each never overflows.
+using WideCents = __int128;
+
+// The exact sum in cents of a column of money texts; unreadable texts add
+// nothing.
+WideCents exactSumCents(const QStringList &moneyTexts);
+// An exact sum held at ±kMaxMoneyCents: beyond the bound it stops there and
+// `overflow` is set (when given); otherwise `overflow` is left as it was.
+qint64 heldCents(WideCents exact, bool *overflow = nullptr);
+
 // The sum in cents of a column of money texts; unreadable texts add nothing.
-// A sum beyond the bound stops at it and sets `overflow`.
+// The sum is exact whatever the order of the texts; only a result beyond the
+// bound stops at it and sets `overflow`.
 qint64 sumMoneyCents(const QStringList &moneyTexts, bool *overflow = nullptr);
+// Sessions plus flat rates less payments, exact, held only at the end.
+qint64 grandTotalCents(WideCents sessions, WideCents flatRates, WideCents payments, bool *overflow = nullptr);
+// What the user is told of a total held at the largest amount, and the mark
+// a printed held total carries, pointing to that note.
+QString heldTotalNote(const QString &currency);
+QString heldTotalNote();   // with gCurrency
+inline constexpr char kHeldTotalMark[] = " *";
 // That sum as money text with gCurrency.
 QString totalMoneyText(const QStringList &moneyTexts, bool *overflow = nullptr);
 

@@ -419,9 +419,7 @@ namespace {
 void reportOverflow(SessionWindow *w, bool overflow)
 {
     if (overflow)
-        Dialogs::warning(w, QStringLiteral("A total is too large to compute."),
-                         QStringLiteral("The amounts add up to more than %1; the total shown stops there.")
-                             .arg(formatMoneyCents(kMaxMoneyCents)));
+        Dialogs::warning(w, QStringLiteral("A total is too large to compute."), heldTotalNote());
 }
 
 void columnTotal(SessionWindow *w, QLabel *label, const ListBox *list, int column)
@@ -453,13 +451,19 @@ void SessionWindow::getTotalPayments()
 
 void SessionWindow::getGrandTotal()
 {
-    const qint64 sessions = parseMoneyCents(totalLabel->text());
-    const qint64 flatRates = parseMoneyCents(totalFlatRateLabel->text());
-    const qint64 payments = parseMoneyCents(totalpaymentsLabel->text());
+    // Summed from the amounts themselves, exactly: a column total held at
+    // the largest amount would make the difference wrong.
+    // A held column total has been told already; the grand total is told
+    // only when it is the one that is held.
+    const WideCents sessions = exactSumCents(columnTexts(sessionBox, 3));
+    const WideCents flatRates = exactSumCents(columnTexts(flatRateListbox, 1));
+    const WideCents payments = exactSumCents(columnTexts(paymentsListbox, 1));
+    bool columnHeld = false;
+    for (const WideCents column : {sessions, flatRates, payments})
+        heldCents(column, &columnHeld);
     bool overflow = false;
-    const qint64 sum = addMoneyCents(sessions, flatRates, &overflow);
-    const QString grand = formatMoneyCents(addMoneyCents(sum, -payments, &overflow));
-    reportOverflow(this, overflow);
+    const QString grand = formatMoneyCents(grandTotalCents(sessions, flatRates, payments, &overflow));
+    reportOverflow(this, overflow && !columnHeld);
     grandTotalLabel->setText(grand);
 
     if (gManagerOpen && !gNewProject) {

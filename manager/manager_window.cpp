@@ -190,9 +190,7 @@ QLabel *headerLabel(QWidget *parent, const char *name, QRect r, int pixels)
 // would come back each time it was closed).
 QString overflowNote(bool overflow)
 {
-    return overflow ? QStringLiteral("The amounts add up to more than %1; the total shown stops there.")
-                          .arg(formatMoneyCents(kMaxMoneyCents))
-                    : QString();
+    return overflow ? heldTotalNote() : QString();
 }
 
 QLabel *caption(QWidget *parent, const char *name, QRect r, Form::Anchors a, const QString &text,
@@ -751,18 +749,18 @@ void managerWindow::giveClientDetails(SessionWindow *w, const QString &client)
 void managerWindow::ProjectListBox_Change()
 {
     DeleteProjectCanvas->showNormal();
-    qint64 total = 0;
+    WideCents exact = 0;   // held at the largest amount only once summed
     bool overflow = false;
     const int rows = ProjectListBox->rowCount();
     if (const QList<int> &selected = ProjectListBox->selectedRows(); !selected.isEmpty()) {
         for (const int r : selected)
-            total = addMoneyCents(total, parseMoneyCents(ProjectListBox->cell(r, ProjectList::Amount)), &overflow);
+            exact += parseMoneyCents(ProjectListBox->cell(r, ProjectList::Amount));
     } else {
         for (int r = rows - 1; r >= 0; --r)
-            total = addMoneyCents(total, parseMoneyCents(ProjectListBox->cell(r, ProjectList::Amount)), &overflow);
+            exact += parseMoneyCents(ProjectListBox->cell(r, ProjectList::Amount));
         DeleteProjectCanvas->showPressed();
     }
-    showProjectsTotal(total);
+    showProjectsTotal(heldCents(exact, &overflow));
     projectTotalLabel->setToolTip(overflowNote(overflow));
 }
 
@@ -797,7 +795,7 @@ void managerWindow::getProjectsList()
 {
     if (gHRLFolder.isEmpty())
         return;
-    qint64 total = 0;
+    WideCents exact = 0;   // held at the largest amount only once summed
     bool overflow = false;
     QStringList refused;
     const QStringList names = ProjectList::projectFileNames(gHRLFolder, &refused);
@@ -828,7 +826,7 @@ void managerWindow::getProjectsList()
         QStringList cells = ProjectList::rowCells(name, readProjectAmount(folder + name, buffer), int(rows.size()));
         if (const SessionWindow *s = held.value(name))
             s->fillManagerRow(cells);
-        total = addMoneyCents(total, parseMoneyCents(cells.at(ProjectList::Amount)), &overflow);
+        exact += parseMoneyCents(cells.at(ProjectList::Amount));
         rows << cells;
     }
 
@@ -888,7 +886,7 @@ void managerWindow::getProjectsList()
     if (gSortCol != 7 && column == ProjectList::Amount)
         gSortProjectAmounts(this);
     list->model()->blockSignals(quiet);
-    showProjectsTotal(total);
+    showProjectsTotal(heldCents(exact, &overflow));
     projectTotalLabel->setToolTip(overflowNote(overflow));
 
     if (gSortCol != 7) {

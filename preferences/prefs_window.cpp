@@ -30,6 +30,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QRegularExpression>
 #include <QListWidget>
 #include <QPainter>
 #include <QPushButton>
@@ -466,6 +467,20 @@ void PrefsWindow::connectHandlers()
     connect(PushButton5, &QPushButton::clicked, this, &PrefsWindow::PushButton5_Action);
     connect(Listbox1, &QListWidget::itemSelectionChanged, this, &PrefsWindow::Listbox1_Change);
     connect(PopupMenu1, &QComboBox::currentIndexChanged, this, &PrefsWindow::PopupMenu1_Change);
+
+    // A one-line field never holds a line break: one that is pasted in
+    // becomes a blank as it arrives, and the setting follows at once.
+    for (QLineEdit *field : findChildren<QLineEdit *>())
+        connect(field, &QLineEdit::textChanged, field, [field](const QString &text) {
+            static const QRegularExpression breaks(QStringLiteral(R"(\r\n|[\r\n\v\f\x{85}\x{2028}\x{2029}])"));
+            if (!text.contains(breaks))
+                return;
+            const int cursor = field->cursorPosition();
+            QString one = text;
+            one.replace(breaks, QStringLiteral(" "));
+            field->setText(one);
+            field->setCursorPosition(qMin(cursor, int(one.size())));
+        });
 }
 
 // ---- the window ------------------------------------------------------------------

@@ -6,13 +6,15 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 # Building and the benchmark; the program's fonts (Nimbus Sans stands in for
-# Helvetica) and xdg-open, with which it opens the documents it saves; the
-# tests' PDF readers (pdftotext, pdfinfo, pdffonts, pdfimages) and Xvfb for
-# looking at real windows; clang's libFuzzer and sanitizers for the fuzz
-# targets; setpriv and mount, with which scripts/test.sh runs the suite as
-# an unprivileged user beside a small file system.
+# Helvetica; DejaVu draws Arabic, Hebrew and Greek; the Thai faces draw
+# Thai, which no other installed face has) and xdg-open, with which it
+# opens the documents it saves; the tests' PDF readers (pdftotext, pdfinfo,
+# pdffonts, pdfimages) and Xvfb for looking at real windows; clang's
+# libFuzzer and sanitizers for the fuzz targets; setpriv and mount, with
+# which scripts/test.sh runs the suite as an unprivileged user beside a
+# small file system.
 packages=(build-essential cmake qt6-base-dev qt6-base-dev-tools qt6-svg-dev libqt6svg6
-          libgl-dev libbenchmark-dev fonts-dejavu-core fonts-urw-base35 xdg-utils poppler-utils
+          libgl-dev libbenchmark-dev fonts-dejavu-core fonts-urw-base35 fonts-thai-tlwg xdg-utils poppler-utils
           xvfb xauth clang libclang-rt-14-dev util-linux mount)
 missing=()
 for p in "${packages[@]}"; do

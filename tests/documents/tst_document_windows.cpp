@@ -6,8 +6,10 @@
 #include "app/folders.h"
 #include "app/list_box.h"
 #include "app/pictures.h"
+#include "documents/invoice_window.h"
 #include "documents/pdf_page.h"
 #include "documents/save_document.h"
+#include "ledger/money.h"
 #include "manager/picture_button.h"
 #include "pdf_tools.h"
 #include "project/session_window.h"
@@ -238,6 +240,71 @@ private slots:
                  qPrintable(dialogs.seen().at(1).message));
         QVERIFY(opened.paths.isEmpty());
         QVERIFY(!QFileInfo::exists(home.path() + "/No Such Folder"));
+        closeNow(w);
+    }
+
+    // The invoice prints the window's totals, marked where they stop at the
+    // largest amount: two flat rates of the largest less a payment of it is
+    // an amount due of the largest, exact; the flat-rate total is held.
+    void aHeldTotalIsMarkedOnTheInvoice()
+    {
+        REQUIRE_PDF_TOOLS();
+        TempHome home;
+        home.makeProgramFolders();
+        gCurrency = "$";
+        const QString most = "$999,999,999,999,999.99";
+        const QString file = Fixture::write(
+            gHRLFolder + "/4|2024-03-05|Acme|Website|100042",
+            Fixture::lines({"flatrate@#@2024-03-07@#@" + most + "@#@Hosting@#@" + most + "@#@",
+                            "flatrate@#@2024-03-08@#@" + most + "@#@Domain@#@" + most + "@#@",
+                            "payment@#@2024-03-09@#@" + most + "@#@Deposit@#@" + most + "@#@", "#####", "4",
+                            "100042", most, "2024-03-05@#@In Progress@#@", "#####", "", "#####", "50"}));
+        ScriptedDialogs dialogs;
+        dialogs.message("A total is too large to compute.");
+        SessionWindow *w = openProject(file);
+        QVERIFY2(dialogs.ok(), dialogs.failures());
+        const InvoiceData d = invoiceDataOf(*w);
+        QCOMPARE(d.amountDue, most);
+        QVERIFY(!d.amountDueHeld);
+        QVERIFY(d.flatRates.held);
+        QVERIFY(!d.payments.held);
+        QVERIFY(!d.sessions.held);
+        PdfPage page;
+        drawInvoice(page, d);
+        const QString path = home.path() + "/held.pdf";
+        QVERIFY(page.save(path));
+        const QString text = PdfTools::text(path).simplified();
+        QVERIFY2(text.contains("Total: " + most + " * * " + heldTotalNote()), qPrintable(text));
+        QVERIFY2(text.contains("Amount Due: " + most), qPrintable(text));
+        QVERIFY2(!text.contains("Amount Due: " + most + " *"), qPrintable(text));
+        closeNow(w);
+    }
+
+    // Letters no face can draw are told once, after the invoice is saved,
+    // each named once however often it stands in the document.
+    void lettersThatCouldNotBePrintedAreToldOnce()
+    {
+        REQUIRE_PDF_TOOLS();
+        TempHome home;
+        home.makeProgramFolders();
+        const QString linearB = QString::fromUtf8("\U00010000");   // Linear B: no face here has it
+        const QString file = Fixture::write(
+            gHRLFolder + "/4|2024-03-05|Acme|Website|100042",
+            Fixture::lines({"session@#@2024-03-05@#@1:30@#@50@#@$75.00@#@Landing " + linearB + "@#@$75.00@#@",
+                            "session@#@2024-03-06@#@1:30@#@50@#@$75.00@#@Checkout " + linearB + "@#@$75.00@#@",
+                            "#####", "4", "100042", "$150.00", "2024-03-05@#@In Progress@#@", "#####", "",
+                            "#####", "50"}));
+        gOpenInvoice = false;
+        SessionWindow *w = openProject(file);
+        ScriptedDialogs dialogs;
+        dialogs.saveFile(home.path() + "/Acme - Website.pdf");
+        dialogs.message("Some characters could not be printed.");
+        click(w->invbtncanvas);
+        QVERIFY2(dialogs.ok(), dialogs.failures());
+        const Dialogs::Request told = dialogs.seen().at(1);
+        QCOMPARE(told.explanation, "No installed font can draw " + linearB + ", so the document shows "
+                                       + PdfPage::missingMark() + " in their place.");
+        QVERIFY(QFileInfo::exists(home.path() + "/Acme - Website.pdf"));
         closeNow(w);
     }
 

@@ -497,7 +497,8 @@ private slots:
         const Op stamp = Ops::text(page, "*OVERDUE*");
         QCOMPARE(stamp.page, Ops::text(page, "Thanks").page);
         QCOMPARE(stamp.page, page.pageCount() - 1);
-        QCOMPARE(stamp.y, 190.0);
+        // the rows stand at its usual place: it goes below them
+        QVERIFY(stamp.y > 190.0);
         const QString path = home.path() + "/long.pdf";
         QVERIFY(page.save(path));
         QCOMPARE(PdfTools::pages(path), page.pageCount());

@@ -187,6 +187,36 @@ private slots:
         QVERIFY(overflow);
     }
 
+    // A sum is exact at every step and held only at its end, so the order of
+    // the amounts never changes it.
+    void sumsDoNotDependOnTheOrderOfTheAmounts_data()
+    {
+        QTest::addColumn<QStringList>("cells");
+        QTest::addColumn<QString>("total");
+        QTest::addColumn<bool>("held");
+        const QString most = QStringLiteral("$999,999,999,999,999.99");
+        const QString least = QStringLiteral("$-999,999,999,999,999.99");
+        QTest::newRow("two of the largest less one") << QStringList{most, most, least} << most << false;
+        QTest::newRow("less one first") << QStringList{least, most, most} << most << false;
+        QTest::newRow("a cent over, then back") << QStringList{most, "$0.01", "$-0.01"} << most << false;
+        QTest::newRow("three up, one down") << QStringList{most, most, most, least} << most << true;
+        QTest::newRow("thousands of large amounts cancelling")
+            << (QStringList(QList<QString>(3000, most)) + QStringList(QList<QString>(3000, least))) << "$0.00"
+            << false;
+    }
+    void sumsDoNotDependOnTheOrderOfTheAmounts()
+    {
+        QFETCH(QStringList, cells);
+        QFETCH(QString, total);
+        QFETCH(bool, held);
+        gCurrency = QStringLiteral("$");
+        for (QStringList order : {cells, QStringList(cells.rbegin(), cells.rend())}) {
+            bool overflow = false;
+            QCOMPARE(totalMoneyText(order, &overflow), total);
+            QCOMPARE(overflow, held);
+        }
+    }
+
     void totalTime_data()
     {
         QTest::addColumn<QStringList>("times");

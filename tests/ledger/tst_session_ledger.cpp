@@ -615,7 +615,28 @@ private slots:
         QVERIFY2(dialogs.ok(), dialogs.failures());   // told once, by the flat-rate total
         QCOMPARE(p->totalFlatRateLabel->text(), most);
         QCOMPARE(p->totalpaymentsLabel->text(), QString("$5.00"));
-        QCOMPARE(p->grandTotalLabel->text(), QString("$999,999,999,999,994.99"));
+        // summed from the amounts: twice the largest less $5.00 is still beyond it
+        QCOMPARE(p->grandTotalLabel->text(), most);
+    }
+
+    // The amount due is the exact sum of the amounts, whatever a held column
+    // total shows: two of the largest less one of them is the largest.
+    void theGrandTotalIsSummedExactlyFromTheAmounts()
+    {
+        gCurrency = QStringLiteral("$");
+        const QString name = "0|2024-06-01|Acme|Site|100001";
+        const QString most = "$999,999,999,999,999.99";
+        Fixture::write(gHRLFolder + "/" + name,
+                       Fixture::lines({"flatrate@#@2024-06-01@#@" + most + "@#@a@#@" + most + "@#@",
+                                       "flatrate@#@2024-06-02@#@" + most + "@#@b@#@" + most + "@#@",
+                                       "payment@#@2024-06-03@#@" + most + "@#@c@#@" + most + "@#@", "#####", "0",
+                                       "100001", most, "#####", "", "#####", "30.00"}));
+        ScriptedDialogs dialogs;
+        dialogs.message("A total is too large to compute.");
+        Project p = openProject(name);
+        QVERIFY2(dialogs.ok(), dialogs.failures());
+        QCOMPARE(p->totalFlatRateLabel->text(), most);
+        QCOMPARE(p->grandTotalLabel->text(), most);
     }
 
     void leavingTheDateOrDescriptionChangesNothing()

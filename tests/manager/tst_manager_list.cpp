@@ -291,6 +291,36 @@ private slots:
         QVERIFY(w->projectTotalLabel->toolTip().isEmpty());
     }
 
+    // The total is exact whatever the order of the rows: two of the largest
+    // amounts and two of the smallest add up to nothing, summed forwards (a
+    // selection) and backwards (the whole list) alike, where a sum held at
+    // each step would give the smallest or the largest.
+    void theTotalDoesNotDependOnTheOrderOfTheRows()
+    {
+        TempHome home;
+        WindowsClosedAtEnd closed;
+        home.makeProgramFolders();
+        const QString most = "$999,999,999,999,999.99";
+        const QString least = "$-999,999,999,999,999.99";
+        for (int i = 0; i < 4; ++i)
+            addProject("0", "2024-01-0" + QString::number(i + 1), "A", "P" + QString::number(i),
+                       QString::number(i), i % 2 ? most : least);
+        managerWindow *w = shownManager();
+        QCOMPARE(w->ProjectListBox->rowCount(), 4);
+        QCOMPARE(w->projectTotalLabel->text(), QString("$0.00"));
+        // the rows as the list shows them: the largest first, then the smallest
+        const QStringList shown{most, most, least, least};
+        for (int r = 0; r < 4; ++r)
+            w->ProjectListBox->setCell(r, 5, shown[r]);
+        select(w->ProjectListBox, {0, 1, 2, 3});
+        QCOMPARE(w->projectTotalLabel->text(), QString("$0.00"));
+        QVERIFY(w->projectTotalLabel->toolTip().isEmpty());
+        w->ProjectListBox->clearSelection();
+        w->ProjectListBox_Change();
+        QCOMPARE(w->projectTotalLabel->text(), QString("$0.00"));
+        QVERIFY(w->projectTotalLabel->toolTip().isEmpty());
+    }
+
     void noProgramFolderLeavesListAlone()
     {
         TempHome home;

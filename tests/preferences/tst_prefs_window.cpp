@@ -240,6 +240,28 @@ private slots:
         QVERIFY(!gFooterText.contains('\t'));
     }
 
+    // A line break pasted into a one-line field becomes a blank at once, in
+    // the field and in its setting.
+    void aPastedLineBreakInAOneLineFieldBecomesABlank()
+    {
+        TempHome home;
+        home.makeProgramFolders();
+        ClosedAtEnd closed;
+        PrefsWindow *w = open();
+        w->TabPanel1->setCurrentIndex(1);
+        for (QLineEdit *field : {w->invNameField, w->invAddressField, w->invCityField, w->invPhoneField,
+                                 w->invEmailField, w->compnayNameField}) {
+            field->setFocus();
+            field->clear();
+            field->insert("12 Harbour St\nUnit 4\r\nBuilding C");   // as a paste inserts it
+            QCOMPARE(field->text(), QString("12 Harbour St Unit 4 Building C"));
+        }
+        QCOMPARE(gStreetAddress, QString("12 Harbour St Unit 4 Building C"));
+        QCOMPARE(gName, QString("12 Harbour St Unit 4 Building C"));
+        QCOMPARE(gEmail, QString("12 Harbour St Unit 4 Building C"));
+        QCOMPARE(gCompanyName, QString("12 Harbour St Unit 4 Building C"));
+    }
+
     void checkBoxWritesAtOnce()
     {
         TempHome home;
