@@ -79,6 +79,18 @@ bool treeHeldBy(const QString &leftover, const QString &original)
     return true;
 }
 
+// Enters `path`, in `folder`, in the report as removed (the folder is then
+// synced, so that the removal lasts) or as kept.
+void record(Report &report, const QString &folder, const QString &path, bool removed)
+{
+    if (removed) {
+        SafeFile::syncFolder(folder);
+        report.removed << path;
+    } else {
+        report.kept << path;
+    }
+}
+
 bool isMoveFolderName(const QString &name)
 {
     const QString program = QLatin1String(DataLocation::kProgramFolder);
@@ -103,12 +115,7 @@ Report cleanRoots(const QStringList &roots, const QString &programFolder)
             const QString path = it.next();
             if (!isMoveFolderName(it.fileName()) || it.fileInfo().isSymLink())
                 continue;
-            if (treeHeldBy(path, programFolder) && QDir(path).removeRecursively()) {
-                SafeFile::syncFolder(root);
-                report.removed << path;
-            } else {
-                report.kept << path;
-            }
+            record(report, root, path, treeHeldBy(path, programFolder) && QDir(path).removeRecursively());
         }
     }
     return report;
@@ -128,12 +135,7 @@ Report cleanCopies(const QStringList &folders)
             bool held = false;
             for (const QString &other : folders)
                 held = held || (!other.isEmpty() && tempHeldIn(path, other));
-            if (held && QFile::remove(path)) {
-                SafeFile::syncFolder(folder);
-                report.removed << path;
-            } else {
-                report.kept << path;
-            }
+            record(report, folder, path, held && QFile::remove(path));
         }
     }
     return report;

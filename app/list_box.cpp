@@ -430,12 +430,7 @@ void ListBox::editCell(int row, int column)
     QTableWidgetItem *it = item(row, column);
     if (!(it->flags() & Qt::ItemIsEditable))
         return;
-    if (QWidget *open = activeCellEditor()) {
-        // close the open editor first, keeping what was typed
-        auto *d = static_cast<ListBoxDelegate *>(itemDelegate());
-        emit d->commitData(open);
-        emit d->closeEditor(open, QAbstractItemDelegate::NoHint);
-    }
+    commitOpenEditor();   // the open editor closes first, keeping what was typed
     if (selectionMode() == QAbstractItemView::SingleSelection || !isRowSelected(row))
         setListIndex(row);
     setCurrentCell(row, column);

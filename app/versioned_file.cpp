@@ -15,14 +15,21 @@ QString otherVersionsFolder()
     return gDataFolder.isEmpty() ? QString() : QDir(gDataFolder).filePath(QStringLiteral("Other versions"));
 }
 
-QString keepOtherVersion(const QString &folder, const QString &fileName, const QByteArray &bytes, QString *error)
+QString keepOtherVersion(const QString &folder, const QString &fileName, const QByteArray &bytes, QString *error,
+                         const QString &why)
 {
     if (folder.isEmpty() || !QDir().mkpath(folder)) {
         *error = QStringLiteral("There is no folder to keep the other version in.");
         return {};
     }
-    const QString base = fileName + QStringLiteral(" (changed elsewhere %1)")
-                                        .arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh.mm.ss")));
+    QString base = fileName;
+    while (base.toUtf8().size() > 180) {
+        base.chop(1);
+        if (!base.isEmpty() && base.back().isHighSurrogate())
+            base.chop(1);   // never half a letter
+    }
+    base += QStringLiteral(" (%1 %2)")
+                .arg(why, QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh.mm.ss")));
     QString path = QDir(folder).filePath(base);
     for (int n = 2; QFileInfo::exists(path) || QFileInfo(path).isSymLink(); ++n)
         path = QDir(folder).filePath(QStringLiteral("%1 %2").arg(base).arg(n));

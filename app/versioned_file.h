@@ -55,9 +55,12 @@ enum class Unchanged {
 VersionedWrite write(const QString &path, const QByteArray &bytes, FileVersion &version,
                      Unchanged unchanged = Unchanged::KeepTheirs);
 
-// Keeps `bytes`, the content another program left in the file `fileName`,
-// as a new file in `folder` (made when missing) named after it and the
-// time. Its path; empty when it could not be kept (`error` says why).
-QString keepOtherVersion(const QString &folder, const QString &fileName, const QByteArray &bytes, QString *error);
+// Keeps `bytes`, content of the file `fileName` that this program will not
+// show or write back (left by another program, say), as a new file in
+// `folder` (made when missing) named "<fileName> (<why> <time>)", with a
+// name longer than 180 bytes shortened first, never by half a letter. Its
+// path; empty when it could not be kept (`error` says why).
+QString keepOtherVersion(const QString &folder, const QString &fileName, const QByteArray &bytes, QString *error,
+                         const QString &why = QStringLiteral("changed elsewhere"));
 
 }

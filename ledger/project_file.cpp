@@ -2,6 +2,7 @@
 
 #include "app/list_file.h"
 #include "app/safe_file.h"
+#include "app/versioned_file.h"
 
 #include <QDir>
 #include <QFile>
@@ -608,35 +609,6 @@ RenameNoteOutcome setNoteAside(const QString &folder, const QString &journal)
     return RenameNoteOutcome::SetAside;
 }
 
-// Keeps the bytes another program left in a project file, under a name the
-// manager never lists: a file in `folder` (made when missing) named after
-// the project file and the time.
-QString keepOtherVersion(const QString &folder, const QString &fileName, const QByteArray &bytes, QString *error,
-                         const QString &why = QStringLiteral("changed elsewhere"))
-{
-    if (folder.isEmpty() || !QDir().mkpath(folder)) {
-        *error = QStringLiteral("There is no folder to keep the other version in.");
-        return {};
-    }
-    QString base = fileName;
-    while (base.toUtf8().size() > 180) {
-        base.chop(1);
-        if (!base.isEmpty() && base.back().isHighSurrogate())
-            base.chop(1);   // never half a letter
-    }
-    base += QStringLiteral(" (%1 %2)")
-                .arg(why, QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh.mm.ss")));
-    QString path = QDir(folder).filePath(base);
-    for (int n = 2; QFileInfo::exists(path) || QFileInfo(path).isSymLink(); ++n)
-        path = QDir(folder).filePath(QStringLiteral("%1 %2").arg(base).arg(n));
-    const SafeFile::Result written = SafeFile::replace(path, bytes);
-    if (!written.ok) {
-        *error = written.error;
-        return {};
-    }
-    return path;
-}
-
 }
 
 SaveResult saveProjectFile(const QString &folder, const QString &fileName, const QByteArray &content,
@@ -701,7 +673,8 @@ SaveResult saveProjectFile(const QString &folder, const QString &fileName, const
             return r;
         }
         QString why;
-        r.otherVersion = keepOtherVersion(basis.otherVersionsFolder, QFileInfo(previousPath).fileName(), current, &why);
+        r.otherVersion = VersionedFile::keepOtherVersion(basis.otherVersionsFolder, QFileInfo(previousPath).fileName(),
+                                                         current, &why);
         if (r.otherVersion.isEmpty()) {
             r.error = QStringLiteral("The project file was changed by another program, and that version could not "
                                      "be kept (%1), so it is not written over.")
@@ -714,8 +687,8 @@ SaveResult saveProjectFile(const QString &folder, const QString &fileName, const
         // The file held what the window could not show: as it was read, it
         // is kept before it is first written over.
         QString why;
-        r.keptAsItWas = keepOtherVersion(basis.otherVersionsFolder, QFileInfo(previousPath).fileName(), basis.read,
-                                         &why, QStringLiteral("as it was"));
+        r.keptAsItWas = VersionedFile::keepOtherVersion(basis.otherVersionsFolder, QFileInfo(previousPath).fileName(),
+                                                        basis.read, &why, QStringLiteral("as it was"));
         if (r.keptAsItWas.isEmpty()) {
             r.error = QStringLiteral("The project file holds content this window cannot show, and the file as it "
                                      "was could not be kept (%1), so it is not written over.")

@@ -11,7 +11,6 @@
 #include "project/stopwatch.h"
 #include "app/ticks.h"
 
-#include <QAbstractItemDelegate>
 #include <QAbstractItemModel>
 #include <QComboBox>
 #include <QDir>
@@ -67,19 +66,6 @@ QList<QStringList> rowsOf(const ListBox *list)
     for (int r = 0; r < list->ListCount(); ++r)
         rows << list->rowCells(r);
     return rows;
-}
-
-// Ends the edit of an open cell, keeping what was typed; the list's own
-// lost-focus handling runs.
-void endCellEdit(ListBox *list)
-{
-    if (!list)
-        return;
-    if (QLineEdit *editor = list->activeCellEditor()) {
-        QAbstractItemDelegate *d = list->itemDelegate();
-        emit d->commitData(editor);
-        emit d->closeEditor(editor, QAbstractItemDelegate::NoHint);
-    }
 }
 
 ProjectFileName nameOf(const SessionWindow *w)
@@ -222,9 +208,9 @@ bool SessionWindow::saveFile(bool repeatWarnings, bool evenUnchanged)
         return true;
     }
     // Away from any cell or text being edited, so that what is typed counts.
-    endCellEdit(w->sessionBox);
-    endCellEdit(w->flatRateListbox);
-    endCellEdit(w->paymentsListbox);
+    for (ListBox *list : {w->sessionBox, w->flatRateListbox, w->paymentsListbox})
+        if (list)
+            list->commitOpenEditor();
     w->startDateField->setFocus();
 
     if (m_fileUnreadable)

@@ -6,6 +6,7 @@
 #include "app/list_box.h"
 #include "app/main_menu_bar.h"
 #include "manager/archive.h"
+#include "manager/refused_names.h"
 #include "project/session_window.h"
 
 #include <QApplication>
@@ -98,15 +99,11 @@ void ArchiveWindow::listArchiveFolder()
     QStringList refused;
     for (const QStringList &cells : Archive::folderRows(m_folder, &refused))
         ArchiveListbox->addRow(cells);
-    if (refused != m_refusedNamesTold) {
-        m_refusedNamesTold = refused;
-        if (!refused.isEmpty())
-            Dialogs::warning(this, QStringLiteral("Some files in the archive folder cannot be reinstalled."),
-                             QStringLiteral("Their names are not valid text on this computer, so they could not be "
-                                            "moved or opened under the same name. Rename them to reinstall them:\n"
-                                            "%1\nThese files were not changed.")
-                                 .arg(refused.join(QLatin1Char('\n'))));
-    }
+    tellRefusedNames(this, refused, m_refusedNamesTold,
+                     QStringLiteral("Some files in the archive folder cannot be reinstalled."),
+                     QStringLiteral("Their names are not valid text on this computer, so they could not be moved or "
+                                    "opened under the same name. Rename them to reinstall them:\n"
+                                    "%1\nThese files were not changed."));
     ArchiveListbox_Change();
 }
 

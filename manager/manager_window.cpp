@@ -12,6 +12,7 @@
 #include "manager/custom_import_window.h"
 #include "manager/picture_button.h"
 #include "manager/project_name_window.h"
+#include "manager/refused_names.h"
 #include "manager/project_list.h"
 #include "project/amount_sort_key.h"
 #include "project/list_behaviours.h"
@@ -800,15 +801,11 @@ void managerWindow::getProjectsList()
     QStringList refused;
     const QStringList names = ProjectList::projectFileNames(gHRLFolder, &refused);
     const QString folder = gHRLFolder + QLatin1Char('/');
-    if (refused != m_refusedNamesTold) {
-        m_refusedNamesTold = refused;
-        if (!refused.isEmpty())
-            Dialogs::warning(this, QStringLiteral("Some files in the program folder cannot be opened."),
-                             QStringLiteral("Their names are not valid text on this computer, so they could not be "
-                                            "opened or saved again under the same name. Rename them to open them:\n"
-                                            "%1\nThese files were not changed.")
-                                 .arg(refused.join(QLatin1Char('\n'))));
-    }
+    tellRefusedNames(this, refused, m_refusedNamesTold,
+                     QStringLiteral("Some files in the program folder cannot be opened."),
+                     QStringLiteral("Their names are not valid text on this computer, so they could not be opened "
+                                    "or saved again under the same name. Rename them to open them:\n"
+                                    "%1\nThese files were not changed."));
 
     // The rows of projects open in a window show what the window holds.
     QHash<QString, const SessionWindow *> held;

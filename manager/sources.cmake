@@ -1,6 +1,6 @@
 # The manager window and its project list.
 hl_core(project_list.cpp)
-hl_ui(manager_window.cpp picture_button.cpp)
+hl_ui(manager_window.cpp picture_button.cpp refused_names.cpp)
 # The Clients tab, the clients file and the New Project dialog.
 hl_core(client_text.cpp)
 hl_ui(clients_tab.cpp project_name_window.cpp)

@@ -4,6 +4,7 @@
 #include "app/globals.h"
 #include "app/single_window.h"
 #include "manager/manager_window.h"
+#include "manager/picture_button.h"
 #include "project/session_window.h"
 #include "support/scripted_dialogs.h"
 #include "support/temp_home.h"
@@ -54,12 +55,21 @@ inline void closeManager()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
+// Every project window shown.
+inline QList<SessionWindow *> projectWindows()
+{
+    QList<SessionWindow *> out;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *s = qobject_cast<SessionWindow *>(w); s && s->isVisible())
+            out << s;
+    return out;
+}
+
 // Every open project window, closed without its running-session question.
 inline void closeProjectWindows()
 {
-    for (QWidget *w : QApplication::topLevelWidgets())
-        if (auto *s = qobject_cast<SessionWindow *>(w); s && s->isVisible())
-            s->closeWithoutAsking();
+    for (SessionWindow *s : projectWindows())
+        s->closeWithoutAsking();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
@@ -89,6 +99,13 @@ inline void select(ListBox *list, const QList<int> &rows);
 
 // A click and then a double-click on a row of a list, as the user makes them.
 inline void doubleClickRow(ListBox *list, int row);
+
+// A click on a picture button: pressed and released over it.
+inline void pressAndRelease(PictureButton *b)
+{
+    QTest::mousePress(b, Qt::LeftButton, {}, QPoint(20, 20));
+    QTest::mouseRelease(b, Qt::LeftButton, {}, QPoint(20, 20));
+}
 
 }
 

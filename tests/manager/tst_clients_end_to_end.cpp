@@ -1,6 +1,8 @@
 // The whole road through real windows: a client typed into the Clients tab,
 // a project created for it, a session timed, the window closed, the project
 // opened again from the manager's list.
+#include "manager_fixture.h"
+
 #include "app/globals.h"
 #include "app/list_box.h"
 #include "app/single_window.h"
@@ -27,27 +29,15 @@
 #include <QTest>
 #include <QTextEdit>
 
-namespace {
+using ManagerFixture::pressAndRelease;
+using ManagerFixture::projectWindows;
 
-QList<SessionWindow *> projectWindows()
-{
-    QList<SessionWindow *> out;
-    for (QWidget *w : QApplication::topLevelWidgets())
-        if (auto *s = qobject_cast<SessionWindow *>(w); s && s->isVisible())
-            out << s;
-    return out;
-}
+namespace {
 
 void clickTab(managerWindow *m, int index)
 {
     QTabBar *bar = m->TabPanel1->tabBar();
     QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(index).center());
-}
-
-void pressAndRelease(PictureButton *b)
-{
-    QTest::mousePress(b, Qt::LeftButton, {}, QPoint(20, 20));
-    QTest::mouseRelease(b, Qt::LeftButton, {}, QPoint(20, 20));
 }
 
 void typeIntoCell(ListBox *list, const QString &text, Qt::Key then)

@@ -1,5 +1,7 @@
 // The Clients tab: the client list, the details panel, adding and deleting
 // clients, the "@" button and every moment the clients file is written.
+#include "manager_fixture.h"
+
 #include "app/globals.h"
 #include "app/list_box.h"
 #include "app/list_file.h"
@@ -27,6 +29,9 @@
 #include <QTest>
 #include <QTextEdit>
 
+using ManagerFixture::closeManager;
+using ManagerFixture::pressAndRelease;
+
 namespace {
 
 const QByteArray kAcme = "Acme@#@Ann@#@Smith@#@ann@acme.com@#@555-1234@#@12 Main St#&#Springfield@#@"
@@ -35,13 +40,6 @@ const QByteArray kBeta = "Beta@#@Bob@#@Jones@#@bob@beta.com@#@555-9999@#@@#@@#@\
 const QByteArray kCiao = "Ciao@#@Cid@#@Moro@#@cid@ciao.it@#@@#@Via Roma 1@#@@#@\n";
 
 QString clientsPath() { return gDataFolder + "/Clients"; }
-
-void closeManager()
-{
-    if (exists<managerWindow>())
-        existing<managerWindow>()->close();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
 
 // The manager window over a clients file, shown on its Clients tab.
 managerWindow *openOnClients(const QByteArray &clients)
@@ -92,12 +90,6 @@ void clickToEdit(ListBox *list, int row, int column)
 void clickEmptyArea(ListBox *list)
 {
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, QPoint(20, list->viewport()->height() - 5));
-}
-
-void pressAndRelease(PictureButton *b)
-{
-    QTest::mousePress(b, Qt::LeftButton, {}, QPoint(20, 20));
-    QTest::mouseRelease(b, Qt::LeftButton, {}, QPoint(20, 20));
 }
 
 }

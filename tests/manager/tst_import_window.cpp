@@ -27,12 +27,6 @@ namespace {
 const QByteArray kClients = "Acme@#@Ann@#@Smith@#@ann@acme.com@#@555@#@1 Main St@#@Pays late@#@\n"
                             "Beta@#@Bob@#@Jones@#@@#@@#@@#@@#@\n";
 
-void pressAndRelease(PictureButton *b)
-{
-    QTest::mousePress(b, Qt::LeftButton, {}, QPoint(20, 20));
-    QTest::mouseRelease(b, Qt::LeftButton, {}, QPoint(20, 20));
-}
-
 QList<QLineEdit *> fields(CustomImportWindow *d)
 {
     return {d->EditField1, d->EditField2, d->EditField3, d->EditField4, d->EditField5, d->EditField6};

@@ -24,15 +24,6 @@ namespace {
 const QByteArray kClients = "Acme@#@Ann@#@Smith@#@ann@acme.com@#@555-1234@#@12 Main St@#@@#@\n"
                             "Beta@#@Bob@#@Jones@#@bob@beta.com@#@555-9999@#@@#@@#@\n";
 
-QList<SessionWindow *> projectWindows()
-{
-    QList<SessionWindow *> out;
-    for (QWidget *w : QApplication::topLevelWidgets())
-        if (auto *s = qobject_cast<SessionWindow *>(w); s && s->isVisible())
-            out << s;
-    return out;
-}
-
 // The manager shown, active, on the tab chosen with a click, its tab bar
 // holding the keyboard focus.
 managerWindow *activeManagerOn(int tab)

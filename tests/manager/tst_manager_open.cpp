@@ -22,17 +22,6 @@
 
 using namespace ManagerFixture;
 
-namespace {
-QList<SessionWindow *> projectWindows()
-{
-    QList<SessionWindow *> out;
-    for (QWidget *w : QApplication::topLevelWidgets())
-        if (auto *s = qobject_cast<SessionWindow *>(w); s && s->isVisible())
-            out << s;
-    return out;
-}
-}
-
 class ManagerOpenTest : public QObject {
     Q_OBJECT
 

@@ -24,10 +24,7 @@ namespace {
 
 SessionWindow *openWindow()
 {
-    for (QWidget *top : QApplication::topLevelWidgets())
-        if (auto *s = qobject_cast<SessionWindow *>(top); s && s->isVisible())
-            return s;
-    return nullptr;
+    return projectWindows().value(0);
 }
 
 int rowOf(ListBox *list, const QString &project)
