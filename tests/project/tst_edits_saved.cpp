@@ -219,6 +219,12 @@ private slots:
         const QString others = gDataFolder + "/Other versions";
 
         ScriptedDialogs dialogs;
+        // An edit that changes nothing writes nothing and keeps nothing.
+        typeIntoCell(showList(w, 0), 0, 4, "Landing page");
+        QCOMPARE(Fixture::read(path), original);
+        QVERIFY(!QFileInfo::exists(others));
+        QVERIFY2(dialogs.ok(), dialogs.failures());
+
         dialogs.message("held content this window cannot show");
         typeIntoCell(showList(w, 0), 0, 4, "Checkout");
         QVERIFY2(dialogs.ok(), dialogs.failures());
