@@ -372,8 +372,13 @@ ProjectData parseProject(const QByteArray &content, ProjectData p, QStringList *
         if (!atEnd())
             *unplaced << QStringLiteral("lines after the rate");
         // Anything else the writer would give back otherwise (other line
-        // ends, a missing line, a status that is no code, ...).
-        if (unplaced->isEmpty() && serializeProject(p) != content)
+        // ends, a missing line, a status that is no code, ...). An empty
+        // rate is one the program wrote itself (a project made while the
+        // default rate was still empty): the window shows its own rate for
+        // it, and nothing of the file is lost.
+        ProjectData asStored = p;
+        asStored.rate = rate;
+        if (unplaced->isEmpty() && serializeProject(asStored) != content)
             *unplaced << QStringLiteral("lines laid out otherwise than Hourloom writes them");
     }
     return p;

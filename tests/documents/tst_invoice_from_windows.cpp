@@ -123,6 +123,47 @@ private slots:
         QVERIFY(Fixture::read(file).contains("flatrate@#@2024-03-06@#@$99.90@#@Hosting@#@$99.90@#@"));
     }
 
+    // A new flat-rate item typed from the keyboard: its amount with a
+    // decimal comma, Tab, and its description, whose editor is still open
+    // when "Create Invoice" is clicked. The invoice has both, and so has the
+    // file; Escape afterwards takes nothing back.
+    void aNewItemTypedWithTabIsOnTheInvoice()
+    {
+        REQUIRE_PDF_TOOLS();
+        TempHome home;
+        home.makeProgramFolders();
+        WindowsClosedAtEnd closed;
+        gManagerOpen = false;
+        const QString file = Fixture::write(gHRLFolder + "/0|2024-03-05|Acme|Website|100001",
+                                            Fixture::lines({
+                                                "session@#@2024-03-05@#@01:00@#@50@#@$50.00@#@Design@#@$50.00@#@",
+                                                "#####", "0", "100001", "$50.00", "#####", "", "#####", "50",
+                                            }));
+        SessionWindow *w = openProjectWindow(file);
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        QTabBar *bar = w->TabPanel1->tabBar();
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(1).center());
+        QTest::mouseClick(w->PushButton7, Qt::LeftButton);   // "Add"
+        QLineEdit *amount = w->flatRateListbox->activeCellEditor();
+        QVERIFY(amount);
+        QTest::keyClicks(amount, "99,90");
+        QTest::keyClick(amount, Qt::Key_Tab);
+        QLineEdit *description = w->flatRateListbox->activeCellEditor();
+        QVERIFY(description && description != amount);
+        QTest::keyClicks(description, "Printing");
+
+        NoOpening quiet;
+        ScriptedDialogs dialogs;
+        const QString text = invoiceText(w, home.path() + "/Invoice.pdf", dialogs);
+        QVERIFY2(dialogs.ok(), dialogs.failures());
+        QVERIFY2(text.contains("$99.90") && text.contains("Printing"), qPrintable(text));
+        QVERIFY2(text.contains("Amount Due: $149.90"), qPrintable(text));
+        if (QLineEdit *still = w->flatRateListbox->activeCellEditor())
+            QTest::keyClick(still, Qt::Key_Escape);
+        QCOMPARE(w->flatRateListbox->cell(0, 2), QString("Printing"));
+        QVERIFY(Fixture::read(file).contains("@#@$99.90@#@Printing@#@$99.90@#@\n"));
+    }
+
     // A project made with the New Project dialog: its first invoice has the
     // client's name, e-mail address, phone number and address.
     void aNewProjectsFirstInvoiceHasTheClientBlock()

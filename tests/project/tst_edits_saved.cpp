@@ -11,6 +11,7 @@
 #include "support/test_main.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
@@ -197,6 +198,57 @@ private slots:
         QCOMPARE(list->cell(1, 0), QString("2024-03-05"));
         QVERIFY(Fixture::read(path).contains("@#@Zebra@#@"));
         QVERIFY2(dialogs.ok(), dialogs.failures());
+    }
+
+    // A file holding a line the window cannot show is kept as it was before
+    // the first edit's save, and the user is told then; the edits after it
+    // in the same window save the project alone, without a word.
+    void contentTheWindowCannotShowIsKeptAndToldOnceOverManyEdits()
+    {
+        {
+            ScriptedDialogs stray;
+            w->closeWithoutAsking();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+        QStringList lines = projectLines();
+        lines.insert(1, "Session@#@2024-03-04@#@01:00@#@50@#@$50.00@#@Old tag@#@$50.00@#@");
+        const QByteArray original = Fixture::lines(lines);
+        Fixture::write(path, original);
+        w = openProjectWindow(path);
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        const QString others = gDataFolder + "/Other versions";
+
+        ScriptedDialogs dialogs;
+        // An edit that changes nothing writes nothing and keeps nothing.
+        typeIntoCell(showList(w, 0), 0, 4, "Landing page");
+        QCOMPARE(Fixture::read(path), original);
+        QVERIFY(!QFileInfo::exists(others));
+        QVERIFY2(dialogs.ok(), dialogs.failures());
+
+        dialogs.message("held content this window cannot show");
+        typeIntoCell(showList(w, 0), 0, 4, "Checkout");
+        QVERIFY2(dialogs.ok(), dialogs.failures());
+        const QStringList kept = QDir(others).entryList(QDir::Files);
+        QCOMPARE(kept.size(), 1);
+        QCOMPARE(Fixture::read(others + "/" + kept.first()), original);
+
+        typeIntoCell(showList(w, 1), 0, 2, "Domain");
+        typeIntoCell(showList(w, 4), 0, 2, "Advance");
+        QTabBar *bar = w->TabPanel1->tabBar();
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(2).center());
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        QTest::mouseClick(w->notesField->viewport(), Qt::LeftButton);
+        QTest::keyClick(w->notesField, Qt::Key_End, Qt::ControlModifier);
+        QTest::keyClicks(w->notesField, " and more");
+        QTest::mouseClick(w->rateField, Qt::LeftButton);
+        QVERIFY2(dialogs.ok(), dialogs.failures());
+        QCOMPARE(dialogs.seen().size(), 1);
+        QCOMPARE(QDir(others).entryList(QDir::Files), kept);
+        const QByteArray written = Fixture::read(path);
+        QVERIFY(written.contains("@#@Checkout@#@") && written.contains("@#@Domain@#@")
+                && written.contains("@#@Advance@#@") && written.contains("\nFirst note and more\n")
+                && !written.contains("Old tag"));
     }
 };
 

@@ -287,6 +287,42 @@ private slots:
         QCOMPARE(otherVersions().size(), 1);
     }
 
+    // A project saved while the default rate was still empty (a new
+    // project made before the preferences were ever opened) holds nothing
+    // the window cannot show: the window shows its own rate for an empty
+    // one. Its first edit saves the project without keeping a copy aside
+    // and without a word.
+    void filesThisProgramWritesAreNotKeptAside_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QByteArray>("written");   // how the file ends after a payment of 5
+        QTest::newRow("saved with an empty default rate")
+            << QByteArray("#####\n0\n100001\n00.00\n#####\n\n#####\n\n")
+            << QByteArray("@#@$5.00@#@@#@$5.00@#@\n#####\n0\n100001\n$-5.00\n#####\n\n#####\n30.00\n");
+        QTest::newRow("an empty rate after sessions")
+            << QByteArray("session@#@2024-03-05@#@01:00@#@@#@$0.00@#@Call@#@$0.00@#@\n#####\n0\n100001\n$0.00\n#####\n\n#####\n\n")
+            << QByteArray("@#@$5.00@#@@#@$5.00@#@\n#####\n0\n100001\n$-5.00\n#####\n\n#####\n30.00\n");
+    }
+    void filesThisProgramWritesAreNotKeptAside()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QByteArray, written);
+        TempHome home;
+        home.makeProgramFolders();
+        const QString path = Fixture::write(gHRLFolder + "/" + kName, bytes);
+        ScriptedDialogs dialogs;
+        QPointer<SessionWindow> w = openProjectWindow(path);
+        QTest::mouseClick(w->PushButton8, Qt::LeftButton);   // a new payment
+        QTest::keyClicks(w->paymentsListbox->activeCellEditor(), "5");
+        QTest::keyClick(w->paymentsListbox->activeCellEditor(), Qt::Key_Return);
+        QVERIFY(w->close());
+        flushDeletes();
+        QVERIFY2(dialogs.ok(), dialogs.failures());
+        QCOMPARE(otherVersions(), QStringList());
+        const QByteArray now = Fixture::read(path);
+        QVERIFY2(now.endsWith(written), now.constData());
+    }
+
     // A file whose grand-total line is missing keeps its first status
     // change as one, its notes as notes and its rate as the rate.
     void aMissingTotalLineLosesNoStatusChange()
