@@ -26,8 +26,11 @@ Answer realDialog(QWidget *parent, const Request &r)
         if (!r.explanation.isEmpty())
             box.setInformativeText(r.explanation);
         QPushButton *act = box.addButton(r.action, QMessageBox::AcceptRole);
-        box.addButton(QMessageBox::Cancel);
-        box.setDefaultButton(act);
+        // Every question asks before something goes (a row, a project, a
+        // client, the stopwatch's time): Return and Escape keep it.
+        QPushButton *cancel = box.addButton(QMessageBox::Cancel);
+        box.setDefaultButton(cancel);
+        box.setEscapeButton(cancel);
         box.exec();
         answer.accepted = box.clickedButton() == act;
         break;

@@ -7,7 +7,10 @@
 #include "support/temp_home.h"
 #include "support/test_main.h"
 
+#include <QApplication>
 #include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
@@ -82,6 +85,52 @@ private slots:
         QCOMPARE(Dialogs::chooseFolder(nullptr, "t", "p", "/"), QString("/tmp/x"));
         QVERIFY2(d.ok(), d.failures());
         QCOMPARE(d.seen().at(0).action, QString("Delete"));
+    }
+
+    // Every confirmation asks before something is lost (a row, a project, a
+    // client, the stopwatch's time): Return must not be the one key that
+    // loses it. Escape cancels too; the action needs its own button.
+    void theRealConfirmationAnswersReturnAndEscapeWithCancel_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::newRow("Return") << int(Qt::Key_Return);
+        QTest::newRow("Enter") << int(Qt::Key_Enter);
+        QTest::newRow("Escape") << int(Qt::Key_Escape);
+    }
+    void theRealConfirmationAnswersReturnAndEscapeWithCancel()
+    {
+        QFETCH(int, key);
+        const Dialogs::Answerer scripted = Dialogs::setAnswerer({});
+        QString defaultCaption;
+        QTimer::singleShot(0, [&] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!box)
+                return;
+            if (box->defaultButton())
+                defaultCaption = box->defaultButton()->text();
+            QTest::keyClick(box, Qt::Key(key));
+        });
+        const bool accepted = Dialogs::confirm(nullptr, "There is a session running. Are you sure you want to "
+                                                        "close the project?", {}, "Close");
+        Dialogs::setAnswerer(scripted);
+        QVERIFY(!accepted);
+        QVERIFY2(defaultCaption != "Close", qPrintable(defaultCaption));
+    }
+
+    void theRealConfirmationAnswersItsActionButton()
+    {
+        const Dialogs::Answerer scripted = Dialogs::setAnswerer({});
+        QTimer::singleShot(0, [] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!box)
+                return;
+            for (QAbstractButton *b : box->buttons())
+                if (b->text() == "Delete")
+                    QTest::mouseClick(b, Qt::LeftButton);
+        });
+        const bool accepted = Dialogs::confirm(nullptr, "Are you sure you want to delete this item?", {}, "Delete");
+        Dialogs::setAnswerer(scripted);
+        QVERIFY(accepted);
     }
 
     void scriptedDialogsCatchTheUnexpected()
