@@ -838,6 +838,50 @@ private slots:
         QCOMPARE(contents(home.appSupport() + "/Hourloom"), before);
     }
 
+    // The same kills, as a running copy makes the switch: its lock file is
+    // in the folder and copied along, and the next start, finding the
+    // partial copy, holds the lock file anew with its own content.
+    void aSwitchKilledMidCopyIsTidiedByTheNextRun_data()
+    {
+        QTest::addColumn<int>("stop");
+        QTest::addColumn<int>("file");
+        const std::pair<const char *, SafeFile::Testing::Stop> stops[] = {
+            {"copy written", SafeFile::Testing::Stop::AfterTempWritten},
+            {"copy named", SafeFile::Testing::Stop::AfterRename},
+        };
+        for (const auto &[what, stop] : stops)
+            for (int file = 0; file < 6; ++file)
+                QTest::addRow("%s, file %d", what, file + 1) << int(stop) << file;
+    }
+    void aSwitchKilledMidCopyIsTidiedByTheNextRun()
+    {
+        QFETCH(int, stop);
+        QFETCH(int, file);
+        TempHome home;
+        home.makeProgramFolders();
+        const auto before = fillProgramFolder();
+        const QString lock = lockIn(gDataFolder);
+        QCOMPARE(Folders::lockDataFolder(gDataFolder), Folders::LockResult::Taken);
+        const auto unlock = qScopeGuard([] { Folders::unlockDataFolder(); });
+        const QString to = home.path() + "/Dropbox";
+        QDir().mkpath(to);
+        SafeFile::Testing::setFault({-1, 0, false, SafeFile::Testing::Stop(stop), file});
+        QVERIFY(!switchByCopy(home.appSupport(), to).moved());
+        SafeFile::Testing::clearFault();
+        QCOMPARE(entries(to).size(), 1);
+
+        // The next run: the killed run's lock file is taken over.
+        Folders::unlockDataFolder();
+        Fixture::write(lock, "999999\nhourloom\n" + QSysInfo::machineHostName().toUtf8() + "\n");
+        const LeftoverCopies::Report tidied =
+            LeftoverCopies::cleanRoots({home.appSupport(), to}, home.appSupport() + "/Hourloom");
+        QVERIFY2(tidied.kept.isEmpty(), qPrintable(tidied.kept.join(", ")));
+        QCOMPARE(entries(to), QStringList());
+        auto after = contents(home.appSupport() + "/Hourloom");
+        after.remove("Data/" + Folders::lockFileName());
+        QCOMPARE(after, before);
+    }
+
     // Failures the disk gives at each step, for the first and the last file:
     // nothing changes, nothing is left in the new root, the reason is the
     // system's own.
