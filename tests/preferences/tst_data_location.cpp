@@ -882,6 +882,39 @@ private slots:
         QCOMPARE(after, before);
     }
 
+    // The new root's sync after the copy took the name "Hourloom" fails:
+    // the copy is taken back, the former folder stays in charge as it was.
+    void aSwitchWhoseNewRootCannotBeSyncedTakesTheCopyBack()
+    {
+        TempHome home;
+        home.makeProgramFolders();
+        const auto before = fillProgramFolder();
+        const QString to = home.path() + "/Dropbox";
+        QDir().mkpath(to);
+        bool failed = false;
+        SafeFile::Testing::setTrace([&](const char *step, const QString &path) {
+            if (!failed && QByteArray(step) == "sync folder" && QDir::cleanPath(path) == QDir::cleanPath(to)
+                && QFileInfo(to + "/Hourloom").isDir()) {
+                failed = true;
+                SafeFile::Testing::Fault fault{-1, EIO};
+                fault.skip = -1;   // from this very sync on
+                fault.failFolderSync = true;
+                SafeFile::Testing::setFault(fault);
+            }
+        });
+        const auto untrace = qScopeGuard([] {
+            SafeFile::Testing::setTrace({});
+            SafeFile::Testing::clearFault();
+        });
+        const DataMove::Result r = switchByCopy(home.appSupport(), to);
+        QVERIFY(failed);
+        QCOMPARE(r.outcome, DataMove::Outcome::Failed);
+        QVERIFY2(r.error.contains(QString::fromLocal8Bit(std::strerror(EIO))), qPrintable(r.error));
+        QCOMPARE(contents(home.appSupport() + "/Hourloom"), before);
+        QCOMPARE(entries(home.appSupport()), QStringList{"Hourloom"});
+        QCOMPARE(entries(to), QStringList());
+    }
+
     // Failures the disk gives at each step, for the first and the last file:
     // nothing changes, nothing is left in the new root, the reason is the
     // system's own.
