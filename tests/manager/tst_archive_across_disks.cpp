@@ -170,6 +170,39 @@ private slots:
         QVERIFY2(!p.explanation.contains("Unknown error") && !p.explanation.contains(".."), qPrintable(p.explanation));
     }
 
+    // The same failures on the way back from the stick into the program
+    // folder: the archived file stays whole on the stick, and nothing is
+    // left in the program folder that start-up or the manager would meet.
+    void aFailedReinstallSaysWhyAndLeavesNothing_data() { aFailedCopySaysWhyAndLeavesNothing_data(); }
+    void aFailedReinstallSaysWhyAndLeavesNothing()
+    {
+        QFETCH(int, failAt);
+        QFETCH(bool, failSync);
+        QFETCH(bool, failFolderSync);
+        QFETCH(int, error);
+        QFETCH(QString, reason);
+        TempHome home;
+        OtherDisk usb(home.path());
+        QVERIFY2(usb.isValid(), "no second file system");
+        const QString program = home.path() + "/Hourloom";
+        QDir().mkpath(program);
+        Fixture::write(usb.path() + "/" + kName, kProject);
+
+        SafeFile::Testing::Fault fault{failAt, error, failSync};
+        fault.failFolderSync = failFolderSync;
+        SafeFile::Testing::setFault(fault);
+        const Archive::MoveReport report = Archive::moveItems({kName}, usb.path(), program);
+        SafeFile::Testing::clearFault();
+
+        QCOMPARE(report.failed, QStringList{kName});
+        QCOMPARE(Fixture::read(usb.path() + "/" + kName), kProject);
+        QCOMPARE(entries(usb.path()), QStringList{kName});
+        QCOMPARE(entries(program), QStringList());
+        const Archive::Problem p = Archive::problemOf(report, "reinstalled", "The program folder");
+        QVERIFY2(p.explanation.contains(kName + " could not be moved: " + reason), qPrintable(p.explanation));
+        QVERIFY2(!p.explanation.contains("Unknown error") && !p.explanation.contains(".."), qPrintable(p.explanation));
+    }
+
     // The copy is synced before it takes its name, its folder after; only
     // then does the source go, and its folder is synced.
     void theSourceGoesOnlyOnceTheCopyIsOnTheDisk()
