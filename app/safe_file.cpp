@@ -271,9 +271,10 @@ CopyResult copyNew(const QString &source, const QString &target, bool syncTarget
     int in = ::open(from.constData(), O_RDONLY | O_CLOEXEC);
     if (in < 0)
         return fail(errno);
-    struct stat st;
-    if (::fstat(in, &st) != 0 || !S_ISREG(st.st_mode)) {
-        const int e = S_ISREG(st.st_mode) ? errno : EINVAL;
+    struct stat st {};
+    const bool statted = ::fstat(in, &st) == 0;
+    if (!statted || !S_ISREG(st.st_mode)) {
+        const int e = statted ? EINVAL : errno;   // not a plain file, or the system's reason
         ::close(in);
         return fail(e);
     }
