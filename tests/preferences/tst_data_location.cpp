@@ -21,6 +21,8 @@
 
 #include <QCheckBox>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QThread>
 #include <QImage>
 #include <QPointer>
 #include <QScopeGuard>
@@ -34,7 +36,9 @@
 #include <QRadioButton>
 #include <QtTest>
 
+#include <atomic>
 #include <cerrno>
+#include <thread>
 #include <cstring>
 #include <sys/stat.h>
 #include <fcntl.h>
@@ -1079,6 +1083,45 @@ private slots:
         QVERIFY2(r.error.contains(QString::fromLocal8Bit(std::strerror(EPERM))), qPrintable(r.error));
         QCOMPARE(contents(home.appSupport() + "/Hourloom"), before);
         QCOMPARE(entries(to), QStringList());
+    }
+
+    // A named pipe in the program folder (something another program made)
+    // is no file to copy: the switch stops and says so at once, instead of
+    // waiting for ever for something to be written into the pipe.
+    void aPipeInTheProgramFolderStopsTheSwitchAtOnce()
+    {
+        TempHome home;
+        home.makeProgramFolders();
+        const auto before = fillProgramFolder();
+        const QString pipe = gHRLFolder + "/pipe";
+        QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+        const QString from = home.appSupport(), to = home.path() + "/Dropbox";
+        QDir().mkpath(to);
+
+        std::atomic<bool> done{false};
+        DataMove::Result r;
+        std::thread worker([&] {
+            r = switchByCopy(from, to);
+            done = true;
+        });
+        QElapsedTimer waited;
+        waited.start();
+        while (!done && waited.elapsed() < 5000)
+            QThread::msleep(10);
+        if (!done) {
+            // Let the stuck copy go, so that the test can end.
+            const int fd = ::open(QFile::encodeName(pipe).constData(), O_WRONLY | O_NONBLOCK);
+            if (fd >= 0)
+                ::close(fd);
+        }
+        worker.join();
+        QVERIFY2(waited.elapsed() < 5000, "the switch waited on the pipe");
+        QCOMPARE(r.outcome, DataMove::Outcome::Failed);
+        QVERIFY2(r.error.contains(pipe), qPrintable(r.error));
+        QCOMPARE(entries(to), QStringList());
+        auto after = contents(gHRLFolder);
+        QCOMPARE(after, before);
+        QVERIFY(QFileInfo(pipe).exists());
     }
 };
 
