@@ -51,8 +51,31 @@ bool tempHeldIn(const QString &temp, const QString &folder)
     return false;
 }
 
+// A running copy's lock file in the data folder ("Data/.Hourloom-<host>.lock"):
+// it names a run, not data, and every run writes its own.
+bool isLockFile(const QString &relative)
+{
+    const QString data = QLatin1String(DataLocation::kDataFolder) + QLatin1Char('/');
+    if (!relative.startsWith(data))
+        return false;
+    const QString name = relative.mid(data.size());
+    return !name.contains(QLatin1Char('/'))
+        && name.startsWith(QLatin1Char('.') + QLatin1String(DataLocation::kProgramFolder) + QLatin1Char('-'))
+        && name.endsWith(QLatin1String(".lock"));
+}
+
+// The name a cut-off copy was made for, at its place; empty for any other.
+QString copiedName(const QString &relative)
+{
+    QByteArray name;
+    if (!SafeFile::isCopyLeftover(QFileInfo(relative).fileName(), &name))
+        return {};
+    const qsizetype slash = relative.lastIndexOf(QLatin1Char('/'));
+    return relative.left(slash + 1) + QFile::decodeName(name);
+}
+
 // True when everything in the folder `leftover` is also, the same, at its
-// place in `original`.
+// place in `original` (lock files aside).
 bool treeHeldBy(const QString &leftover, const QString &original)
 {
     const QDir base(leftover);
@@ -69,6 +92,9 @@ bool treeHeldBy(const QString &leftover, const QString &original)
         } else if (info.isDir()) {
             if (!other.isDir() || other.isSymLink())
                 return false;
+        } else if (info.isFile() && info.size() <= 4096
+                   && (isLockFile(relative) || isLockFile(copiedName(relative)))) {
+            continue;   // a lock file, or the copy of one cut off
         } else if (SafeFile::isCopyLeftover(info.fileName())) {
             if (!tempHeldIn(path, other.absolutePath()))
                 return false;

@@ -268,12 +268,15 @@ CopyResult copyNew(const QString &source, const QString &target, bool syncTarget
     const QByteArray to = QFile::encodeName(info.absoluteFilePath());
     const QByteArray folder = QFile::encodeName(info.absolutePath());
 
-    int in = ::open(from.constData(), O_RDONLY | O_CLOEXEC);
+    // Never waits at the open: a named pipe would hold it until something
+    // writes into it; it is then refused as no plain file.
+    int in = ::open(from.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (in < 0)
         return fail(errno);
-    struct stat st;
-    if (::fstat(in, &st) != 0 || !S_ISREG(st.st_mode)) {
-        const int e = S_ISREG(st.st_mode) ? errno : EINVAL;
+    struct stat st {};
+    const bool statted = ::fstat(in, &st) == 0;
+    if (!statted || !S_ISREG(st.st_mode)) {
+        const int e = statted ? EINVAL : errno;   // not a plain file, or the system's reason
         ::close(in);
         return fail(e);
     }

@@ -6,10 +6,12 @@
 #include "app/canvas.h"
 #include "app/data_location.h"
 #include "app/dialogs.h"
+#include "app/folders.h"
 #include "app/globals.h"
 #include "app/list_file.h"
 #include "app/main_menu_bar.h"
 #include "app/pictures.h"
+#include "app/safe_file.h"
 #include "app/product.h"
 #include "app/single_window.h"
 #include "app/ticks.h"
@@ -617,6 +619,60 @@ private slots:
             QVERIFY(d.seen().at(0).explanation.contains(left));
         }
         QCOMPARE(Fixture::read(gHRLFolder + "/" + kProjectName), QByteArray("same\n"));
+        QVERIFY2(d.ok(), d.failures());
+    }
+
+    // A switch is made by a running copy, so what it leaves holds that
+    // run's lock file, while the folder in use has this run's: the lock
+    // says nothing of the data, and the leftover still goes.
+    void aLeftoverHoldingAnEndedRunsLockFileGoes_data()
+    {
+        QTest::addColumn<QString>("leftover");
+        QTest::addColumn<QString>("lockFile");
+        const QString lock = Folders::lockFileName();
+        QTest::newRow("old folder") << ".Hourloom-moved-abc123" << lock;
+        QTest::newRow("copy under way") << ".Hourloom-moving-x1y2z3" << lock;
+        QTest::newRow("copy cut off in the lock file")
+            << ".Hourloom-moving-x1y2z3" << "." + lock + ".a1b2c3" + SafeFile::kCopySuffix;
+        QTest::newRow("taken back") << ".Hourloom-undo-qwerty" << lock;
+    }
+    void aLeftoverHoldingAnEndedRunsLockFileGoes()
+    {
+        QFETCH(QString, leftover);
+        QFETCH(QString, lockFile);
+        TempHome home;
+        home.makeProgramFolders();
+        Fixture::write(gHRLFolder + "/" + kProjectName, "same\n");
+        Fixture::write(gDataFolder + "/Clients", "");
+        const QString left = home.path() + "/Dropbox/" + leftover;
+        Fixture::write(left + "/" + kProjectName, "same\n");
+        Fixture::write(left + "/Data/Clients", "");
+        Fixture::write(left + "/Data/" + lockFile, "999999\nhourloom\n" + QSysInfo::machineHostName().toUtf8() + "\n");
+
+        ScriptedDialogs d;   // nothing to tell
+        App app;
+        QVERIFY(app.Event_Open());
+        QVERIFY(!QFileInfo::exists(left));
+        QCOMPARE(Fixture::read(gHRLFolder + "/" + kProjectName), QByteArray("same\n"));
+        QVERIFY2(d.ok(), d.failures());
+    }
+
+    // Only a lock file at its own place is passed over: a file of that name
+    // elsewhere in the leftover is compared as any other.
+    void aLeftoverFileNamedLikeALockFileIsCompared()
+    {
+        TempHome home;
+        home.makeProgramFolders();
+        Fixture::write(gHRLFolder + "/" + kProjectName, "same\n");
+        const QString left = home.path() + "/Dropbox/.Hourloom-moved-abc123";
+        Fixture::write(left + "/" + kProjectName, "same\n");
+        Fixture::write(left + "/" + Folders::lockFileName(), "notes of my own\n");
+
+        ScriptedDialogs d;
+        d.message("cut off");
+        App app;
+        QVERIFY(app.Event_Open());
+        QCOMPARE(Fixture::read(left + "/" + Folders::lockFileName()), QByteArray("notes of my own\n"));
         QVERIFY2(d.ok(), d.failures());
     }
 

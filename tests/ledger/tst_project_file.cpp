@@ -1,6 +1,7 @@
 // The project file and its name: the lines written, the lines read back
 // from short and damaged files, and saving that never loses a file.
 #include "app/globals.h"
+#include "app/safe_file.h"
 #include "ledger/project_file.h"
 #include "support/temp_home.h"
 #include "support/test_main.h"
@@ -10,6 +11,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTest>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -422,6 +424,30 @@ private slots:
         QVERIFY2(r.ok(), qPrintable(r.error));
         QCOMPARE(QDir(gHRLFolder).entryList(QDir::Files), QStringList{second});
         QCOMPARE(Fixture::read(r.path), QByteArray("three\n"));
+    }
+
+    // A save of exactly the bytes the file holds (a Save with nothing
+    // changed) writes nothing: the file is the same file, untouched.
+    void savingTheBytesTheFileHoldsWritesNothing()
+    {
+        TempHome home;
+        home.makeProgramFolders();
+        const QString name = "0|2024-01-01|Acme|Site|1";
+        const SaveResult first = saveProjectFile(gHRLFolder, name, "one\n", {});
+        QVERIFY2(first.ok(), qPrintable(first.error));
+        struct stat before {}, after {};
+        QCOMPARE(::stat(QFile::encodeName(first.path).constData(), &before), 0);
+        QStringList written;
+        SafeFile::Testing::setObserver([&](const QString &path) { written << path; });
+        const SaveResult again = saveProjectFile(gHRLFolder, name, "one\n", first.path);
+        SafeFile::Testing::setObserver({});
+        QCOMPARE(again.outcome, SaveResult::Unchanged);
+        QVERIFY(again.ok());
+        QCOMPARE(again.path, first.path);
+        QCOMPARE(written, QStringList());
+        QCOMPARE(::stat(QFile::encodeName(first.path).constData(), &after), 0);
+        QCOMPARE(after.st_ino, before.st_ino);
+        QCOMPARE(Fixture::read(first.path), QByteArray("one\n"));
     }
 
     void previousFileGoneMeanwhileIsNoFailure()

@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QTest>
 
 #include <cerrno>
@@ -168,6 +169,64 @@ private slots:
         const QString line = kName + " could not be moved: ";
         QVERIFY2(p.explanation.contains(line + reason), qPrintable(p.explanation));
         QVERIFY2(!p.explanation.contains("Unknown error") && !p.explanation.contains(".."), qPrintable(p.explanation));
+    }
+
+    // The same failures on the way back from the stick into the program
+    // folder: the archived file stays whole on the stick, and nothing is
+    // left in the program folder that start-up or the manager would meet.
+    void aFailedReinstallSaysWhyAndLeavesNothing_data() { aFailedCopySaysWhyAndLeavesNothing_data(); }
+    void aFailedReinstallSaysWhyAndLeavesNothing()
+    {
+        QFETCH(int, failAt);
+        QFETCH(bool, failSync);
+        QFETCH(bool, failFolderSync);
+        QFETCH(int, error);
+        QFETCH(QString, reason);
+        TempHome home;
+        OtherDisk usb(home.path());
+        QVERIFY2(usb.isValid(), "no second file system");
+        const QString program = home.path() + "/Hourloom";
+        QDir().mkpath(program);
+        Fixture::write(usb.path() + "/" + kName, kProject);
+
+        SafeFile::Testing::Fault fault{failAt, error, failSync};
+        fault.failFolderSync = failFolderSync;
+        SafeFile::Testing::setFault(fault);
+        const Archive::MoveReport report = Archive::moveItems({kName}, usb.path(), program);
+        SafeFile::Testing::clearFault();
+
+        QCOMPARE(report.failed, QStringList{kName});
+        QCOMPARE(Fixture::read(usb.path() + "/" + kName), kProject);
+        QCOMPARE(entries(usb.path()), QStringList{kName});
+        QCOMPARE(entries(program), QStringList());
+        const Archive::Problem p = Archive::problemOf(report, "reinstalled", "The program folder");
+        QVERIFY2(p.explanation.contains(kName + " could not be moved: " + reason), qPrintable(p.explanation));
+        QVERIFY2(!p.explanation.contains("Unknown error") && !p.explanation.contains(".."), qPrintable(p.explanation));
+    }
+
+    // Onto a stick that is really full (the test script mounts a small
+    // file system): the disk says so, the project stays whole where it
+    // was, and nothing is left on the stick.
+    void anArchiveOntoAFullDiskSaysSo()
+    {
+        const QString smallFs = qEnvironmentVariable("HOURLOOM_TEST_SMALL_FS");
+        if (smallFs.isEmpty())
+            QSKIP("HOURLOOM_TEST_SMALL_FS names no small file system");
+        TempHome home;
+        const QString program = home.path() + "/Hourloom";
+        const QByteArray big = kProject + QByteArray(400 * 1024, 'x');
+        Fixture::write(program + "/" + kName, big);
+        const QString usb = smallFs + "/hourloom-archive-test";
+        QDir(usb).removeRecursively();
+        QVERIFY(QDir().mkpath(usb));
+        const auto tidy = qScopeGuard([&] { QDir(usb).removeRecursively(); });
+
+        const Archive::MoveReport report = Archive::moveItems({kName}, program, usb);
+        QCOMPARE(report.failed, QStringList{kName});
+        QCOMPARE(Fixture::read(program + "/" + kName), big);
+        QCOMPARE(entries(usb), QStringList());
+        const Archive::Problem p = Archive::problemOf(report, "archived", "The chosen folder");
+        QVERIFY2(p.explanation.contains(kName + " could not be moved: The disk is full"), qPrintable(p.explanation));
     }
 
     // The copy is synced before it takes its name, its folder after; only

@@ -21,6 +21,8 @@
 
 #include <QCheckBox>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QThread>
 #include <QImage>
 #include <QPointer>
 #include <QScopeGuard>
@@ -34,7 +36,9 @@
 #include <QRadioButton>
 #include <QtTest>
 
+#include <atomic>
 #include <cerrno>
+#include <thread>
 #include <cstring>
 #include <sys/stat.h>
 #include <fcntl.h>
@@ -838,6 +842,83 @@ private slots:
         QCOMPARE(contents(home.appSupport() + "/Hourloom"), before);
     }
 
+    // The same kills, as a running copy makes the switch: its lock file is
+    // in the folder and copied along, and the next start, finding the
+    // partial copy, holds the lock file anew with its own content.
+    void aSwitchKilledMidCopyIsTidiedByTheNextRun_data()
+    {
+        QTest::addColumn<int>("stop");
+        QTest::addColumn<int>("file");
+        const std::pair<const char *, SafeFile::Testing::Stop> stops[] = {
+            {"copy written", SafeFile::Testing::Stop::AfterTempWritten},
+            {"copy named", SafeFile::Testing::Stop::AfterRename},
+        };
+        for (const auto &[what, stop] : stops)
+            for (int file = 0; file < 6; ++file)
+                QTest::addRow("%s, file %d", what, file + 1) << int(stop) << file;
+    }
+    void aSwitchKilledMidCopyIsTidiedByTheNextRun()
+    {
+        QFETCH(int, stop);
+        QFETCH(int, file);
+        TempHome home;
+        home.makeProgramFolders();
+        const auto before = fillProgramFolder();
+        const QString lock = lockIn(gDataFolder);
+        QCOMPARE(Folders::lockDataFolder(gDataFolder), Folders::LockResult::Taken);
+        const auto unlock = qScopeGuard([] { Folders::unlockDataFolder(); });
+        const QString to = home.path() + "/Dropbox";
+        QDir().mkpath(to);
+        SafeFile::Testing::setFault({-1, 0, false, SafeFile::Testing::Stop(stop), file});
+        QVERIFY(!switchByCopy(home.appSupport(), to).moved());
+        SafeFile::Testing::clearFault();
+        QCOMPARE(entries(to).size(), 1);
+
+        // The next run: the killed run's lock file is taken over.
+        Folders::unlockDataFolder();
+        Fixture::write(lock, "999999\nhourloom\n" + QSysInfo::machineHostName().toUtf8() + "\n");
+        const LeftoverCopies::Report tidied =
+            LeftoverCopies::cleanRoots({home.appSupport(), to}, home.appSupport() + "/Hourloom");
+        QVERIFY2(tidied.kept.isEmpty(), qPrintable(tidied.kept.join(", ")));
+        QCOMPARE(entries(to), QStringList());
+        auto after = contents(home.appSupport() + "/Hourloom");
+        after.remove("Data/" + Folders::lockFileName());
+        QCOMPARE(after, before);
+    }
+
+    // The new root's sync after the copy took the name "Hourloom" fails:
+    // the copy is taken back, the former folder stays in charge as it was.
+    void aSwitchWhoseNewRootCannotBeSyncedTakesTheCopyBack()
+    {
+        TempHome home;
+        home.makeProgramFolders();
+        const auto before = fillProgramFolder();
+        const QString to = home.path() + "/Dropbox";
+        QDir().mkpath(to);
+        bool failed = false;
+        SafeFile::Testing::setTrace([&](const char *step, const QString &path) {
+            if (!failed && QByteArray(step) == "sync folder" && QDir::cleanPath(path) == QDir::cleanPath(to)
+                && QFileInfo(to + "/Hourloom").isDir()) {
+                failed = true;
+                SafeFile::Testing::Fault fault{-1, EIO};
+                fault.skip = -1;   // from this very sync on
+                fault.failFolderSync = true;
+                SafeFile::Testing::setFault(fault);
+            }
+        });
+        const auto untrace = qScopeGuard([] {
+            SafeFile::Testing::setTrace({});
+            SafeFile::Testing::clearFault();
+        });
+        const DataMove::Result r = switchByCopy(home.appSupport(), to);
+        QVERIFY(failed);
+        QCOMPARE(r.outcome, DataMove::Outcome::Failed);
+        QVERIFY2(r.error.contains(QString::fromLocal8Bit(std::strerror(EIO))), qPrintable(r.error));
+        QCOMPARE(contents(home.appSupport() + "/Hourloom"), before);
+        QCOMPARE(entries(home.appSupport()), QStringList{"Hourloom"});
+        QCOMPARE(entries(to), QStringList());
+    }
+
     // Failures the disk gives at each step, for the first and the last file:
     // nothing changes, nothing is left in the new root, the reason is the
     // system's own.
@@ -1002,6 +1083,45 @@ private slots:
         QVERIFY2(r.error.contains(QString::fromLocal8Bit(std::strerror(EPERM))), qPrintable(r.error));
         QCOMPARE(contents(home.appSupport() + "/Hourloom"), before);
         QCOMPARE(entries(to), QStringList());
+    }
+
+    // A named pipe in the program folder (something another program made)
+    // is no file to copy: the switch stops and says so at once, instead of
+    // waiting for ever for something to be written into the pipe.
+    void aPipeInTheProgramFolderStopsTheSwitchAtOnce()
+    {
+        TempHome home;
+        home.makeProgramFolders();
+        const auto before = fillProgramFolder();
+        const QString pipe = gHRLFolder + "/pipe";
+        QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+        const QString from = home.appSupport(), to = home.path() + "/Dropbox";
+        QDir().mkpath(to);
+
+        std::atomic<bool> done{false};
+        DataMove::Result r;
+        std::thread worker([&] {
+            r = switchByCopy(from, to);
+            done = true;
+        });
+        QElapsedTimer waited;
+        waited.start();
+        while (!done && waited.elapsed() < 5000)
+            QThread::msleep(10);
+        if (!done) {
+            // Let the stuck copy go, so that the test can end.
+            const int fd = ::open(QFile::encodeName(pipe).constData(), O_WRONLY | O_NONBLOCK);
+            if (fd >= 0)
+                ::close(fd);
+        }
+        worker.join();
+        QVERIFY2(waited.elapsed() < 5000, "the switch waited on the pipe");
+        QCOMPARE(r.outcome, DataMove::Outcome::Failed);
+        QVERIFY2(r.error.contains(pipe), qPrintable(r.error));
+        QCOMPARE(entries(to), QStringList());
+        auto after = contents(gHRLFolder);
+        QCOMPARE(after, before);
+        QVERIFY(QFileInfo(pipe).exists());
     }
 };
 
