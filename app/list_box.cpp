@@ -373,13 +373,13 @@ void ListBox::setDefaultRowHeight(int points)
     verticalHeader()->setDefaultSectionSize(points);
 }
 
-int ListBox::ListIndex() const
+int ListBox::firstSelectedRow() const
 {
     const QList<int> &rows = selectedRows();
     return rows.isEmpty() ? -1 : rows.first();
 }
 
-void ListBox::setListIndex(int row)
+void ListBox::setSelectedRow(int row)
 {
     if (row < 0 || row >= rowCount()) {
         clearSelection();
@@ -394,7 +394,7 @@ bool ListBox::isRowSelected(int row) const
     return std::binary_search(rows.begin(), rows.end(), row);
 }
 
-int ListBox::selCount() const { return int(selectedRows().size()); }
+int ListBox::selectedRowCount() const { return int(selectedRows().size()); }
 
 const QList<int> &ListBox::selectedRows() const
 {
@@ -432,7 +432,7 @@ void ListBox::editCell(int row, int column)
         return;
     commitOpenEditor();   // the open editor closes first, keeping what was typed
     if (selectionMode() == QAbstractItemView::SingleSelection || !isRowSelected(row))
-        setListIndex(row);
+        setSelectedRow(row);
     setCurrentCell(row, column);
     editItem(it);
 }

@@ -17,7 +17,6 @@ public:
     ~ListBox() override;
 
     // ---- cells and rows ------------------------------------------------------
-    int ListCount() const { return rowCount(); }
     QString cell(int row, int column) const;
     void setCell(int row, int column, const QString &text);
     QStringList rowCells(int row) const;
@@ -50,10 +49,10 @@ public:
     void setDefaultRowHeight(int points);
 
     // ---- selection -----------------------------------------------------------
-    int ListIndex() const;              // the first selected row, -1 for none
-    void setListIndex(int row);         // -1 clears the selection
+    int firstSelectedRow() const;              // the first selected row, -1 for none
+    void setSelectedRow(int row);         // -1 clears the selection
     bool isRowSelected(int row) const;
-    int selCount() const;
+    int selectedRowCount() const;
     // The selected rows in ascending order, read once from the selection
     // model's ranges and kept until the selection or the rows change.
     const QList<int> &selectedRows() const;

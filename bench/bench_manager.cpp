@@ -151,7 +151,7 @@ void benchOpen(const QString &home)
     w->Event_Activate();
 
     const auto open = [w](const char *project) {
-        w->ProjectListBox->setListIndex(rowOf(w->ProjectListBox, QString::fromLatin1(project)));
+        w->ProjectListBox->setSelectedRow(rowOf(w->ProjectListBox, QString::fromLatin1(project)));
         w->ProjectListBox_DoubleClick();
         SessionWindow *s = gFrontWindow.data();
         QCoreApplication::processEvents();
@@ -341,8 +341,8 @@ void benchCtrlClick(const BigFolder &f)
         const double one = Bench::timeMs(ctrlClick);
         selectEveryTenth(list, 1000);
         const double many = Bench::timeMs(ctrlClick);
-        if (list->selCount() != 1001)
-            qFatal("the click left %d rows selected", list->selCount());
+        if (list->selectedRowCount() != 1001)
+            qFatal("the click left %d rows selected", list->selectedRowCount());
         r["Ctrl-click, 1,000 selected"].push_back(many);
         r["Ctrl-click, 1 selected"].push_back(one);
         r["ratio 1,000 selected / 1 selected"].push_back(many / one);

@@ -127,7 +127,7 @@ static void windowSave(const QString &folder, int sessions, int rounds)
     const QByteArray nativeFolder = QFile::encodeName(gHRLFolder);
     std::vector<double> window, floor, ratio, saveOnly, saveFloor, saveRatio;
     for (int round = 0; round < rounds; ++round) {
-        w->sessionBox->setListIndex(round % 7);
+        w->sessionBox->setSelectedRow(round % 7);
         EditSessionWindow1 *d = EditSessionWindow1::openFor(w);
         d->rateField->setText(QStringLiteral("%1.00").arg(40 + round % 2 * 20));
         QElapsedTimer t;

@@ -386,34 +386,34 @@ ProjectData parseProject(const QByteArray &content, ProjectData p, QStringList *
 
 // ---- reading and writing files -------------------------------------------------
 
-ReadStatus readProjectFile(const QString &path, QByteArray *content, QString *error)
+ListFile::ReadResult readProjectFile(const QString &path, QByteArray *content, QString *error)
 {
     if (content)
         content->clear();
     const QFileInfo info(path);
     if (path.isEmpty() || (!info.exists() && !info.isSymLink()))
-        return ReadStatus::Missing;
+        return ListFile::ReadResult::Missing;
     if (!info.isFile()) {
         if (error)
             *error = info.isDir() ? QStringLiteral("A folder stands where the project file should be.")
                                   : QStringLiteral("The item is not a file.");
-        return ReadStatus::Unreadable;
+        return ListFile::ReadResult::Unreadable;
     }
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         if (error)
             *error = file.errorString();
-        return ReadStatus::Unreadable;
+        return ListFile::ReadResult::Unreadable;
     }
     QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError) {
         if (error)
             *error = file.errorString();
-        return ReadStatus::Unreadable;
+        return ListFile::ReadResult::Unreadable;
     }
     if (content)
         *content = std::move(bytes);
-    return ReadStatus::Read;
+    return ListFile::ReadResult::Read;
 }
 
 namespace {
@@ -462,23 +462,23 @@ bool readWhole(const QString &path, QByteArray &buffer, qint64 *length, bool *op
 
 }
 
-QString readProjectAmount(const QString &path, ReadStatus *status)
+QString readProjectAmount(const QString &path, ListFile::ReadResult *status)
 {
     QByteArray buffer;
     return readProjectAmount(path, buffer, status);
 }
 
-QString readProjectAmount(const QString &path, QByteArray &buffer, ReadStatus *status)
+QString readProjectAmount(const QString &path, QByteArray &buffer, ListFile::ReadResult *status)
 {
     qint64 length = 0;
     bool opened = false;
     if (!readWhole(path, buffer, &length, &opened)) {
         if (status)
-            *status = opened || QFileInfo::exists(path) ? ReadStatus::Unreadable : ReadStatus::Missing;
+            *status = opened || QFileInfo::exists(path) ? ListFile::ReadResult::Unreadable : ListFile::ReadResult::Missing;
         return {};
     }
     if (status)
-        *status = ReadStatus::Read;
+        *status = ListFile::ReadResult::Read;
     const char *at = buffer.constData();
     const char *const end = at + length;
     // The next line, without its line end: "\n", "\r\n" or a lone "\r", as
@@ -648,12 +648,12 @@ SaveResult saveProjectFile(const QString &folder, const QString &fileName, const
     if (!previousPath.isEmpty()) {
         QString why;
         switch (readProjectFile(previousPath, &current, &why)) {
-        case ReadStatus::Read:
+        case ListFile::ReadResult::Read:
             haveCurrent = true;
             break;
-        case ReadStatus::Missing:
+        case ListFile::ReadResult::Missing:
             break;
-        case ReadStatus::Unreadable:
+        case ListFile::ReadResult::Unreadable:
             if (ours) {
                 r.outcome = SaveResult::Unreadable;
                 r.error = QStringLiteral("The project file \"%1\" cannot be read (%2), so it is not written over.")
@@ -787,7 +787,7 @@ RenameNoteOutcome finishInterruptedRename(const QString &folder)
     // The new file was renamed into place whole, so it is a plain file that
     // holds a whole project; anything else is not what the note speaks of.
     QByteArray content;
-    if (!S_ISREG(renamedStat.st_mode) || readProjectFile(QFile::decodeName(renamedPath), &content) != ReadStatus::Read
+    if (!S_ISREG(renamedStat.st_mode) || readProjectFile(QFile::decodeName(renamedPath), &content) != ListFile::ReadResult::Read
         || !holdsWholeProject(content))
         return setNoteAside(folder, journal);
 

@@ -22,6 +22,7 @@
 //     <rate>
 // An empty project is exactly eight lines. The manager lists projects from
 // the names and the grand total, the third line after the first "#####".
+#include "app/list_file.h"
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QList>
@@ -142,13 +143,11 @@ QStringList projectFields(const QString &line);
 
 // ---- reading and writing files -------------------------------------------------
 
-enum class ReadStatus { Read, Missing, Unreadable };
-
 // Reads a whole project file. Missing: no item of that name. Unreadable: the
 // item exists but is no file or cannot be opened or read; `error` says why.
 // Such a file must not be opened as an empty project, and must never be
 // written over.
-ReadStatus readProjectFile(const QString &path, QByteArray *content, QString *error = nullptr);
+ListFile::ReadResult readProjectFile(const QString &path, QByteArray *content, QString *error = nullptr);
 
 // The grand total of a project file for the manager's list: the third line
 // after the first "#####" (or after an empty line before it, where loading
@@ -156,8 +155,8 @@ ReadStatus readProjectFile(const QString &path, QByteArray *content, QString *er
 // (LF, CR LF, lone CR). Empty when the file has no such line (or it holds
 // "@#@", as a status change does) or cannot be read; `status`, when given, says which. The file is read whole, in one go,
 // into `buffer`, which a caller reading many files keeps for the next one.
-QString readProjectAmount(const QString &path, ReadStatus *status = nullptr);
-QString readProjectAmount(const QString &path, QByteArray &buffer, ReadStatus *status = nullptr);
+QString readProjectAmount(const QString &path, ListFile::ReadResult *status = nullptr);
+QString readProjectAmount(const QString &path, QByteArray &buffer, ListFile::ReadResult *status = nullptr);
 
 // What a window knows of its file, so that a save never silently replaces
 // a version another program (another copy of Hourloom, a sync tool) put

@@ -53,8 +53,8 @@ void tellKeptAsItWas(SessionWindow *w, const SaveResult &r, QStringList &unplace
 QStringList columnTexts(const ListBox *list, int column)
 {
     QStringList texts;
-    texts.reserve(list->ListCount());
-    for (int r = 0; r < list->ListCount(); ++r)
+    texts.reserve(list->rowCount());
+    for (int r = 0; r < list->rowCount(); ++r)
         texts << list->cell(r, column);
     return texts;
 }
@@ -62,8 +62,8 @@ QStringList columnTexts(const ListBox *list, int column)
 QList<QStringList> rowsOf(const ListBox *list)
 {
     QList<QStringList> rows;
-    rows.reserve(list->ListCount());
-    for (int r = 0; r < list->ListCount(); ++r)
+    rows.reserve(list->rowCount());
+    for (int r = 0; r < list->rowCount(); ++r)
         rows << list->rowCells(r);
     return rows;
 }
@@ -233,7 +233,7 @@ bool SessionWindow::saveFile(bool repeatWarnings, bool evenUnchanged)
         // Nothing changed since the window read or wrote its file; when the
         // file still holds what it held then, there is nothing to write.
         QByteArray now;
-        if (readProjectFile(myFile, &now) == ReadStatus::Read && now == m_fileRead)
+        if (readProjectFile(myFile, &now) == ListFile::ReadResult::Read && now == m_fileRead)
             return true;
     }
     SaveBasis basis;
@@ -325,12 +325,12 @@ bool SessionWindow::loadProject(const QString &file)
         return true;
     QByteArray content;
     QString why;
-    const ReadStatus status = readProjectFile(file, &content, &why);
-    if (status == ReadStatus::Missing) {
+    const ListFile::ReadResult status = readProjectFile(file, &content, &why);
+    if (status == ListFile::ReadResult::Missing) {
         rememberFile({}, {});
         return true;   // a new project: nothing to read
     }
-    if (status == ReadStatus::Unreadable) {
+    if (status == ListFile::ReadResult::Unreadable) {
         // Never opened as an empty project, and never written over.
         m_fileUnreadable = true;
         Dialogs::warning(this,
@@ -502,7 +502,7 @@ void recompute(SessionWindow *w, const MoneyList &m)
 
 void selectionChanged(SessionWindow *w, const MoneyList &m)
 {
-    if (m.list->ListIndex() < 0) {
+    if (m.list->firstSelectedRow() < 0) {
         recompute(w, m);
         m.deleteButton->setEnabled(false);
     } else {
@@ -513,14 +513,14 @@ void selectionChanged(SessionWindow *w, const MoneyList &m)
 void addRow(const MoneyList &m)
 {
     const int row = m.list->addRow({});
-    m.list->setListIndex(row);
+    m.list->setSelectedRow(row);
     m.list->editCell(row, 1);
     m.list->setCell(row, 0, Stopwatch::todaySqlDate());
 }
 
 void amountLeft(SessionWindow *w, const MoneyList &m, int row, int column)
 {
-    if (column != 1 || row < 0 || row >= m.list->ListCount())
+    if (column != 1 || row < 0 || row >= m.list->rowCount())
         return;
     // Whatever symbol the text begins with (the current one, an older one,
     // none), its number is kept. A text that reads as no amount puts back
@@ -551,16 +551,16 @@ bool headerPressed(SessionWindow *w, const MoneyList &m, int column)
 
 void deleteRow(SessionWindow *w, const MoneyList &m)
 {
-    if (m.list->ListIndex() < 0)
+    if (m.list->firstSelectedRow() < 0)
         return;
     if (!Dialogs::confirm(w, QStringLiteral("Are you sure you want to delete this item?"), {},
                           QStringLiteral("Delete")))
         return;
-    const int row = m.list->ListIndex();
+    const int row = m.list->firstSelectedRow();
     if (row >= 0)
         m.list->removeListRow(row);
     recompute(w, m);
-    m.list->setListIndex(-1);
+    m.list->setSelectedRow(-1);
     m.deleteButton->setEnabled(false);
 }
 

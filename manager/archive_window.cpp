@@ -109,12 +109,12 @@ void ArchiveWindow::listArchiveFolder()
 
 void ArchiveWindow::ArchiveListbox_Change()
 {
-    PushButton1->setEnabled(ArchiveListbox->selCount() > 0);
+    PushButton1->setEnabled(ArchiveListbox->selectedRowCount() > 0);
 }
 
 void ArchiveWindow::PushButton1_Action()
 {
-    if (ArchiveListbox->selCount() == 0)
+    if (ArchiveListbox->selectedRowCount() == 0)
         return;
     if (Archive::sameFolder(m_folder, gHRLFolder)) {
         Dialogs::message(this, QStringLiteral("These projects are already in the program folder."));

@@ -34,10 +34,10 @@ public:
     {
         if (event->type() == QEvent::MouseButtonPress) {
             const auto *me = static_cast<QMouseEvent *>(event);
-            if (!m_list->indexAt(me->position().toPoint()).isValid() && m_list->ListIndex() >= 0) {
+            if (!m_list->indexAt(me->position().toPoint()).isValid() && m_list->firstSelectedRow() >= 0) {
                 if (QLineEdit *editor = m_list->activeCellEditor())
                     editor->clearFocus();   // ends the edit, keeping what was typed
-                m_list->setListIndex(-1);
+                m_list->setSelectedRow(-1);
                 return true;
             }
         }
@@ -128,7 +128,7 @@ void managerWindow::clientListbox_CellGotFocus(int row, int column)
 
 void managerWindow::clientListbox_Change()
 {
-    const int row = clientListbox->ListIndex();
+    const int row = clientListbox->firstSelectedRow();
     if (row >= 0) {
         deleteUserCanvas->showNormal();
         clientEmail->setReadOnly(false);
@@ -172,28 +172,28 @@ bool managerWindow::clientListbox_CellBackgroundPaint(QPainter &g, int row, int 
 
 void managerWindow::clientEmail_TextChange()
 {
-    const int row = clientListbox->ListIndex();
+    const int row = clientListbox->firstSelectedRow();
     if (row >= 0)
         clientListbox->setCell(row, kEmail, clientEmail->text());
 }
 
 void managerWindow::ClientPhone_TextChange()
 {
-    const int row = clientListbox->ListIndex();
+    const int row = clientListbox->firstSelectedRow();
     if (row >= 0)
         clientListbox->setCell(row, kPhone, ClientPhone->text());
 }
 
 void managerWindow::ClientAddress_TextChange()
 {
-    const int row = clientListbox->ListIndex();
+    const int row = clientListbox->firstSelectedRow();
     if (row >= 0)
         clientListbox->setCell(row, kAddress, ClientText::cellFromField(ClientAddress->toPlainText()));
 }
 
 void managerWindow::ClientNotes_TextChange()
 {
-    const int row = clientListbox->ListIndex();
+    const int row = clientListbox->firstSelectedRow();
     if (row >= 0)
         clientListbox->setCell(row, kNotes, ClientText::cellFromField(ClientNotes->toPlainText()));
 }
@@ -223,7 +223,7 @@ void managerWindow::deleteUserCanvas_MouseUp(int, int)
 {
     // Nothing when the pointer left the button after the press.
     deleteUserCanvas->deleteRelease([this] {
-        const int row = clientListbox->ListIndex();
+        const int row = clientListbox->firstSelectedRow();
         if (row < 0)
             return;
         if (!Dialogs::confirm(nullptr, "Are you sure you want to delete the selected client?", QString(),
@@ -237,8 +237,8 @@ void managerWindow::deleteUserCanvas_MouseUp(int, int)
         }
         // No row is selected now: that selection change writes the clients
         // file without the client and empties the fields.
-        if (clientListbox->selCount() > 0)
-            clientListbox->setListIndex(-1);
+        if (clientListbox->selectedRowCount() > 0)
+            clientListbox->setSelectedRow(-1);
         else
             clientListbox_Change();
         deleteUserCanvas->showPressed();

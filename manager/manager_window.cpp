@@ -116,13 +116,13 @@ public:
         switch (key->key()) {
         case Qt::Key_Return:
         case Qt::Key_Enter:
-            if (list->ListIndex() < 0)
+            if (list->firstSelectedRow() < 0)
                 return false;
             m_window->ProjectListBox_DoubleClick();
             return true;
         case Qt::Key_Delete:
         case Qt::Key_Backspace:
-            if (list->selCount() == 0)
+            if (list->selectedRowCount() == 0)
                 return false;
             m_window->deleteSelectedProjects();
             return true;
@@ -547,7 +547,7 @@ void managerWindow::deleteSelectedProjects()
         ~Reset() { gDeleteOn = false; }
     } reset;
 
-    if (ProjectListBox->selCount() == 0)
+    if (ProjectListBox->selectedRowCount() == 0)
         return;
     if (!Dialogs::confirm(this, "Are you sure you want to delete the selected project(s)?",
                           "Deleting a project erases all of its data.", "Delete"))
@@ -581,7 +581,7 @@ void managerWindow::deleteSelectedProjects()
     ProjectListBox_Change();
 
     deleteButtonPressed = false;
-    if (ProjectListBox->selCount() == 0)
+    if (ProjectListBox->selectedRowCount() == 0)
         DeleteProjectCanvas->showPressed();
     else
         DeleteProjectCanvas->showNormal();
@@ -670,7 +670,7 @@ void managerWindow::ProjectListBox_DoubleClick()
         ~Reset() { gProjectOpening = false; }
     } reset;
 
-    const int row = ProjectListBox->ListIndex();
+    const int row = ProjectListBox->firstSelectedRow();
     if (row < 0)
         return;
     const QStringList cells = ProjectListBox->rowCells(row);
@@ -731,7 +731,7 @@ void managerWindow::giveClientDetails(SessionWindow *w, const QString &client)
     for (int n = clientListbox->rowCount() - 1; n >= 0; --n) {
         if (clientListbox->cell(n, 0) != client)
             continue;
-        clientListbox->setListIndex(n);
+        clientListbox->setSelectedRow(n);
         w->clientEmail = clientEmail->text();
         w->clientAddress = ClientAddress->toPlainText();
         w->clientPhone = ClientPhone->text();
@@ -895,7 +895,7 @@ void managerWindow::getProjectsList()
 
 bool managerWindow::checkForSelection(ListBox *list)
 {
-    return list && list->selCount() > 0;
+    return list && list->selectedRowCount() > 0;
 }
 
 QString managerWindow::rowFileName(int row) const
@@ -992,7 +992,7 @@ void managerWindow::Event_Activate()
 void managerWindow::Event_EnableMenuItems()
 {
     if (QAction *a = MainMenuBar::item("FileArchiveProjects"))
-        a->setEnabled(ProjectListBox->selCount() > 0);
+        a->setEnabled(ProjectListBox->selectedRowCount() > 0);
     if (QAction *a = MainMenuBar::item("FileReinstallachivedprojects"))
         a->setEnabled(true);
 }

@@ -650,7 +650,7 @@ void PrefsWindow::moveDataTo(const QString &root, const QString &where)
             if (manager) {
                 // The selection goes first: a selection that becomes empty
                 // saves the list, and that must still go into this folder.
-                manager->clientListbox->setListIndex(-1);
+                manager->clientListbox->setSelectedRow(-1);
                 manager->saveClients();
             }
             const QString former = QDir::toNativeSeparators(gHRLFolder);

@@ -83,7 +83,7 @@ EditSessionWindow1 *EditSessionWindow1::openFor(SessionWindow *window)
 {
     if (!window || !window->sessionBox)
         return nullptr;
-    const int row = window->sessionBox->ListIndex();
+    const int row = window->sessionBox->firstSelectedRow();
     if (row < 0)
         return nullptr;
     EditSessionWindow1 *dialog = single<EditSessionWindow1>();
@@ -129,7 +129,7 @@ void EditSessionWindow1::SaveButton_Action()
         close();   // the project window has gone: nothing to change
         return;
     }
-    int row = box->ListIndex();
+    int row = box->firstSelectedRow();
     if (row < 0)
         row = m_row;
     if (row < 0 || row >= box->rowCount()) {
@@ -158,8 +158,8 @@ void EditSessionWindow1::SaveButton_Action()
                          QStringLiteral("Time times rate may not exceed %1.").arg(formatMoneyCents(kMaxMoneyCents)));
         return;
     }
-    if (box->ListIndex() != row)
-        box->setListIndex(row);   // the row recomputed below is the selected one
+    if (box->firstSelectedRow() != row)
+        box->setSelectedRow(row);   // the row recomputed below is the selected one
 
     // A date column that held no SQL date keeps its text unless the user
     // picked a date.

@@ -206,7 +206,7 @@ void openSelected(ListBox *list, QWidget *parent)
 {
     if (!list)
         return;
-    const int row = list->ListIndex();
+    const int row = list->firstSelectedRow();
     if (row < 0)
         return;
     openItem(parent, list->cell(row, 1));
@@ -216,7 +216,7 @@ void removeSelected(ListBox *list)
 {
     if (!list)
         return;
-    const int row = list->ListIndex();
+    const int row = list->firstSelectedRow();
     if (row >= 0)
         list->removeListRow(row);
 }

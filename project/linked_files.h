@@ -11,7 +11,7 @@
 //   void SessionWindow::resourceListbox_DropObject(const QMimeData *obj, Qt::DropAction)
 //                                                     { LinkedFiles::addDroppedItem(resourceListbox, obj); }
 //   void SessionWindow::resourceListbox_DoubleClick() { LinkedFiles::openSelected(resourceListbox, this); }
-//   void SessionWindow::resourceListbox_Change()      { removeButton->setEnabled(resourceListbox->selCount() > 0); }
+//   void SessionWindow::resourceListbox_Change()      { removeButton->setEnabled(resourceListbox->selectedRowCount() > 0); }
 //   void SessionWindow::removeButton_Action()         { LinkedFiles::removeSelected(resourceListbox); removeButton->setEnabled(false); }
 //   const QPixmap *SessionWindow::getIcon(int row, bool isFolder)
 //                                                     { return LinkedFiles::getIcon(resourceListbox, row, isFolder); }

@@ -192,7 +192,7 @@ bool cellKeyDown(ListBox *list, int row, int column, QChar key, const CellKeyRul
 
     int selected = list->editingRow();
     if (selected < 0)
-        selected = (row >= 0 && row < list->rowCount() && list->isRowSelected(row)) ? row : list->ListIndex();
+        selected = (row >= 0 && row < list->rowCount() && list->isRowSelected(row)) ? row : list->firstSelectedRow();
 
     if (key == kKeyUp) {
         if (selected - 1 >= 0)

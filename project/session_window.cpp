@@ -686,12 +686,12 @@ void SessionWindow::addNewRow()
     hoursField->setText(QStringLiteral("00"));
     minutesField->setText(QStringLiteral("00"));
     secondsField->setText(QStringLiteral("00"));
-    sessionBox->setListIndex(row);
+    sessionBox->setSelectedRow(row);
 }
 
 void SessionWindow::updateSession()
 {
-    const int row = sessionBox->ListIndex();
+    const int row = sessionBox->firstSelectedRow();
     if (row < 0)
         return;
     const Stopwatch::Duration d = Stopwatch::readSessionTime(sessionBox->cell(row, 1));
@@ -764,7 +764,7 @@ int SessionWindow::managerRow() const
     if (!list)
         return -1;
     const QString own = myFile.isEmpty() ? QString() : QFileInfo(myFile).fileName();
-    for (int r = 0; r < list->ListCount(); ++r) {
+    for (int r = 0; r < list->rowCount(); ++r) {
         const QString name = managerRowFileName(list, r);
         if ((!own.isEmpty() && name == own) || (!m_managerRowName.isEmpty() && name == m_managerRowName)) {
             // The row keeps the name it has now after this window's next
@@ -824,7 +824,7 @@ void SessionWindow::TabPanel1_Change()
 void SessionWindow::removeDuplicateRows()
 {
     QList<QPair<QString, QString>> rows;
-    for (int r = 0; r < statusHistoryBox->ListCount(); ++r)
+    for (int r = 0; r < statusHistoryBox->rowCount(); ++r)
         rows.append({statusHistoryBox->cell(r, 0), statusHistoryBox->cell(r, 1)});
     for (int r : Status::duplicateRowsToRemove(rows))
         statusHistoryBox->removeListRow(r);
@@ -843,7 +843,7 @@ void SessionWindow::sessionBox_Open()
 
 void SessionWindow::sessionBox_Change()
 {
-    const bool selected = sessionBox->ListIndex() >= 0;
+    const bool selected = sessionBox->firstSelectedRow() >= 0;
     DeleteButton->setEnabled(selected);
     EditButton->setEnabled(selected);
 }
@@ -884,14 +884,14 @@ void SessionWindow::EditButton_Action()
 
 void SessionWindow::DeleteButton_Action()
 {
-    const int row = sessionBox->ListIndex();
+    const int row = sessionBox->firstSelectedRow();
     if (row < 0)
         return;
     if (!Dialogs::confirm(this, QStringLiteral("Are you sure you want to delete this item?"), {},
                           QStringLiteral("Delete")))
         return;
     sessionBox->removeListRow(row);
-    sessionBox->setListIndex(-1);
+    sessionBox->setSelectedRow(-1);
     sessionBox_Change();
     getTotal();
     getGrandTotal();
@@ -960,7 +960,7 @@ bool SessionWindow::resourceListbox_CellBackgroundPaint(QPainter &g, int row, in
 
 void SessionWindow::resourceListbox_Change()
 {
-    removeButton->setEnabled(resourceListbox->selCount() > 0);
+    removeButton->setEnabled(resourceListbox->selectedRowCount() > 0);
 }
 
 void SessionWindow::removeButton_Action()
@@ -968,7 +968,7 @@ void SessionWindow::removeButton_Action()
     LinkedFiles::removeSelected(resourceListbox);
     // The list would select the row that moves up into the removed one's
     // place; no row stays selected, as "Remove" says by being disabled.
-    resourceListbox->setListIndex(-1);
+    resourceListbox->setSelectedRow(-1);
     removeButton->setEnabled(false);
 }
 

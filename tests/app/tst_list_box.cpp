@@ -146,14 +146,14 @@ private slots:
         int changes = 0;
         connect(&list, &ListBox::change, this, [&] { ++changes; });
 
-        QCOMPARE(list.selCount(), 0);
-        QCOMPARE(list.ListIndex(), -1);
+        QCOMPARE(list.selectedRowCount(), 0);
+        QCOMPARE(list.firstSelectedRow(), -1);
         clickRow(list, 5);
         clickRow(list, 1, Qt::ControlModifier);
         clickRow(list, 3, Qt::ControlModifier);
         QCOMPARE(list.selectedRows(), QList<int>({1, 3, 5}));
-        QCOMPARE(list.selCount(), 3);
-        QCOMPARE(list.ListIndex(), 1);
+        QCOMPARE(list.selectedRowCount(), 3);
+        QCOMPARE(list.firstSelectedRow(), 1);
         QVERIFY(list.isRowSelected(3));
         QVERIFY(!list.isRowSelected(4));
         QCOMPARE(changes, 3);
@@ -173,13 +173,13 @@ private slots:
         QCOMPARE(list.selectedRows(), QList<int>({0, 2}));
         QVERIFY(!list.isRowSelected(1));
 
-        list.setListIndex(-1);
-        QCOMPARE(list.selCount(), 0);
+        list.setSelectedRow(-1);
+        QCOMPARE(list.selectedRowCount(), 0);
         clickRow(list, 4);
         QCOMPARE(list.selectedRows(), QList<int>({4}));
         list.deleteAllRows();
-        QCOMPARE(list.selCount(), 0);
-        QCOMPARE(list.ListIndex(), -1);
+        QCOMPARE(list.selectedRowCount(), 0);
+        QCOMPARE(list.firstSelectedRow(), -1);
     }
 };
 

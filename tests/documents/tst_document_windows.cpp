@@ -392,7 +392,7 @@ private slots:
             QVERIFY2(text.contains(t), qPrintable(t + " not in:\n" + text));   // the list's own headings
         for (int r = 0; r < 5; ++r)
             QCOMPARE(w->ProjectListBox->rowCells(r), rowsBefore[r]);
-        QCOMPARE(w->ProjectListBox->selCount(), 2);
+        QCOMPARE(w->ProjectListBox->selectedRowCount(), 2);
 
         // nothing selected: every project
         w->ProjectListBox->clearSelection();

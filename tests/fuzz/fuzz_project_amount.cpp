@@ -35,8 +35,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     const QByteArray content = Fuzz::bytes(data, size);
     writeScratch(content);
-    ReadStatus status = ReadStatus::Missing;
+    ListFile::ReadResult status = ListFile::ReadResult::Missing;
     Fuzz::expectSame(parseProject(content).grandTotal, readProjectAmount(scratchFile(), &status), "grand total");
-    Fuzz::expect(status == ReadStatus::Read, "the amount reader reads the file");
+    Fuzz::expect(status == ListFile::ReadResult::Read, "the amount reader reads the file");
     return 0;
 }

@@ -368,9 +368,9 @@ private slots:
         QFETCH(QString, amount);
         TempHome home;
         const QString path = Fixture::write(home.path() + "/0|2024-01-01|A|B|1", content);
-        ReadStatus status = ReadStatus::Missing;
+        ListFile::ReadResult status = ListFile::ReadResult::Missing;
         QCOMPARE(readProjectAmount(path, &status), amount);
-        QCOMPARE(status, ReadStatus::Read);
+        QCOMPARE(status, ListFile::ReadResult::Read);
         // The list shows what the project window loads as its grand total.
         QCOMPARE(parseProject(content).grandTotal, amount);
     }
@@ -378,12 +378,12 @@ private slots:
     void amountOfMissingAndUnreadableFiles()
     {
         TempHome home;
-        ReadStatus status = ReadStatus::Read;
+        ListFile::ReadResult status = ListFile::ReadResult::Read;
         QCOMPARE(readProjectAmount(home.path() + "/nothing", &status), QString());
-        QCOMPARE(status, ReadStatus::Missing);
+        QCOMPARE(status, ListFile::ReadResult::Missing);
         QDir().mkpath(home.path() + "/folder");
         QCOMPARE(readProjectAmount(home.path() + "/folder", &status), QString());
-        QCOMPARE(status, ReadStatus::Unreadable);
+        QCOMPARE(status, ListFile::ReadResult::Unreadable);
     }
 
     void readingTellsMissingFromUnreadable()
@@ -391,16 +391,16 @@ private slots:
         TempHome home;
         QByteArray bytes;
         QString why;
-        QCOMPARE(readProjectFile(home.path() + "/none", &bytes, &why), ReadStatus::Missing);
+        QCOMPARE(readProjectFile(home.path() + "/none", &bytes, &why), ListFile::ReadResult::Missing);
         QDir().mkpath(home.path() + "/dir");
-        QCOMPARE(readProjectFile(home.path() + "/dir", &bytes, &why), ReadStatus::Unreadable);
+        QCOMPARE(readProjectFile(home.path() + "/dir", &bytes, &why), ListFile::ReadResult::Unreadable);
         QVERIFY(!why.isEmpty());
         const QString path = Fixture::write(home.path() + "/file", "abc\n");
-        QCOMPARE(readProjectFile(path, &bytes, &why), ReadStatus::Read);
+        QCOMPARE(readProjectFile(path, &bytes, &why), ListFile::ReadResult::Read);
         QCOMPARE(bytes, QByteArray("abc\n"));
         if (!runningAsRoot()) {
             QFile::setPermissions(path, QFileDevice::Permissions());
-            QCOMPARE(readProjectFile(path, &bytes, &why), ReadStatus::Unreadable);
+            QCOMPARE(readProjectFile(path, &bytes, &why), ListFile::ReadResult::Unreadable);
             QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
         }
     }

@@ -124,14 +124,14 @@ private slots:
         Project p = openProject(kExampleName);
         QVERIFY(!gProjectOpening);
 
-        QCOMPARE(p->sessionBox->ListCount(), 1);
+        QCOMPARE(p->sessionBox->rowCount(), 1);
         QCOMPARE(p->sessionBox->rowCells(0),
                  (QStringList{"2024-03-05", "01:30", "50.00", "$75.00", "Logo design", "$75.00"}));
         QCOMPARE(p->flatRateListbox->rowCells(0), (QStringList{"2024-03-06", "$120.00", "Hosting", "$120.00"}));
         QCOMPARE(p->paymentsListbox->rowCells(0), (QStringList{"2024-03-10", "$100.00", "Deposit", "$100.00"}));
         QCOMPARE(p->StatusPopup->currentIndex(), 2);
         QCOMPARE(p->projectNumberLabel->text(), QString("100000"));
-        QCOMPARE(p->statusHistoryBox->ListCount(), 2);
+        QCOMPARE(p->statusHistoryBox->rowCount(), 2);
         QCOMPARE(p->statusHistoryBox->rowCells(1), (QStringList{"2024-03-12", "Invoice Sent"}));
         QCOMPARE(p->notesField->toPlainText(), QString("Call the client first\nThen send the sketches"));
         QCOMPARE(p->resourceListbox->rowCells(0).mid(0, 2), (QStringList{"Brief.pdf", "/Volumes/Work/Brief.pdf"}));
@@ -158,7 +158,7 @@ private slots:
         Fixture::write(gHRLFolder + "/" + kExampleName, Fixture::lines(lines));
         Project p = openProject(kExampleName);
         QCOMPARE(p->StatusPopup->currentIndex(), 3);
-        QCOMPARE(p->statusHistoryBox->ListCount(), 2);
+        QCOMPARE(p->statusHistoryBox->rowCount(), 2);
         QCOMPARE(p->grandTotalLabel->text(), QString("$95.00"));
     }
 
@@ -234,7 +234,7 @@ private slots:
     {
         Project p = openProject("0|2024-06-01|Acme|Shop|100001");
         QVERIFY(!gProjectOpening);
-        QCOMPARE(p->sessionBox->ListCount(), 0);
+        QCOMPARE(p->sessionBox->rowCount(), 0);
         QVERIFY(withoutData(projectFiles()).isEmpty());   // loading a missing file saves nothing
     }
 
@@ -433,7 +433,7 @@ private slots:
         gHRLFolder = folder;
         QCOMPARE(Fixture::read(previous), before);
         QCOMPARE(p->myFile, previous);
-        QCOMPARE(p->sessionBox->ListCount(), 1);   // the window keeps its data
+        QCOMPARE(p->sessionBox->rowCount(), 1);   // the window keeps its data
 
         // Once the folder is usable again the next save goes through.
         QFile::setPermissions(gHRLFolder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
@@ -467,7 +467,7 @@ private slots:
         QVERIFY(!p->loadProject(p->myFile));
         QVERIFY2(d.ok(), d.failures());
         QVERIFY(!gProjectOpening);
-        QCOMPARE(p->sessionBox->ListCount(), 0);
+        QCOMPARE(p->sessionBox->rowCount(), 0);
         QVERIFY(p->saveProject());
         p->StatusPopup->setCurrentIndex(4);
         p->getGrandTotal();
@@ -499,10 +499,10 @@ private slots:
         p->TabPanel1->setCurrentIndex(1);
         QVERIFY(!p->DeleteFlatRateButton->isEnabled());
         QTest::mouseClick(p->PushButton7, Qt::LeftButton);
-        QCOMPARE(p->flatRateListbox->ListCount(), 1);
+        QCOMPARE(p->flatRateListbox->rowCount(), 1);
         QCOMPARE(p->flatRateListbox->cell(0, 0), Stopwatch::todaySqlDate());
         QCOMPARE(p->flatRateListbox->cell(0, 1), QString());
-        QCOMPARE(p->flatRateListbox->ListIndex(), 0);
+        QCOMPARE(p->flatRateListbox->firstSelectedRow(), 0);
         QVERIFY(p->DeleteFlatRateButton->isEnabled());
         QVERIFY(p->flatRateListbox->activeCellEditor());
         QCOMPARE(p->flatRateListbox->editingColumn(), 1);
@@ -681,27 +681,27 @@ private slots:
         p->DeleteFlatRateButton_Action();                               // no row selected: nothing
         QCOMPARE(d.seen().size(), 0);
 
-        p->flatRateListbox->setListIndex(1);
+        p->flatRateListbox->setSelectedRow(1);
         QVERIFY(p->DeleteFlatRateButton->isEnabled());
         d.confirm("Are you sure you want to delete this item?", false);
         QTest::mouseClick(p->DeleteFlatRateButton, Qt::LeftButton);
-        QCOMPARE(p->flatRateListbox->ListCount(), 2);
+        QCOMPARE(p->flatRateListbox->rowCount(), 2);
         QCOMPARE(d.seen().at(0).action, QString("Delete"));
 
         d.confirm("Are you sure you want to delete this item?", true);
         QTest::mouseClick(p->DeleteFlatRateButton, Qt::LeftButton);
         QVERIFY2(d.ok(), d.failures());
-        QCOMPARE(p->flatRateListbox->ListCount(), 1);
+        QCOMPARE(p->flatRateListbox->rowCount(), 1);
         QCOMPARE(p->flatRateListbox->cell(0, 2), QString("a"));
         QCOMPARE(p->totalFlatRateLabel->text(), QString("$5.00"));
-        QCOMPARE(p->flatRateListbox->ListIndex(), -1);
+        QCOMPARE(p->flatRateListbox->firstSelectedRow(), -1);
         QVERIFY(!p->DeleteFlatRateButton->isEnabled());
         QVERIFY(!Fixture::read(p->myFile).contains("@#@b@#@"));
 
-        p->flatRateListbox->setListIndex(0);
+        p->flatRateListbox->setSelectedRow(0);
         d.confirm("delete this item", true);
         QTest::mouseClick(p->DeleteFlatRateButton, Qt::LeftButton);
-        QCOMPARE(p->flatRateListbox->ListCount(), 0);
+        QCOMPARE(p->flatRateListbox->rowCount(), 0);
         QCOMPARE(p->totalFlatRateLabel->text(), QString("$0.00"));
     }
 
@@ -712,12 +712,12 @@ private slots:
         p->paymentsListbox->addRow({"2024-06-02", "$5.00", "a", "$5.00"});
         p->getTotalPayments();
         QCOMPARE(p->grandTotalLabel->text(), QString("$-5.00"));
-        p->paymentsListbox->setListIndex(0);
+        p->paymentsListbox->setSelectedRow(0);
         ScriptedDialogs d;
         d.confirm("Are you sure you want to delete this item?", true);
         QTest::mouseClick(p->DeletePaymentButton, Qt::LeftButton);
         QVERIFY2(d.ok(), d.failures());
-        QCOMPARE(p->paymentsListbox->ListCount(), 0);
+        QCOMPARE(p->paymentsListbox->rowCount(), 0);
         QCOMPARE(p->grandTotalLabel->text(), QString("$0.00"));
         QVERIFY(!p->DeletePaymentButton->isEnabled());
     }
@@ -726,9 +726,9 @@ private slots:
     {
         Project p = openProject("0|2024-06-01|Acme|Site|100001");
         p->flatRateListbox->addRow({"2024-06-02", "$5.00", "a", "$5.00"});
-        p->flatRateListbox->setListIndex(0);
+        p->flatRateListbox->setSelectedRow(0);
         QCOMPARE(p->totalFlatRateLabel->text(), QString("00.00"));   // selecting recomputes nothing
-        p->flatRateListbox->setListIndex(-1);
+        p->flatRateListbox->setSelectedRow(-1);
         QCOMPARE(p->totalFlatRateLabel->text(), QString("$5.00"));
         QVERIFY(!p->DeleteFlatRateButton->isEnabled());
     }
@@ -821,7 +821,7 @@ private slots:
         QVERIFY(p->Timer3->isActive());
         Ticks::advance(Ticks::ticksOf(50));
         QVERIFY(!p->Timer3->isActive());
-        QCOMPARE(p->flatRateListbox->ListCount(), 0);
+        QCOMPARE(p->flatRateListbox->rowCount(), 0);
         QCOMPARE(Fixture::read(p->myFile), saved);   // a sort saves nothing
 
         p->flatRateListbox->addRow({"2024-06-03", "$1,234.00", "c", "$1,234.00"});
@@ -843,7 +843,7 @@ private slots:
         Project p = openProject("0|2024-06-01|Acme|Site|100001");
         for (int i = 0; i < 3; ++i)
             p->paymentsListbox->addRow({"d", "$1.00", "x", "$1.00"});
-        p->paymentsListbox->setListIndex(1);
+        p->paymentsListbox->setSelectedRow(1);
         QImage image(10, 10, QImage::Format_RGB32);
         const QColor expected[] = {QColor(241, 245, 250), QColor(63, 168, 218), QColor(241, 245, 250)};
         const bool answers[] = {false, true, false};

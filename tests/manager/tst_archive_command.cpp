@@ -103,7 +103,7 @@ private slots:
             QCOMPARE(QFile::exists(files.at(i)), i != 2 && i != 5);
         QCOMPARE(column(w->ProjectListBox, ProjectList::Project),
                  QStringList({"P0", "P1", "P3", "P4", "P6", "P7", "P8", "P9"}));
-        QCOMPARE(w->ProjectListBox->selCount(), 0);
+        QCOMPARE(w->ProjectListBox->selectedRowCount(), 0);
         QCOMPARE(w->projectTotalLabel->text(), QString("$46.00"));
         QCOMPARE(w->SelectedRowsBox->rowCount(), 0);
         QVERIFY(!gArchiveOn);

@@ -209,12 +209,12 @@ private slots:
         clickRow(list, 0);
         QVERIFY(a->PushButton1->isEnabled());
         clickRow(list, 2, Qt::ControlModifier);
-        QCOMPARE(list->selCount(), 2);
+        QCOMPARE(list->selectedRowCount(), 2);
         QTest::mouseClick(a->PushButton1, Qt::LeftButton);
         QVERIFY2(dialogs.ok(), dialogs.failures());
 
         QCOMPARE(column(list, Archive::FileName), QStringList({order.at(1), order.at(3)}));
-        QCOMPARE(list->selCount(), 0);
+        QCOMPARE(list->selectedRowCount(), 0);
         QVERIFY(!a->PushButton1->isEnabled());
         QVERIFY(a->isVisible());
         QStringList moved{order.at(0), order.at(2)};
@@ -262,7 +262,7 @@ private slots:
 
         clickRow(list, 0);
         clickRow(list, 1, Qt::ControlModifier);
-        QCOMPARE(list->selCount(), 2);
+        QCOMPARE(list->selectedRowCount(), 2);
         QTest::mouseClick(a->PushButton1, Qt::LeftButton);
         QVERIFY2(dialogs.ok(), dialogs.failures());
         QCOMPARE(list->rowCount(), 0);
@@ -294,7 +294,7 @@ private slots:
         QCOMPARE(dialogs.seen().size(), 1);
         QCOMPARE(column(list, Archive::FileName), QStringList({order.at(0), order.at(2), order.at(3)}));
         QVERIFY(list->isRowSelected(2));
-        QCOMPARE(list->selCount(), 1);
+        QCOMPARE(list->selectedRowCount(), 1);
         QVERIFY(a->PushButton1->isEnabled());
         QCOMPARE(filesIn(gHRLFolder), QStringList{order.at(1)});
     }

@@ -110,7 +110,7 @@ private slots:
         QVERIFY(w->deleteUserCanvas->showsPressed());
 
         clickCell(w->clientListbox, 0, 1);
-        QCOMPARE(w->clientListbox->ListIndex(), 0);
+        QCOMPARE(w->clientListbox->firstSelectedRow(), 0);
         QCOMPARE(w->clientEmail->text(), QString("ann@acme.com"));
         QCOMPARE(w->ClientPhone->text(), QString("555-1234"));
         QCOMPARE(w->ClientAddress->toPlainText(), QString("12 Main St\nSpringfield"));
@@ -191,7 +191,7 @@ private slots:
         QFile::remove(clientsPath());
 
         clickEmptyArea(w->clientListbox);
-        QCOMPARE(w->clientListbox->ListIndex(), -1);
+        QCOMPARE(w->clientListbox->firstSelectedRow(), -1);
         QCOMPARE(Fixture::read(clientsPath()),
                  "Acme@#@Ann@#@Smith@#@ann@acme.org@#@555-1234@#@12 Main St#&#Springfield@#@"
                  "Pays late#&#Call first@#@\n" + kBeta);
@@ -434,7 +434,7 @@ private slots:
         ListBox *list = w->clientListbox;
         const QString before = list->cell(1, column);
         clickCell(list, 1, column);
-        QCOMPARE(list->ListIndex(), 1);
+        QCOMPARE(list->firstSelectedRow(), 1);
         if (how == "double-click")
             QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, cellCentre(list, 1, column));
         else if (how == "F2")
@@ -512,7 +512,7 @@ private slots:
 
         QTest::keyClick(list->activeCellEditor(), Qt::Key_Down);
         QCOMPARE(list->editingRow(), 1);
-        QCOMPARE(list->ListIndex(), 1);
+        QCOMPARE(list->firstSelectedRow(), 1);
         QCOMPARE(list->activeCellEditor()->selectedText(), QString("Bob"));
         QCOMPARE(w->clientEmail->text(), QString("bob@beta.com"));
 
@@ -665,12 +665,12 @@ private slots:
         QCOMPARE(asked.action, QString("Delete"));
         if (!confirmed) {
             QCOMPARE(w->clientListbox->rowCount(), 3);
-            QCOMPARE(w->clientListbox->ListIndex(), 1);
+            QCOMPARE(w->clientListbox->firstSelectedRow(), 1);
             QCOMPARE(Fixture::read(clientsPath()), kAcme + kBeta + kCiao);
             return;
         }
         QCOMPARE(w->clientListbox->rowCount(), 2);
-        QCOMPARE(w->clientListbox->ListIndex(), -1);
+        QCOMPARE(w->clientListbox->firstSelectedRow(), -1);
         QCOMPARE(Fixture::read(clientsPath()), kAcme + kCiao);
         QVERIFY(w->clientEmail->text().isEmpty());
         QVERIFY(w->clientEmail->isReadOnly());
@@ -734,7 +734,7 @@ private slots:
         QTest::keyClick(w->clientListbox->activeCellEditor(), Qt::Key_Return);
         clickTab(w, 0);
         clickTab(w, 1);
-        w->clientListbox->setListIndex(-1);
+        w->clientListbox->setSelectedRow(-1);
         closeManager();
         QVERIFY(QFileInfo(clientsPath()).isDir());
         QCOMPARE(Fixture::read(clientsPath() + "/keep"), QByteArray("mine\n"));

@@ -152,7 +152,7 @@ private slots:
         QCOMPARE(list->rowCells(3), QStringList({"Gamma", "Gil", "Grey", "gil@gamma.test", "555-0101",
                                                  "2 Side St#&#Gamma Town", ""}));
         QCOMPARE(list->rowCells(4), QStringList({"Delta, Inc.", "Dee", "O\"Hara", "dee@delta.test", "", "", ""}));
-        QCOMPARE(list->selCount(), 0);
+        QCOMPARE(list->selectedRowCount(), 0);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(!exists<CustomImportWindow>());
 

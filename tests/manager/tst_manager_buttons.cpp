@@ -213,7 +213,7 @@ private slots:
         w->show();
         QVERIFY(QTest::qWaitForWindowExposed(w));
         w->Event_Activate();
-        w->ProjectListBox->setListIndex(0);
+        w->ProjectListBox->setSelectedRow(0);
         QVERIFY(w->DeleteProjectCanvas->showsNormal());
         ScriptedDialogs dialogs;
         drive(w->DeleteProjectCanvas, "press,out,release");

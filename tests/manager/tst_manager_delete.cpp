@@ -56,7 +56,7 @@ private slots:
                  QStringList({"P0", "P1", "P3", "P4", "P6", "P8", "P9"}));
         for (int i = 0; i < 10; ++i)
             QCOMPARE(QFile::exists(files.at(i)), i != 2 && i != 5 && i != 7);
-        QCOMPARE(w->ProjectListBox->selCount(), 0);
+        QCOMPARE(w->ProjectListBox->selectedRowCount(), 0);
         QCOMPARE(w->projectTotalLabel->text(), QString("$38.00"));
         QVERIFY(w->DeleteProjectCanvas->showsPressed());
         QVERIFY(!w->deleteButtonPressed);
@@ -107,7 +107,7 @@ private slots:
         Dialogs::setAnswerer([&](const Dialogs::Request &r) {
             guarded = gDeleteOn;
             w->Event_Activate();   // the window comes back to the front under the dialog
-            rebuiltMeanwhile = w->ProjectListBox->selCount() != 1;
+            rebuiltMeanwhile = w->ProjectListBox->selectedRowCount() != 1;
             return scripted(r);
         });
         dialogs.confirm("delete the selected project", true);
@@ -185,13 +185,13 @@ private slots:
         home.makeProgramFolders();
         const QStringList files = tenProjects();
         managerWindow *w = shownManager();
-        w->ProjectListBox->setListIndex(5);
+        w->ProjectListBox->setSelectedRow(5);
         w->ProjectListBox_DoubleClick();
         QPointer<SessionWindow> open = gFrontWindow.data();
         QVERIFY(open);
         QCOMPARE(open->myFile, files.at(5));
         // Another project's window stays open.
-        w->ProjectListBox->setListIndex(2);
+        w->ProjectListBox->setSelectedRow(2);
         w->ProjectListBox_DoubleClick();
         QPointer<SessionWindow> other = gFrontWindow.data();
         QVERIFY(other && other != open);

@@ -167,7 +167,7 @@ private slots:
         QVERIFY(!w->deleteButtonPressed);
         // The delete buttons take their normal pictures once a row is selected.
         w->clientListbox->addRow(QStringList(7, QString()));
-        w->clientListbox->setListIndex(0);
+        w->clientListbox->setSelectedRow(0);
         QVERIFY(w->deleteUserCanvas->backdrop() == Pictures::Userminus48());
 
         // The lists: ten and seven columns, the hidden ones taking no room.

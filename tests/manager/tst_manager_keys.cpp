@@ -252,7 +252,7 @@ private slots:
         QVERIFY(projectWindows().isEmpty());
         QTest::keyClick(w->ProjectListBox, Qt::Key_Down);
         QTest::keyClick(w->ProjectListBox, Qt::Key_Down);
-        QCOMPARE(w->ProjectListBox->ListIndex(), 1);
+        QCOMPARE(w->ProjectListBox->firstSelectedRow(), 1);
         QTest::keyClick(w->ProjectListBox, Qt::Key(key));
         const QList<SessionWindow *> open = projectWindows();
         QCOMPARE(open.size(), 1);

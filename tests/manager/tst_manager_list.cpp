@@ -499,7 +499,7 @@ private slots:
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(0, 1)).center());
         QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::ControlModifier,
                           list->visualItemRect(list->item(1, 1)).center());
-        QCOMPARE(list->selCount(), 2);
+        QCOMPARE(list->selectedRowCount(), 2);
         QCOMPARE(w->projectTotalLabel->text(), QString("$1,234.50"));
         QVERIFY(w->DeleteProjectCanvas->showsNormal());
         QVERIFY(w->checkForSelection(list));
@@ -561,16 +561,16 @@ private slots:
         managerWindow *w = manager();
         w->Event_Activate();
         QCOMPARE(w->ProjectListBox->rowCount(), 1);
-        w->ProjectListBox->setListIndex(0);
+        w->ProjectListBox->setSelectedRow(0);
         addProject("0", "2024-01-02", "B", "Two", "2", "$2.00");
         gDeleteOn = true;
         w->Event_Activate();
         QCOMPARE(w->ProjectListBox->rowCount(), 1);
-        QCOMPARE(w->ProjectListBox->selCount(), 1);
+        QCOMPARE(w->ProjectListBox->selectedRowCount(), 1);
         gDeleteOn = false;
         w->Event_Activate();
         QCOMPARE(w->ProjectListBox->rowCount(), 2);
-        QCOMPARE(w->ProjectListBox->selCount(), 0);
+        QCOMPARE(w->ProjectListBox->selectedRowCount(), 0);
         QVERIFY(w->DeleteProjectCanvas->showsPressed());
     }
 };

@@ -93,7 +93,7 @@ private slots:
         QCOMPARE(s->clientEmail, QString("ann@acme.test"));
         QCOMPARE(s->clientPhone, QString("555-0101"));
         QCOMPARE(s->clientAddress, QString("1 Road\nTown"));
-        QCOMPARE(w->clientListbox->ListIndex(), 1);
+        QCOMPARE(w->clientListbox->firstSelectedRow(), 1);
         QVERIFY(!gProjectOpening);
         // Opening adds no status-history row of its own.
         QCOMPARE(s->statusHistoryBox->rowCount(), 1);
@@ -164,7 +164,7 @@ private slots:
         QCOMPARE(s->clientName, QString("Gone Ltd"));
         QVERIFY(s->clientDetailsMissing);
         QCOMPARE(s->clientEmail, QString());
-        QCOMPARE(w->clientListbox->ListIndex(), -1);
+        QCOMPARE(w->clientListbox->firstSelectedRow(), -1);
     }
 
     void alreadyOpenComesToTheFront()
@@ -352,7 +352,7 @@ private slots:
         const QString name = "0|2024-01-01|A|Blocked|9";
         QDir().mkpath(gHRLFolder + "/" + name + "/inside");
         w->ProjectListBox->addRow(ProjectList::rowCells(name, QString(), 0));
-        w->ProjectListBox->setListIndex(0);
+        w->ProjectListBox->setSelectedRow(0);
         ScriptedDialogs dialogs;
         dialogs.message("");
         w->ProjectListBox_DoubleClick();

@@ -286,7 +286,7 @@ private slots:
         w->Event_EnableMenuItems();
         QVERIFY(!archive->isEnabled());
         QVERIFY(reinstall->isEnabled());
-        w->ProjectListBox->setListIndex(0);
+        w->ProjectListBox->setSelectedRow(0);
         w->TabPanel1->setCurrentIndex(1);   // also while the Clients tab shows
         w->Event_EnableMenuItems();
         QVERIFY(archive->isEnabled());

@@ -22,7 +22,7 @@ SessionWindow *projectWindow(const QString &title, const QList<QStringList> &row
     w->setTitle(title);
     for (const QStringList &r : rows)
         w->sessionBox->addRow(r);
-    w->sessionBox->setListIndex(selected);
+    w->sessionBox->setSelectedRow(selected);
     w->show();
     return w;
 }
@@ -132,7 +132,7 @@ private slots:
         QCOMPARE(w->sessionBox->rowCells(1),
                  QStringList({"2024-04-01", "2:15", "80", "$180.00", "Layout, second round", "$180.00"}));
         QCOMPARE(w->sessionBox->rowCells(0), kOther);
-        QCOMPARE(w->sessionBox->ListIndex(), 1);
+        QCOMPARE(w->sessionBox->firstSelectedRow(), 1);
         closeAndForget(w);
     }
 
@@ -221,7 +221,7 @@ private slots:
         QVERIFY(!exists<EditSessionWindow1>());
         QCOMPARE(w->sessionBox->rowCells(0), kRow);
 
-        w->sessionBox->setListIndex(1);
+        w->sessionBox->setSelectedRow(1);
         d = EditSessionWindow1::openFor(w);
         QCOMPARE(d->timeField->text(), QString("0:45"));
         QCOMPARE(d->DescriptionField->text(), QString("Copy"));
@@ -338,7 +338,7 @@ private slots:
         settle();
         QCOMPARE(w->sessionBox->cell(0, 0), QString("7 March"));
 
-        w->sessionBox->setListIndex(1);
+        w->sessionBox->setSelectedRow(1);
         d = EditSessionWindow1::openFor(w);
         d->DateControl1->setDateValue(QDateTime(QDate(2024, 3, 7), QTime(0, 0)));
         QTest::mouseClick(d->SaveButton, Qt::LeftButton);

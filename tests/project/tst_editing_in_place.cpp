@@ -134,7 +134,7 @@ private slots:
         ListBox *box = win.show(list);
         const QStringList before = box->rowCells(1);
         gesture(box, 1, column, how);
-        QCOMPARE(box->ListIndex(), 1);
+        QCOMPARE(box->firstSelectedRow(), 1);
         if (edited < 0) {
             QVERIFY(!box->activeCellEditor());
             QCOMPARE(box->rowCells(1), before);
@@ -237,7 +237,7 @@ private slots:
         QTest::mouseClick(box->viewport(), Qt::LeftButton, {}, cellCentre(box, 1, 0));
         QVERIFY(!box->activeCellEditor());
         QCOMPARE(box->cell(0, 4), QString("Call"));
-        QCOMPARE(box->ListIndex(), 1);
+        QCOMPARE(box->firstSelectedRow(), 1);
     }
 };
 

@@ -204,7 +204,7 @@ private slots:
         const QString file = makeFile(home.path() + "/docs/brief; rm -rf x.pdf");
         ResourcesTab tab;
         LinkedFiles::addItem(tab.list, file);
-        tab.list->setListIndex(0);
+        tab.list->setSelectedRow(0);
         OpenedUrls opened;
         ScriptedDialogs dialogs;
         LinkedFiles::openSelected(tab.list, &tab.window);
@@ -218,7 +218,7 @@ private slots:
     {
         ResourcesTab tab;
         tab.list->addRow({"gone.pdf", "/nowhere/gone.pdf"});
-        tab.list->setListIndex(-1);
+        tab.list->setSelectedRow(-1);
         OpenedUrls opened;
         ScriptedDialogs dialogs;
         LinkedFiles::openSelected(tab.list, &tab.window);
@@ -233,7 +233,7 @@ private slots:
         ResourcesTab tab;
         LinkedFiles::addItem(tab.list, file);
         QFile::remove(file);
-        tab.list->setListIndex(0);
+        tab.list->setSelectedRow(0);
         OpenedUrls opened;
         ScriptedDialogs dialogs;
         dialogs.message("The item was not found. It may have been moved or deleted.");
@@ -269,7 +269,7 @@ private slots:
         const QString file = makeFile(home.path() + "/keep.txt");
         ResourcesTab tab;
         LinkedFiles::addItem(tab.list, file);
-        tab.list->setListIndex(0);
+        tab.list->setSelectedRow(0);
         LinkedFiles::removeSelected(tab.list);
         QCOMPARE(tab.list->rowCount(), 0);
         QVERIFY(QFile::exists(file));

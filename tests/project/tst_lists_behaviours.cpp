@@ -384,7 +384,7 @@ private slots:
         auto *list = new ListBox(&window, 4);
         list->addRow({"a", "b", "c", ""});
         const CellKeyRules rules = ledgerKeys();
-        list->setListIndex(-1);
+        list->setSelectedRow(-1);
         QVERIFY(!cellKeyDown(list, -1, 0, kKeyTab, rules));
         QVERIFY(cellKeyDown(list, -1, 0, kKeyUp, rules));
     }
@@ -455,7 +455,7 @@ private slots:
         for (int r = 0; r < 6; ++r)
             list->addRow({"", "", ""});
         installShading(list, Shading::SelectedColour);
-        list->setListIndex(3);
+        list->setSelectedRow(3);
         auto *elsewhere = new QLineEdit(&window);   // keeps the focus frame off the list
         elsewhere->setGeometry(0, 280, 50, 20);
         window.show();
@@ -482,7 +482,7 @@ private slots:
         auto *list = new ListBox(&window, 2);
         list->addRow({"a", "b"});
         list->addRow({"c", "d"});
-        list->setListIndex(1);
+        list->setSelectedRow(1);
         QImage img(10, 10, QImage::Format_RGB32);
         QPainter p(&img);
         QVERIFY(shadeCell(list, p, 1, 0, QRect(0, 0, 10, 10), Shading::SelectedColour));

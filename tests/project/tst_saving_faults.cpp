@@ -104,7 +104,7 @@ struct WriteCounter {
 // saves it; false when the dialog did not open.
 bool editFirstSessionsRate(SessionWindow *w, const QString &rate)
 {
-    w->sessionBox->setListIndex(0);
+    w->sessionBox->setSelectedRow(0);
     EditSessionWindow1 *d = EditSessionWindow1::openFor(w);
     if (!d)
         return false;
@@ -203,10 +203,10 @@ private slots:
         const QString path = Fixture::write(gHRLFolder + "/" + kName, bytes);
         WriteCounter writes;
         QPointer<SessionWindow> w = openProjectWindow(path);
-        QCOMPARE(w->sessionBox->ListCount(), 2);
+        QCOMPARE(w->sessionBox->rowCount(), 2);
         QCOMPARE(w->flatRateListbox->rowCells(0).at(2), QString("Hosting @#@ yearly"));
-        QCOMPARE(w->paymentsListbox->ListCount(), 1);
-        QCOMPARE(w->statusHistoryBox->ListCount(), history);
+        QCOMPARE(w->paymentsListbox->rowCount(), 1);
+        QCOMPARE(w->statusHistoryBox->rowCount(), history);
         QCOMPARE(w->rateField->text(), QString("50.00"));
         QCOMPARE(w->grandTotalLabel->text(), QString("$120.00"));
         Ticks::advance(Ticks::ticksOf(100));   // the hidden copies are filled
@@ -261,7 +261,7 @@ private slots:
         ScriptedDialogs dialogs;
         dialogs.message("held content this window cannot show");
         QPointer<SessionWindow> w = openProjectWindow(path);
-        QCOMPARE(w->sessionBox->ListCount(), 2);
+        QCOMPARE(w->sessionBox->rowCount(), 2);
         QTest::mouseClick(w->PushButton8, Qt::LeftButton);   // a new payment
         QTest::keyClicks(w->paymentsListbox->activeCellEditor(), "5");
         QTest::keyClick(w->paymentsListbox->activeCellEditor(), Qt::Key_Return);
@@ -336,7 +336,7 @@ private slots:
         ScriptedDialogs dialogs;
         dialogs.message("held content this window cannot show");
         QPointer<SessionWindow> w = openProjectWindow(path);
-        QCOMPARE(w->statusHistoryBox->ListCount(), 1);
+        QCOMPARE(w->statusHistoryBox->rowCount(), 1);
         QCOMPARE(w->statusHistoryBox->rowCells(0), (QStringList{"2024-03-05", "In Progress"}));
         QCOMPARE(w->notesField->toPlainText(), QString("Call the client first"));
         QCOMPARE(w->rateField->text(), QString("50.00"));
@@ -443,10 +443,10 @@ private slots:
         QPointer<SessionWindow> w = openProjectWindow(path);
         WriteCounter writes;
         if (deleteOne) {
-            w->sessionBox->setListIndex(1);
+            w->sessionBox->setSelectedRow(1);
             dialogs.confirm("Are you sure you want to delete this item?", true);
             QTest::mouseClick(w->DeleteButton, Qt::LeftButton);
-            QCOMPARE(w->sessionBox->ListCount(), 1);
+            QCOMPARE(w->sessionBox->rowCount(), 1);
             QCOMPARE(Fixture::read(path).count("session@#@"), 1);
         } else if (edit == 2) {
             QVERIFY(editFirstSessionsRate(w, "60.00"));
@@ -458,7 +458,7 @@ private slots:
             writes.paths.removeLast();
         } else {
             endASession(w);
-            QCOMPARE(w->sessionBox->ListCount(), 3);
+            QCOMPARE(w->sessionBox->rowCount(), 3);
             QVERIFY(Fixture::read(path).contains("@#@00:30@#@50.00@#@$25.00@#@@#@"));
         }
         QCOMPARE(writes.paths, QStringList{path});

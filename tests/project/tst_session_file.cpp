@@ -80,14 +80,14 @@ private slots:
 
         // Opened again, the window shows what was saved...
         w = openProjectWindow(path);
-        QCOMPARE(w->sessionBox->ListCount(), 1);
+        QCOMPARE(w->sessionBox->rowCount(), 1);
         QCOMPARE(w->sessionBox->rowCells(0), QStringList({today, "01:02", "30.00", "$31.00", "", "$31.00"}));
         QCOMPARE(w->totalLabel->text(), QString("$31.00"));
         QCOMPARE(w->totalFlatRateLabel->text(), QString("$120.00"));
         QCOMPARE(w->grandTotalLabel->text(), QString("$151.00"));
         QCOMPARE(w->projectNumberLabel->text(), QString("100001"));
         QCOMPARE(w->notesField->toPlainText(), QString("Call Tuesday\nthen invoice"));
-        QCOMPARE(w->statusHistoryBox->ListCount(), 1);
+        QCOMPARE(w->statusHistoryBox->rowCount(), 1);
         QCOMPARE(w->resourceListbox->rowCells(0), QStringList({"Brief.pdf", linked}));
         QVERIFY(w->resourceListbox->rowPicture(0) != nullptr);
         QCOMPARE(w->rateField->text(), QString("30.00"));
@@ -152,7 +152,7 @@ private slots:
         QVERIFY(!w->close());
         QVERIFY(w);
         QVERIFY(w->isVisible());
-        QCOMPARE(w->sessionBox->ListCount(), 1);
+        QCOMPARE(w->sessionBox->rowCount(), 1);
         QCOMPARE(gFrontWindow.data(), w.data());
         QCOMPARE(dialogs.seen().size(), 1);
         QCOMPARE(dialogs.seen().at(0).kind, Dialogs::Kind::Confirm);

@@ -233,10 +233,10 @@ private slots:
         QCOMPARE(w->startButton->text(), QString("Start"));
         QVERIFY(!w->Timer1->isActive());
         QCOMPARE(w->PauseTicks, qint64(0));
-        QCOMPARE(w->sessionBox->ListCount(), 1);
+        QCOMPARE(w->sessionBox->rowCount(), 1);
         QCOMPARE(w->sessionBox->rowCells(0),
                  QStringList({Stopwatch::todaySqlDate(), "01:02", "30.00", "$31.00", "", "$31.00"}));
-        QCOMPARE(w->sessionBox->ListIndex(), 0);
+        QCOMPARE(w->sessionBox->firstSelectedRow(), 0);
         QVERIFY(w->EditButton->isEnabled());
         QCOMPARE(w->hoursField->text() + w->minutesField->text() + w->secondsField->text(), QString("000000"));
     }
@@ -311,7 +311,7 @@ private slots:
         Ticks::advanceSeconds(10 * 60);
         QCOMPARE(shown(), QString("00:30:00"));
         QTest::mouseClick(w->endButton, Qt::LeftButton);
-        QCOMPARE(w->sessionBox->ListCount(), 1);
+        QCOMPARE(w->sessionBox->rowCount(), 1);
         QCOMPARE(w->sessionBox->rowCells(0),
                  QStringList({Stopwatch::todaySqlDate(), "00:30", "60", "$30.00", "", "$30.00"}));
         QCOMPARE(w->totalTimeLabel->text(), QString("0 hr.  30 min."));
@@ -371,11 +371,11 @@ private slots:
         Ticks::advanceSeconds(65);
         w->Timer1_Action();
         const int row = w->sessionBox->addRow({"2024-03-07", "1:30", "40", "$1.00", "Design", "$1.00"});
-        w->sessionBox->setListIndex(row);
+        w->sessionBox->setSelectedRow(row);
         w->updateSession();
         QCOMPARE(w->sessionBox->cell(row, 3), QString("$60.00"));
         QCOMPARE(w->sessionBox->cell(row, 5), QString("$60.00"));
-        QCOMPARE(w->sessionBox->ListIndex(), row);
+        QCOMPARE(w->sessionBox->firstSelectedRow(), row);
         QCOMPARE(w->minutesField->text() + w->secondsField->text(), QString("0105"));
         QVERIFY(w->Timer1->isActive());
     }
@@ -396,8 +396,8 @@ private slots:
         QVERIFY(other->Timer1->isActive());
         QVERIFY(!w->Timer1->isActive());
         QTest::mouseClick(other->endButton, Qt::LeftButton);
-        QCOMPARE(other->sessionBox->ListCount(), 1);
-        QCOMPARE(w->sessionBox->ListCount(), 0);
+        QCOMPARE(other->sessionBox->rowCount(), 1);
+        QCOMPARE(w->sessionBox->rowCount(), 0);
         QCOMPARE(w->startButton->text(), QString("Resume"));
         closeAndFlush(other);
     }
@@ -408,20 +408,20 @@ private slots:
     {
         w->sessionBox->addRow({"2024-03-07", "01:00", "50", "$50.00", "", "$50.00"});
         w->sessionBox->addRow({"2024-03-08", "02:00", "50", "$100.00", "", "$100.00"});
-        w->sessionBox->setListIndex(1);
+        w->sessionBox->setSelectedRow(1);
         QVERIFY(w->DeleteButton->isEnabled());
         ScriptedDialogs d;
         d.confirm("Are you sure you want to delete this item?", false)
             .confirm("Are you sure you want to delete this item?", true);
         QTest::mouseClick(w->DeleteButton, Qt::LeftButton);
-        QCOMPARE(w->sessionBox->ListCount(), 2);
-        QCOMPARE(w->sessionBox->ListIndex(), 1);
+        QCOMPARE(w->sessionBox->rowCount(), 2);
+        QCOMPARE(w->sessionBox->firstSelectedRow(), 1);
         QTest::mouseClick(w->DeleteButton, Qt::LeftButton);
         QVERIFY2(d.ok(), d.failures());
         QCOMPARE(d.seen().at(0).action, QString("Delete"));
-        QCOMPARE(w->sessionBox->ListCount(), 1);
+        QCOMPARE(w->sessionBox->rowCount(), 1);
         QCOMPARE(w->sessionBox->cell(0, 0), QString("2024-03-07"));
-        QCOMPARE(w->sessionBox->ListIndex(), -1);
+        QCOMPARE(w->sessionBox->firstSelectedRow(), -1);
         QVERIFY(!w->DeleteButton->isEnabled());
         QVERIFY(!w->EditButton->isEnabled());
     }
@@ -435,7 +435,7 @@ private slots:
         Ticks::advanceSeconds(3600);
         w->Timer1_Action();
         QTest::mouseClick(w->endButton, Qt::LeftButton);
-        QCOMPARE(w->sessionBox->ListCount(), 1);
+        QCOMPARE(w->sessionBox->rowCount(), 1);
         const QString sessionTotal = w->totalLabel->text(), grandTotal = w->grandTotalLabel->text(),
                       totalTime = w->totalTimeLabel->text();
         QVERIFY(sessionTotal.contains("60.00"));
@@ -445,15 +445,15 @@ private slots:
         d.confirm("Are you sure you want to delete this item?", false)
             .confirm("Are you sure you want to delete this item?", true);
         QTest::mouseClick(w->DeleteButton, Qt::LeftButton);   // Cancel: nothing changes
-        QCOMPARE(w->sessionBox->ListCount(), 1);
-        QCOMPARE(w->sessionBox->ListIndex(), 0);
+        QCOMPARE(w->sessionBox->rowCount(), 1);
+        QCOMPARE(w->sessionBox->firstSelectedRow(), 0);
         QCOMPARE(w->totalLabel->text(), sessionTotal);
         QCOMPARE(w->grandTotalLabel->text(), grandTotal);
         QCOMPARE(w->totalTimeLabel->text(), totalTime);
 
         QTest::mouseClick(w->DeleteButton, Qt::LeftButton);
         QVERIFY2(d.ok(), d.failures());
-        QCOMPARE(w->sessionBox->ListCount(), 0);
+        QCOMPARE(w->sessionBox->rowCount(), 0);
         QVERIFY(!w->totalLabel->text().contains("60"));
         QVERIFY(w->totalLabel->text().contains("0.00"));
         QVERIFY(!w->grandTotalLabel->text().contains("60"));
@@ -511,13 +511,13 @@ private slots:
         QCOMPARE(list->cell(1, 6), QString("4"));
         QCOMPARE(list->rowPicture(1), Pictures::paidIcon());
         QCOMPARE(list->cell(2, 6), QString("0"));
-        QCOMPARE(w->statusHistoryBox->ListCount(), 1);
+        QCOMPARE(w->statusHistoryBox->rowCount(), 1);
         QCOMPARE(w->statusHistoryBox->rowCells(0), QStringList({Stopwatch::todaySqlDate(), "Paid"}));
         // The row keeps being found after it took the new code.
         w->StatusPopup->setCurrentIndex(1);
         QCOMPARE(list->cell(1, 6), QString("1"));
         QCOMPARE(list->rowPicture(1), Pictures::holdIcon());
-        QCOMPARE(w->statusHistoryBox->ListCount(), 2);
+        QCOMPARE(w->statusHistoryBox->rowCount(), 2);
         QCOMPARE(w->statusHistoryBox->cell(1, 1), QString("On Hold"));
     }
 
@@ -526,19 +526,19 @@ private slots:
         // Manager closed: only the shared code changes.
         w->StatusPopup->setCurrentIndex(2);
         QCOMPARE(gStatusStr, QString("2"));
-        QCOMPARE(w->statusHistoryBox->ListCount(), 0);
+        QCOMPARE(w->statusHistoryBox->rowCount(), 0);
         single<managerWindow>();
         gNewProject = true;
         w->StatusPopup->setCurrentIndex(0);
         QCOMPARE(gStatusStr, QString("0"));
-        QCOMPARE(w->statusHistoryBox->ListCount(), 0);
+        QCOMPARE(w->statusHistoryBox->rowCount(), 0);
         gNewProject = false;
         gProjectOpening = true;
         w->StatusPopup->setCurrentIndex(3);
-        QCOMPARE(w->statusHistoryBox->ListCount(), 0);
+        QCOMPARE(w->statusHistoryBox->rowCount(), 0);
         gProjectOpening = false;
         w->StatusPopup->setCurrentIndex(4);
-        QCOMPARE(w->statusHistoryBox->ListCount(), 1);
+        QCOMPARE(w->statusHistoryBox->rowCount(), 1);
     }
 
     void choosingInfoRemovesRepeatedHistoryRows()
@@ -548,15 +548,15 @@ private slots:
         w->statusHistoryBox->addRow({"2024-03-08", "On Hold"});
         w->TabPanel1->setCurrentIndex(1);
         w->TabPanel1->setCurrentIndex(3);
-        QCOMPARE(w->statusHistoryBox->ListCount(), 6);
+        QCOMPARE(w->statusHistoryBox->rowCount(), 6);
         w->TabPanel1->setCurrentIndex(2);
         QStringList rows;
-        for (int r = 0; r < w->statusHistoryBox->ListCount(); ++r)
+        for (int r = 0; r < w->statusHistoryBox->rowCount(); ++r)
             rows << w->statusHistoryBox->cell(r, 0) + " " + w->statusHistoryBox->cell(r, 1);
         QCOMPARE(rows, QStringList({"2024-03-07 On Hold", "2024-03-07 Paid", "2024-03-07 On Hold", "2024-03-08 On Hold"}));
         w->TabPanel1->setCurrentIndex(0);
         w->TabPanel1->setCurrentIndex(2);
-        QCOMPARE(w->statusHistoryBox->ListCount(), 4);
+        QCOMPARE(w->statusHistoryBox->rowCount(), 4);
     }
 
     // ---- header colours and currency --------------------------------------------
@@ -642,7 +642,7 @@ private slots:
         QVERIFY(w->startDateField->isVisible());
         QVERIFY(w->Rectangle2->isVisible());
         QVERIFY(w->Label17->isVisible());
-        QCOMPARE(w->sessionBox->ListCount(), 1);
+        QCOMPARE(w->sessionBox->rowCount(), 1);
     }
 
     // ---- picture button and toolbar -------------------------------------------------
@@ -718,7 +718,7 @@ private slots:
         QCOMPARE(gFrontWindow.data(), w.data());
         QCOMPARE(w->Timer1->isActive(), !paused);
         QCOMPARE(w->startButton->text(), paused ? QString("Resume") : QString("Pause"));
-        QCOMPARE(w->sessionBox->ListCount(), 0);
+        QCOMPARE(w->sessionBox->rowCount(), 0);
         if (paused)
             QTest::mouseClick(w->startButton, Qt::LeftButton);   // Resume
         Ticks::advanceSeconds(60);
@@ -824,8 +824,8 @@ private slots:
         QCOMPARE(list->rowCount(), 2);
         QCOMPARE(list->cell(0, 0), QString("b.txt"));
         QVERIFY(!w->removeButton->isEnabled());
-        QCOMPARE(list->selCount(), 0);
-        QCOMPARE(list->ListIndex(), -1);
+        QCOMPARE(list->selectedRowCount(), 0);
+        QCOMPARE(list->firstSelectedRow(), -1);
         // ... and none is painted in the selected row's colour.
         const QImage shot = list->viewport()->grab().toImage();
         for (int r = 0; r < list->rowCount(); ++r) {
@@ -835,7 +835,7 @@ private slots:
         // Another click selects a row and enables "Remove" again.
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
                           list->visualRect(list->model()->index(1, 0)).center());
-        QCOMPARE(list->ListIndex(), 1);
+        QCOMPARE(list->firstSelectedRow(), 1);
         QVERIFY(w->removeButton->isEnabled());
     }
 
