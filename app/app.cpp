@@ -6,8 +6,8 @@
 #include "app/folders.h"
 #include "app/globals.h"
 #include "app/leftover_copies.h"
-#include "app/main_menu_bar.h"
 #include "app/list_file.h"
+#include "app/main_menu_bar.h"
 #include "app/prefs_file.h"
 #include "app/product.h"
 #include "app/single_instance.h"
@@ -15,9 +15,8 @@
 #include "app/splash_window.h"
 #include "ledger/project_file.h"
 #include "manager/manager_window.h"
-#include "project/session_window.h"
-
 #include "preferences/prefs_window.h"
+#include "project/session_window.h"
 
 #include <QApplication>
 #include <QDesktopServices>
@@ -118,7 +117,8 @@ bool App::Event_Open()
     // One copy of the program per data folder: a second start changes
     // nothing and ends. The folder's name in the socket namespace is taken
     // first: it holds even where the lock file cannot be made.
-    auto *listener = new SingleInstance::Listener(gDataFolder, [this] { comeForward(); }, this);
+    auto *listener = new SingleInstance::Listener(
+        gDataFolder, [this] { comeForward(); }, this);
     const auto alreadyRunning = [this, listener] {
         delete listener;   // never answer our own question
         // The running copy comes to the front; where it cannot be reached
@@ -321,8 +321,8 @@ void App::quitWhenLastWindowCloses()
 
 bool App::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::Hide && watched->isWidgetType()
-        && isUserWindow(static_cast<QWidget *>(watched)) && !m_lastWindowCheckPending) {
+    if (event->type() == QEvent::Hide && watched->isWidgetType() && isUserWindow(static_cast<QWidget *>(watched))
+        && !m_lastWindowCheckPending) {
         // Looked at once the current event is done: a window that is only
         // hidden for a moment is back by then.
         m_lastWindowCheckPending = true;

@@ -95,8 +95,7 @@ Answerer setAnswerer(Answerer answerer)
     return previous;
 }
 
-bool confirm(QWidget *parent, const QString &message, const QString &explanation,
-             const QString &actionCaption)
+bool confirm(QWidget *parent, const QString &message, const QString &explanation, const QString &actionCaption)
 {
     Request r;
     r.kind = Kind::Confirm;
@@ -123,8 +122,8 @@ void warning(QWidget *parent, const QString &text, const QString &explanation)
     ask(parent, r);
 }
 
-QString openFile(QWidget *parent, const QString &title, const QString &prompt,
-                 const QString &startFolder, const QString &filter)
+QString openFile(QWidget *parent, const QString &title, const QString &prompt, const QString &startFolder,
+                 const QString &filter)
 {
     Request r;
     r.kind = Kind::OpenFile;
@@ -136,8 +135,8 @@ QString openFile(QWidget *parent, const QString &title, const QString &prompt,
     return a.accepted ? a.path : QString();
 }
 
-QString saveFile(QWidget *parent, const QString &title, const QString &prompt,
-                 const QString &startFolder, const QString &suggestedName, const QString &filter)
+QString saveFile(QWidget *parent, const QString &title, const QString &prompt, const QString &startFolder,
+                 const QString &suggestedName, const QString &filter)
 {
     Request r;
     r.kind = Kind::SaveFile;
@@ -150,8 +149,8 @@ QString saveFile(QWidget *parent, const QString &title, const QString &prompt,
     return a.accepted ? a.path : QString();
 }
 
-QString chooseFolder(QWidget *parent, const QString &title, const QString &prompt,
-                     const QString &startFolder, const QString &actionCaption)
+QString chooseFolder(QWidget *parent, const QString &title, const QString &prompt, const QString &startFolder,
+                     const QString &actionCaption)
 {
     Request r;
     r.kind = Kind::ChooseFolder;

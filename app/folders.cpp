@@ -49,9 +49,10 @@ bool locksUnsupported(int error)
 // The open file is the one now at `path` (not a link, not replaced).
 bool isFileAt(int fd, const QString &path)
 {
-    struct stat open {}, there {};
+    struct stat open {
+    }, there{};
     return ::fstat(fd, &open) == 0 && ::lstat(QFile::encodeName(path).constData(), &there) == 0
-           && open.st_dev == there.st_dev && open.st_ino == there.st_ino;
+        && open.st_dev == there.st_dev && open.st_ino == there.st_ino;
 }
 
 // Lets a held lock go: its file is removed while still held, when it is
@@ -130,10 +131,22 @@ QString Folders::applicationSupport()
     return p;
 }
 
-QString Folders::home() { return firstOr(QStandardPaths::HomeLocation, QDir::homePath()); }
-QString Folders::desktop() { return existingOr(QStandardPaths::DesktopLocation, home()); }
-QString Folders::documents() { return existingOr(QStandardPaths::DocumentsLocation, home()); }
-QString Folders::pictures() { return existingOr(QStandardPaths::PicturesLocation, home()); }
+QString Folders::home()
+{
+    return firstOr(QStandardPaths::HomeLocation, QDir::homePath());
+}
+QString Folders::desktop()
+{
+    return existingOr(QStandardPaths::DesktopLocation, home());
+}
+QString Folders::documents()
+{
+    return existingOr(QStandardPaths::DocumentsLocation, home());
+}
+QString Folders::pictures()
+{
+    return existingOr(QStandardPaths::PicturesLocation, home());
+}
 
 QString Folders::child(const QString &folder, const QString &name)
 {
@@ -218,8 +231,8 @@ Folders::LockResult Folders::moveDataFolderLock(const QString &newDataFolder, QS
 
 QByteArray Folders::lockFileContent()
 {
-    return QByteArray::number(qint64(::getpid())) + '\n' + thisProgram() + '\n'
-           + QSysInfo::machineHostName().toUtf8() + '\n';
+    return QByteArray::number(qint64(::getpid())) + '\n' + thisProgram() + '\n' + QSysInfo::machineHostName().toUtf8()
+        + '\n';
 }
 
 bool Folders::namesLiveCopy(const QByteArray &content)
@@ -244,7 +257,7 @@ bool Folders::namesLiveCopy(const QByteArray &content)
     const QByteArray program = programOf(QByteArray::number(pid));
     // /proc/<pid>/comm keeps only the first 15 bytes of a name.
     return !program.isEmpty() && !thisProgram().isEmpty()
-           && (program == thisProgram() || (program.size() == 15 && thisProgram().startsWith(program)));
+        && (program == thisProgram() || (program.size() == 15 && thisProgram().startsWith(program)));
 }
 
 QString Folders::lockFileName()

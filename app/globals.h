@@ -32,7 +32,7 @@ extern QString gHeaderfont;
 extern qint64 gSortCol;
 extern QColor gSessionWindowColour;
 extern QString gInvoiceImageName;
-extern QImage gInvoiceImage;          // null: the default header
+extern QImage gInvoiceImage;   // null: the default header
 
 // ---- folders -----------------------------------------------------------------
 extern QString gRootFolder;

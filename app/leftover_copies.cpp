@@ -92,8 +92,7 @@ bool treeHeldBy(const QString &leftover, const QString &original)
         } else if (info.isDir()) {
             if (!other.isDir() || other.isSymLink())
                 return false;
-        } else if (info.isFile() && info.size() <= 4096
-                   && (isLockFile(relative) || isLockFile(copiedName(relative)))) {
+        } else if (info.isFile() && info.size() <= 4096 && (isLockFile(relative) || isLockFile(copiedName(relative)))) {
             continue;   // a lock file, or the copy of one cut off
         } else if (SafeFile::isCopyLeftover(info.fileName())) {
             if (!tempHeldIn(path, other.absolutePath()))

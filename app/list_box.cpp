@@ -80,13 +80,27 @@ public:
             auto *ke = static_cast<QKeyEvent *>(event);
             QChar key;
             switch (ke->key()) {
-            case Qt::Key_Up: key = QChar(30); break;
-            case Qt::Key_Down: key = QChar(31); break;
-            case Qt::Key_Tab: key = QChar(9); break;
-            case Qt::Key_Backtab: key = QChar(9); break;
-            case Qt::Key_Return: key = QChar(13); break;
-            case Qt::Key_Enter: key = QChar(3); break;
-            case Qt::Key_Escape: key = QChar(27); break;
+            case Qt::Key_Up:
+                key = QChar(30);
+                break;
+            case Qt::Key_Down:
+                key = QChar(31);
+                break;
+            case Qt::Key_Tab:
+                key = QChar(9);
+                break;
+            case Qt::Key_Backtab:
+                key = QChar(9);
+                break;
+            case Qt::Key_Return:
+                key = QChar(13);
+                break;
+            case Qt::Key_Enter:
+                key = QChar(3);
+                break;
+            case Qt::Key_Escape:
+                key = QChar(27);
+                break;
             default:
                 if (!ke->text().isEmpty())
                     key = ke->text().at(0);
@@ -355,7 +369,10 @@ void ListBox::setColumnEditable(int column, bool editable)
             it->setFlags(editable ? it->flags() | Qt::ItemIsEditable : it->flags() & ~Qt::ItemIsEditable);
 }
 
-bool ListBox::columnEditable(int column) const { return m_editable.value(column); }
+bool ListBox::columnEditable(int column) const
+{
+    return m_editable.value(column);
+}
 
 void ListBox::setColumnAlignment(int column, Qt::Alignment alignment)
 {
@@ -394,7 +411,10 @@ bool ListBox::isRowSelected(int row) const
     return std::binary_search(rows.begin(), rows.end(), row);
 }
 
-int ListBox::selectedRowCount() const { return int(selectedRows().size()); }
+int ListBox::selectedRowCount() const
+{
+    return int(selectedRows().size());
+}
 
 const QList<int> &ListBox::selectedRows() const
 {

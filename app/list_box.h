@@ -5,6 +5,7 @@
 // sort, and a cell-background hook for the program's row shading.
 #include <QPointer>
 #include <QTableWidget>
+
 #include <functional>
 
 class QPixmap;
@@ -49,8 +50,8 @@ public:
     void setDefaultRowHeight(int points);
 
     // ---- selection -----------------------------------------------------------
-    int firstSelectedRow() const;              // the first selected row, -1 for none
-    void setSelectedRow(int row);         // -1 clears the selection
+    int firstSelectedRow() const;   // the first selected row, -1 for none
+    void setSelectedRow(int row);   // -1 clears the selection
     bool isRowSelected(int row) const;
     int selectedRowCount() const;
     // The selected rows in ascending order, read once from the selection
@@ -87,9 +88,9 @@ public:
     std::function<bool(QPainter &painter, int row, int column, const QRect &rect)> cellBackgroundPaint;
 
 signals:
-    void change();                                // the selection changed
+    void change();   // the selection changed
     void doubleClick();
-    void cellLostFocus(int row, int column);      // an editor closed, text written
+    void cellLostFocus(int row, int column);   // an editor closed, text written
 
 protected:
     bool edit(const QModelIndex &index, EditTrigger trigger, QEvent *event) override;

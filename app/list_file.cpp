@@ -46,7 +46,7 @@ qsizetype firstMark(const QString &text)
     return at;
 }
 
-template<typename Step>
+template <typename Step>
 QString rewriteMarks(const QString &text, Step step)
 {
     const qsizetype at = firstMark(text);

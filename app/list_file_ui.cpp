@@ -1,7 +1,6 @@
-#include "app/list_file.h"
-
 #include "app/dialogs.h"
 #include "app/list_box.h"
+#include "app/list_file.h"
 #include "app/versioned_file.h"
 
 #include <QComboBox>

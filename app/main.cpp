@@ -2,6 +2,7 @@
 #include "app/pictures.h"
 
 #include <QApplication>
+
 #include <exception>
 
 int main(int argc, char **argv)

@@ -187,21 +187,33 @@ bool toolkitRun(const QString &name)
         return false;
     QWidget *f = focusedText();
     if (auto *le = qobject_cast<QLineEdit *>(f)) {
-        if (name == QLatin1String("EditUndo")) le->undo();
-        else if (name == QLatin1String("EditCut")) le->cut();
-        else if (name == QLatin1String("EditCopy")) le->copy();
-        else if (name == QLatin1String("EditPaste")) le->paste();
-        else if (name == QLatin1String("EditClear")) le->del();
-        else le->selectAll();
+        if (name == QLatin1String("EditUndo"))
+            le->undo();
+        else if (name == QLatin1String("EditCut"))
+            le->cut();
+        else if (name == QLatin1String("EditCopy"))
+            le->copy();
+        else if (name == QLatin1String("EditPaste"))
+            le->paste();
+        else if (name == QLatin1String("EditClear"))
+            le->del();
+        else
+            le->selectAll();
         return true;
     }
     auto run = [&](auto *t) {
-        if (name == QLatin1String("EditUndo")) t->undo();
-        else if (name == QLatin1String("EditCut")) t->cut();
-        else if (name == QLatin1String("EditCopy")) t->copy();
-        else if (name == QLatin1String("EditPaste")) t->paste();
-        else if (name == QLatin1String("EditClear")) t->textCursor().removeSelectedText();
-        else t->selectAll();
+        if (name == QLatin1String("EditUndo"))
+            t->undo();
+        else if (name == QLatin1String("EditCut"))
+            t->cut();
+        else if (name == QLatin1String("EditCopy"))
+            t->copy();
+        else if (name == QLatin1String("EditPaste"))
+            t->paste();
+        else if (name == QLatin1String("EditClear"))
+            t->textCursor().removeSelectedText();
+        else
+            t->selectAll();
         return true;
     };
     if (auto *te = qobject_cast<QTextEdit *>(f))

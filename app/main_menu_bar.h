@@ -17,6 +17,7 @@
 // "UntitledSeparator", "EditSeparator2").
 #include <QString>
 #include <QStringList>
+
 #include <functional>
 
 class QAction;

@@ -46,8 +46,7 @@ const QPixmap *load(const QPixmap *&slot, const char *name)
     if (size.isEmpty())
         return nullptr;
     const qreal ratio = screenPixelRatio();
-    QImage image(qCeil(size.width() * ratio), qCeil(size.height() * ratio),
-                 QImage::Format_ARGB32_Premultiplied);
+    QImage image(qCeil(size.width() * ratio), qCeil(size.height() * ratio), QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     {
         QPainter painter(&image);
@@ -68,11 +67,11 @@ int lookups()
 }
 
 // Each accessor keeps its own slot; the picture's name is fixed text.
-#define HL_PICTURE(name)                                  \
-    const QPixmap *Pictures::name()                       \
-    {                                                     \
-        static const QPixmap *slot = nullptr;             \
-        return internal::load(slot, #name);               \
+#define HL_PICTURE(name)                                                                                               \
+    const QPixmap *Pictures::name()                                                                                    \
+    {                                                                                                                  \
+        static const QPixmap *slot = nullptr;                                                                          \
+        return internal::load(slot, #name);                                                                            \
     }
 
 HL_PICTURE(HourloomWords2)

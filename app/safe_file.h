@@ -12,6 +12,7 @@
 // it was.
 #include <QByteArray>
 #include <QString>
+
 #include <functional>
 
 namespace SafeFile {
@@ -22,9 +23,9 @@ inline constexpr char kCopySuffix[] = ".hourloom-copy";
 
 struct Result {
     bool ok = false;
-    QString error;          // not ok: why, for the user (a full disk is named as such)
-    bool diskFull = false;  // not ok because the disk or the user's quota is full
-    bool stopped = false;   // tests: a simulated kill stopped the save (see Testing)
+    QString error;           // not ok: why, for the user (a full disk is named as such)
+    bool diskFull = false;   // not ok because the disk or the user's quota is full
+    bool stopped = false;    // tests: a simulated kill stopped the save (see Testing)
 };
 
 // Replaces `path` with `bytes` (see above). A link is followed: its target
@@ -70,17 +71,17 @@ namespace Testing {
 // killed program would, leaving on disk what a real kill leaves there.
 enum class Stop {
     Never,
-    AfterTempWritten,  // the temporary file is complete, nothing renamed
-    BeforeRename,      // synced; the rename is next
-    AfterRename,       // renamed; a project whose name changed still has its old file
+    AfterTempWritten,   // the temporary file is complete, nothing renamed
+    BeforeRename,       // synced; the rename is next
+    AfterRename,        // renamed; a project whose name changed still has its old file
 };
 
 struct Fault {
-    qint64 failAtByte = -1;  // >= 0: the write fails once this many bytes of the file are written
-    int error = 0;           // the errno of the failed write (0: ENOSPC)
-    bool failSync = false;   // fsync fails (with `error`)
+    qint64 failAtByte = -1;   // >= 0: the write fails once this many bytes of the file are written
+    int error = 0;            // the errno of the failed write (0: ENOSPC)
+    bool failSync = false;    // fsync fails (with `error`)
     Stop stop = Stop::Never;
-    int skip = 0;            // replaces to let through before the fault (or the stop) applies
+    int skip = 0;                  // replaces to let through before the fault (or the stop) applies
     bool failFolderSync = false;   // the sync of a folder after a rename or removal fails (with `error`)
 };
 

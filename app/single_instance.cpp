@@ -40,7 +40,7 @@ bool peerIsThisUser(qintptr socketDescriptor)
     struct ucred peer {};
     socklen_t size = sizeof peer;
     return socketDescriptor >= 0 && ::getsockopt(int(socketDescriptor), SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0
-           && peer.uid == ::getuid();
+        && peer.uid == ::getuid();
 }
 
 Listener::Listener(const QString &dataFolder, std::function<void()> comeForward, QObject *parent)

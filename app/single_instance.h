@@ -12,6 +12,7 @@
 // front and ends without touching a file.
 #include <QList>
 #include <QObject>
+
 #include <functional>
 
 class QLocalServer;

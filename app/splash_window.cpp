@@ -4,13 +4,13 @@
 #include "app/canvas.h"
 #include "app/centred.h"
 #include "app/form.h"
-#include "app/main_menu_bar.h"
 #include "app/globals.h"
+#include "app/main_menu_bar.h"
 #include "app/pictures.h"
 #include "app/product.h"
 #include "app/single_window.h"
-#include "manager/manager_window.h"
 #include "app/ticks.h"
+#include "manager/manager_window.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>

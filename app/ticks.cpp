@@ -14,7 +14,11 @@ bool manualClock = false;
 qint64 manualTicks = 0;
 QElapsedTimer &startClock()
 {
-    static QElapsedTimer t = [] { QElapsedTimer e; e.start(); return e; }();
+    static QElapsedTimer t = [] {
+        QElapsedTimer e;
+        e.start();
+        return e;
+    }();
     return t;
 }
 
@@ -77,9 +81,9 @@ void Ticks::advance(qint64 ticks)
     // advance; a timer started while another fires waits its turn.
     for (;;) {
         auto &list = waiting();
-        list.erase(std::remove_if(list.begin(), list.end(),
-                                  [](const Waiting &w) { return !w.timer || !w.timer->isActive(); }),
-                   list.end());
+        list.erase(
+            std::remove_if(list.begin(), list.end(), [](const Waiting &w) { return !w.timer || !w.timer->isActive(); }),
+            list.end());
         auto next = std::min_element(list.begin(), list.end(),
                                      [](const Waiting &a, const Waiting &b) { return a.due < b.due; });
         if (next == list.end() || next->due > manualTicks)

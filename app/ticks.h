@@ -14,11 +14,17 @@ class QTimer;
 namespace Ticks {
 qint64 now();
 void useManualClock(bool manual);   // manual clock starts at 0
-void advance(qint64 ticks);          // only moves the manual clock
-inline void advanceSeconds(qint64 s) { advance(s * 60); }
+void advance(qint64 ticks);         // only moves the manual clock
+inline void advanceSeconds(qint64 s)
+{
+    advance(s * 60);
+}
 
 // Starts `timer`, with `milliseconds` as its interval when given.
 void startTimer(QTimer *timer, int milliseconds = -1);
 // The ticks an interval of milliseconds takes, rounded up.
-inline qint64 ticksOf(int milliseconds) { return (qint64(milliseconds) * 60 + 999) / 1000; }
+inline qint64 ticksOf(int milliseconds)
+{
+    return (qint64(milliseconds) * 60 + 999) / 1000;
+}
 }

@@ -10,9 +10,9 @@
 
 // What this program knows of one such file.
 struct FileVersion {
-    bool known = false;  // read, found missing or written in this run
-    QByteArray read;     // what the file held then (empty when it was missing)
-    QByteArray mine;     // what this program writes while nothing changed here since
+    bool known = false;   // read, found missing or written in this run
+    QByteArray read;      // what the file held then (empty when it was missing)
+    QByteArray mine;      // what this program writes while nothing changed here since
     void remember(const QByteArray &onDisk, const QByteArray &ours)
     {
         known = true;
@@ -24,14 +24,14 @@ struct FileVersion {
 
 struct VersionedWrite {
     enum Outcome {
-        Written,     // the file holds the bytes now
-        Unchanged,   // it held them already: nothing was written
-        KeptTheirs,  // changed elsewhere, and nothing changed here since: left as it is
-        Failed,      // nothing was written; `error` says why (empty while quitting)
+        Written,      // the file holds the bytes now
+        Unchanged,    // it held them already: nothing was written
+        KeptTheirs,   // changed elsewhere, and nothing changed here since: left as it is
+        Failed,       // nothing was written; `error` says why (empty while quitting)
     };
     Outcome outcome = Failed;
     QString error;
-    QString otherVersion;  // Written over a version changed elsewhere: where that version is kept
+    QString otherVersion;   // Written over a version changed elsewhere: where that version is kept
     bool ok() const { return outcome != Failed; }
 };
 
@@ -43,8 +43,8 @@ QString otherVersionsFolder();
 // How a write treats a version changed elsewhere when this program's bytes
 // are still those it read or last wrote.
 enum class Unchanged {
-    KeepTheirs,  // a write of its own accord (quitting, a tab change): the other version stays
-    WriteMine,   // the user asked to save: the other version is kept aside and ours written
+    KeepTheirs,   // a write of its own accord (quitting, a tab change): the other version stays
+    WriteMine,    // the user asked to save: the other version is kept aside and ours written
 };
 
 // Writes `bytes` as the file at `path` through the checked writer

@@ -15,7 +15,6 @@
 // wrapped in their column) against the floor of drawing the very same
 // lines, already broken, at the same size.
 #include "bench_common.h"
-
 #include "documents/pdf_page.h"
 #include "documents/reports.h"
 
@@ -35,8 +34,12 @@ ClientListData clientList(int clients, bool longEmail)
             email = local.repeated(3) + QStringLiteral("@");
             email += QString(200 - email.size() - 4, QLatin1Char('x')) + QStringLiteral(".com");
         }
-        l.rows << QStringList{QStringLiteral("Client %1").arg(i), QStringLiteral("John"), QStringLiteral("Smith"),
-                              email, QStringLiteral("+1 (503) 555-0199"), QStringLiteral("1 Main St#&#Portland"),
+        l.rows << QStringList{QStringLiteral("Client %1").arg(i),
+                              QStringLiteral("John"),
+                              QStringLiteral("Smith"),
+                              email,
+                              QStringLiteral("+1 (503) 555-0199"),
+                              QStringLiteral("1 Main St#&#Portland"),
                               QString()};
     }
     return l;

@@ -125,8 +125,8 @@ struct Rounds {
 
 inline const QStringList &clients()
 {
-    static const QStringList c = {"Acme Ltd", "Beta Corp", "Northwind", "Lee Design", "Globex", "Initech",
-                                  "Umbrella", "Hooli", "Stark Industries", "Wayne Enterprises"};
+    static const QStringList c = {"Acme Ltd", "Beta Corp", "Northwind", "Lee Design",       "Globex",
+                                  "Initech",  "Umbrella",  "Hooli",     "Stark Industries", "Wayne Enterprises"};
     return c;
 }
 
@@ -141,12 +141,19 @@ inline QString money(qint64 cents)
 // A project file as the project window saves it: `sessions` sessions,
 // `flatRates` flat rates, `payments` payments, the status lines, a short
 // history, notes, a link, the rate.
-inline QByteArray projectFile(QRandomGenerator &rng, int status, const QString &number, int sessions,
-                              int flatRates, int payments)
+inline QByteArray projectFile(QRandomGenerator &rng, int status, const QString &number, int sessions, int flatRates,
+                              int payments)
 {
-    static const QStringList work = {"Logo design", "Meeting with the client", "Wireframes", "Copy edits",
-                                     "Bug fixes on the checkout page", "Photo retouching", "Invoice questions",
-                                     "Research", "Layout of the brochure, second round", "Call"};
+    static const QStringList work = {"Logo design",
+                                     "Meeting with the client",
+                                     "Wireframes",
+                                     "Copy edits",
+                                     "Bug fixes on the checkout page",
+                                     "Photo retouching",
+                                     "Invoice questions",
+                                     "Research",
+                                     "Layout of the brochure, second round",
+                                     "Call"};
     QByteArray out;
     qint64 total = 0;
     for (int s = 0; s < sessions; ++s) {

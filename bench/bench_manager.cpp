@@ -19,12 +19,11 @@
 //             write of the clients file that ends each edit of one of the
 //             5,000 clients, beside one durable write of the same bytes.
 // Prints min/median/max of each figure and of each ratio.
-#include "bench_common.h"
-
 #include "app/dialogs.h"
 #include "app/globals.h"
 #include "app/list_box.h"
 #include "app/single_window.h"
+#include "bench_common.h"
 #include "manager/manager_window.h"
 #include "manager/picture_button.h"
 #include "project/session_window.h"
@@ -334,7 +333,9 @@ void benchCtrlClick(const BigFolder &f)
     settle();
     // A row on screen that is not a tenth row.
     const QRect cell = list->visualRect(list->model()->index(3, 1));
-    const auto ctrlClick = [&] { QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::ControlModifier, cell.center()); };
+    const auto ctrlClick = [&] {
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::ControlModifier, cell.center());
+    };
     Bench::Rounds r;
     for (int round = 0; round < 15; ++round) {
         selectEveryTenth(list, 1);
@@ -392,7 +393,8 @@ void benchClients(const QString &home)
         r["ratio clients' share / read"].push_back((withClients - withNone) / read);
     }
     std::printf("\n");
-    const std::string title = "Creating the manager with 5,000 clients (" + std::to_string(clients.size() / 1024) + " KB)";
+    const std::string title =
+        "Creating the manager with 5,000 clients (" + std::to_string(clients.size() / 1024) + " KB)";
     r.print(title.c_str(), "the clients' share linear in the clients, a small multiple of the read");
 
     // Each finished edit writes the whole file: a cell of one client is

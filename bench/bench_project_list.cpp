@@ -10,11 +10,10 @@
 //             (by date, the common preference; and by amount);
 // and prints min/median/max of each and of rebuild / floor. Memory is
 // printed with 10,000 and with 50,000 rows in the list.
-#include "bench_common.h"
-
 #include "app/globals.h"
 #include "app/list_box.h"
 #include "app/single_window.h"
+#include "bench_common.h"
 #include "manager/manager_window.h"
 
 #include <QApplication>
@@ -90,8 +89,8 @@ int main(int argc, char **argv)
             r["ratio by amount / floor"].push_back(byAmount / floor);
         }
         std::printf("\n");
-        const std::string title = std::to_string(size.files) + " files, " + std::to_string(bytes / 1024)
-            + " KB, " + std::to_string(size.rounds) + " rounds";
+        const std::string title = std::to_string(size.files) + " files, " + std::to_string(bytes / 1024) + " KB, "
+            + std::to_string(size.rounds) + " rounds";
         r.print(title.c_str(), "rebuild at most 3x the floor at 10,000 and 50,000 files");
         medianPerFile[size.files] = Bench::statsOf(r["rebuild, sorted by date"]).median / size.files;
         w->close();

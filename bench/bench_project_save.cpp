@@ -17,16 +17,16 @@
 //   WindowSave the window's save alone (saveProject after a new rate),
 //              against SaveFloor, the same for the bytes it wrote.
 // Prints min/median/max of each in milliseconds and of the ratios.
+#include "app/list_box.h"
 #include "bench/bench_common.h"
 #include "ledger/project_file.h"
-#include "app/list_box.h"
 #include "project/edit_session_window.h"
 #include "project/session_window.h"
 
 #include <QByteArray>
+#include <QComboBox>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTemporaryDir>
@@ -43,8 +43,9 @@ QByteArray bigProject(int sessions, char variant)
 {
     ProjectData p;
     for (int s = 0; s < sessions; ++s)
-        p.sessions << QStringList{"2024-03-05", "01:30", "50.00", "$75.00",
-                                  QStringLiteral("Session %1, layout of the brochure").arg(s), "$75.00"};
+        p.sessions << QStringList{
+            "2024-03-05", "01:30", "50.00", "$75.00", QStringLiteral("Session %1, layout of the brochure").arg(s),
+            "$75.00"};
     p.number = "100001";
     p.grandTotal = "$1,500,000.00";
     p.rate = QStringLiteral("50.0%1").arg(variant);

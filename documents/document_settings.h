@@ -7,12 +7,12 @@
 #include <QString>
 
 struct DocumentSettings {
-    QImage headerImage;          // null: the coloured header band
-    QColor colour;               // the chosen header colour; black: none chosen
+    QImage headerImage;   // null: the coloured header band
+    QColor colour;        // the chosen header colour; black: none chosen
     QString name, streetAddress, cityCode, phone, email;
     QString companyName;
-    QString headerFont;          // empty: Helvetica
-    qint64 headerSize = 0;       // 0: 24
+    QString headerFont;      // empty: Helvetica
+    qint64 headerSize = 0;   // 0: 24
     QString footerText;
     QString currency = QStringLiteral("$");
 

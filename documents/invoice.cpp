@@ -177,8 +177,7 @@ QStringList rowPieces(const PdfPage &page, const QStringList &cells, int descrip
     return pieces;
 }
 
-void drawSessions(PdfPage &page, Flow &flow, const InvoiceTable &t, const QColor &highlight,
-                  const QString &currency)
+void drawSessions(PdfPage &page, Flow &flow, const InvoiceTable &t, const QColor &highlight, const QString &currency)
 {
     if (t.rows.isEmpty())
         return;
@@ -205,8 +204,8 @@ void drawSessions(PdfPage &page, Flow &flow, const InvoiceTable &t, const QColor
     flow.add(30 + below);
 }
 
-void drawItems(PdfPage &page, Flow &flow, const QString &heading, const InvoiceTable &t,
-               const QColor &highlight, const QString &currency)
+void drawItems(PdfPage &page, Flow &flow, const QString &heading, const InvoiceTable &t, const QColor &highlight,
+               const QString &currency)
 {
     if (t.rows.isEmpty()) {
         flow.advance(30);
@@ -275,7 +274,8 @@ void drawStamp(PdfPage &page, const InvoiceData &d)
     for (const StampLine &l : lines) {
         page.setFont(l.font);
         page.setSize(l.size);
-        boxes << QRectF(QPointF(l.dx, l.dy - 0.8 * l.size), QPointF(l.dx + page.textWidth(l.text), l.dy + 0.25 * l.size));
+        boxes << QRectF(QPointF(l.dx, l.dy - 0.8 * l.size),
+                        QPointF(l.dx + page.textWidth(l.text), l.dy + 0.25 * l.size));
     }
     QList<QRectF> taken;
     for (const PdfPage::Op &op : page.ops())
@@ -339,7 +339,8 @@ void drawInvoice(PdfPage &page, const InvoiceData &d)
     page.setBold(true);
     page.setColour(highlight);
     page.setSize(18);
-    const qreal below = drawTotal(page, QStringLiteral("Amount Due: ") + d.amountDue, d.amountDueHeld, s.currency, 50, flow.y);
+    const qreal below =
+        drawTotal(page, QStringLiteral("Amount Due: ") + d.amountDue, d.amountDueHeld, s.currency, 50, flow.y);
     page.setBold(false);
     flow.advance(30 + below);
 
@@ -386,8 +387,8 @@ QStringList sessionPieces(const QStringList &cells)
         time.prepend(QLatin1Char('0'));
     const QString rate = cellOf(cells, 2);
     const QString amount = cellOf(cells, 3);
-    return {cellOf(cells, 0), blanks(12), time, blanks(rate.size() <= 5 ? 13 : 11), rate,
-            spaces(int(amount.size())), amount, blanks(18), DocumentText::shortened(cellOf(cells, 4), 45)};
+    return {cellOf(cells, 0),           blanks(12), time,       blanks(rate.size() <= 5 ? 13 : 11),           rate,
+            spaces(int(amount.size())), amount,     blanks(18), DocumentText::shortened(cellOf(cells, 4), 45)};
 }
 
 QStringList itemPieces(const QStringList &cells)

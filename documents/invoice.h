@@ -16,24 +16,24 @@
 class PdfPage;
 
 struct InvoiceTable {
-    QStringList headings;           // the list's own column headings
-    QList<QStringList> rows;        // cells in list order
-    QString total;                  // the total label's money text
-    bool held = false;              // the amounts add up to more than the total can show
+    QStringList headings;      // the list's own column headings
+    QList<QStringList> rows;   // cells in list order
+    QString total;             // the total label's money text
+    bool held = false;         // the amounts add up to more than the total can show
 };
 
 struct InvoiceData {
-    QString client;                 // the client (company) label
-    QString project;                // the window title
-    QString number;                 // the invoice number label
-    QString date;                   // today, in the system's short form
+    QString client;    // the client (company) label
+    QString project;   // the window title
+    QString number;    // the invoice number label
+    QString date;      // today, in the system's short form
     QString clientName, clientEmail, clientPhone, clientAddress;
-    QString amountDue;              // the grand total label
-    bool amountDueHeld = false;     // the true amount due is beyond what it can show
-    int status = 0;                 // 3 overdue, 4 paid
-    InvoiceTable sessions;          // date, time, rate, amount, description
-    InvoiceTable flatRates;         // date, amount, description
-    InvoiceTable payments;          // date, amount, description
+    QString amountDue;            // the grand total label
+    bool amountDueHeld = false;   // the true amount due is beyond what it can show
+    int status = 0;               // 3 overdue, 4 paid
+    InvoiceTable sessions;        // date, time, rate, amount, description
+    InvoiceTable flatRates;       // date, amount, description
+    InvoiceTable payments;        // date, amount, description
     DocumentSettings settings;
 };
 

@@ -79,8 +79,8 @@ void SessionWindow::makeInvoice()
     const InvoiceData data = invoiceDataOf(*this);
     PdfPage document;
     drawInvoice(document, data);
-    Documents::saveDocument(this, document, QStringLiteral("Save Invoice"),
-                            invoiceFileName(data.client, data.project), gOpenInvoice);
+    Documents::saveDocument(this, document, QStringLiteral("Save Invoice"), invoiceFileName(data.client, data.project),
+                            gOpenInvoice);
 }
 
 QString SessionWindow::getSpaces(int count)

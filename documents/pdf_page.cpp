@@ -10,8 +10,8 @@
 #include <QFontMetricsF>
 #include <QPageLayout>
 #include <QPageSize>
-#include <QPdfWriter>
 #include <QPainterPath>
+#include <QPdfWriter>
 #include <QRawFont>
 #include <QRegularExpression>
 
@@ -26,8 +26,8 @@ const qreal kSmallestSize = 7;
 
 const QStringList &usualHelveticaFaces()
 {
-    static const QStringList faces{QStringLiteral("Helvetica"), QStringLiteral("Nimbus Sans"),
-                                   QStringLiteral("Nimbus Sans L"), QStringLiteral("TeX Gyre Heros"),
+    static const QStringList faces{QStringLiteral("Helvetica"),       QStringLiteral("Nimbus Sans"),
+                                   QStringLiteral("Nimbus Sans L"),   QStringLiteral("TeX Gyre Heros"),
                                    QStringLiteral("Liberation Sans"), QStringLiteral("Arimo")};
     return faces;
 }
@@ -152,15 +152,13 @@ QString PdfPage::printedFamily(const QString &family)
     return fallback;
 }
 
-PdfPage::PdfPage(Orientation orientation)
-    : m_face(printedFamily(QStringLiteral("Helvetica")))
+PdfPage::PdfPage(Orientation orientation) : m_face(printedFamily(QStringLiteral("Helvetica")))
 {
     m_buffer.open(QIODevice::WriteOnly);
     m_writer = std::make_unique<QPdfWriter>(&m_buffer);
     m_writer->setResolution(72);   // one unit of the painter is one point
     const QPageLayout layout(QPageSize(QPageSize::Letter),
-                             orientation == Orientation::Landscape ? QPageLayout::Landscape
-                                                                   : QPageLayout::Portrait,
+                             orientation == Orientation::Landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
                              QMarginsF(0, 0, 0, 0), QPageLayout::Point);
     m_writer->setPageLayout(layout);
     const QRectF page = m_writer->pageLayout().fullRectPoints();
@@ -197,7 +195,10 @@ void PdfPage::setBold(bool bold)
         m_metrics.reset();
     m_bold = bold;
 }
-void PdfPage::setColour(const QColor &colour) { m_colour = colour; }
+void PdfPage::setColour(const QColor &colour)
+{
+    m_colour = colour;
+}
 
 const QFontMetricsF &PdfPage::metrics() const
 {
@@ -323,7 +324,7 @@ QStringList PdfPage::wrappedLines(const QString &text, qreal wrapWidth) const
                 }
                 const QList<qsizetype> ends = DocumentText::letterEnds(current);
                 if (ends.size() <= 1)
-                    break;   // one letter wider than the width stays whole
+                    break;                                    // one letter wider than the width stays whole
                 qsizetype fits = 0, wide = ends.size() - 1;   // counts of letters
                 while (wide - fits > 1) {
                     const qsizetype mid = (fits + wide) / 2;

@@ -12,8 +12,8 @@
 //
 // Every drawing operation is also kept in ops(), so that what a document
 // holds can be checked without reading the PDF back.
-#include <QByteArray>
 #include <QBuffer>
+#include <QByteArray>
 #include <QColor>
 #include <QFontMetricsF>
 #include <QHash>
@@ -21,6 +21,7 @@
 #include <QList>
 #include <QPainter>
 #include <QString>
+
 #include <memory>
 #include <optional>
 
@@ -33,13 +34,13 @@ public:
     struct Op {
         enum Kind { Text, Line, Rect, Picture };
         Kind kind = Text;
-        int page = 0;               // counted from 0
-        qreal x = 0, y = 0;         // text: baseline start; rect, picture: top left; line: first end
-        qreal x2 = 0, y2 = 0;       // line: second end; rect, picture: width and height
-        QString text;               // text: as given, line breaks included
-        qreal wrapWidth = 0;        // text: 0 for none
-        qreal width = 0;            // text: the width of its widest line as drawn
-        int lines = 0;              // text: the lines it was drawn on
+        int page = 0;           // counted from 0
+        qreal x = 0, y = 0;     // text: baseline start; rect, picture: top left; line: first end
+        qreal x2 = 0, y2 = 0;   // line: second end; rect, picture: width and height
+        QString text;           // text: as given, line breaks included
+        qreal wrapWidth = 0;    // text: 0 for none
+        qreal width = 0;        // text: the width of its widest line as drawn
+        int lines = 0;          // text: the lines it was drawn on
         QString font;
         qreal size = 0;
         bool bold = false;
@@ -55,8 +56,8 @@ public:
     qreal height() const { return m_height; }
 
     // ---- drawing state -----------------------------------------------------------
-    void setFont(const QString &family);      // a family the system lacks is replaced (printedFamily)
-    void setSize(qreal points);               // fractional sizes allowed
+    void setFont(const QString &family);   // a family the system lacks is replaced (printedFamily)
+    void setSize(qreal points);            // fractional sizes allowed
     void setBold(bool bold);
     void setColour(const QColor &colour);
     QString font() const { return m_font; }
@@ -190,6 +191,6 @@ private:
     mutable QHash<QString, QString> m_printed;   // family asked for: family printed
     mutable std::optional<QFontMetricsF> m_metrics;
     mutable QHash<QString, QList<qreal>> m_asciiAdvances;   // font, size and weight: advance by character
-    mutable QHash<QString, bool> m_drawable;     // face and letter: whether it can be drawn
+    mutable QHash<QString, bool> m_drawable;                // face and letter: whether it can be drawn
     mutable QStringList m_missing;
 };

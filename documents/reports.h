@@ -10,14 +10,14 @@
 class PdfPage;
 
 struct ProjectsReportData {
-    QStringList headings;           // the project list's headings, columns 0 to 5
-    QList<QStringList> rows;        // the printed rows, every column of the list
+    QStringList headings;      // the project list's headings, columns 0 to 5
+    QList<QStringList> rows;   // the printed rows, every column of the list
     DocumentSettings settings;
 };
 
 struct ClientListData {
-    QStringList headings;           // the client list's headings, columns 0 to 5
-    QList<QStringList> rows;        // every client row, every column of the list
+    QStringList headings;      // the client list's headings, columns 0 to 5
+    QList<QStringList> rows;   // every client row, every column of the list
     DocumentSettings settings;
 };
 

@@ -64,8 +64,7 @@ void managerWindow::CreateReport()
         return;
     PdfPage document;
     drawProjectsReport(document, projectsReportDataOf(*this));
-    Documents::saveDocument(this, document, QStringLiteral("Save Report"),
-                            QStringLiteral("Projects Report.pdf"), true);
+    Documents::saveDocument(this, document, QStringLiteral("Save Report"), QStringLiteral("Projects Report.pdf"), true);
 }
 
 void managerWindow::CreateClientList()
@@ -74,6 +73,5 @@ void managerWindow::CreateClientList()
         return;
     PdfPage document(PdfPage::Orientation::Landscape);
     drawClientList(document, clientListDataOf(*this));
-    Documents::saveDocument(this, document, QStringLiteral("Save Report"),
-                            QStringLiteral("Client List.pdf"), true);
+    Documents::saveDocument(this, document, QStringLiteral("Save Report"), QStringLiteral("Client List.pdf"), true);
 }

@@ -27,8 +27,7 @@ QString startFolder()
     return Folders::desktop();
 }
 
-QString saveDocument(QWidget *parent, PdfPage &document, const QString &title,
-                     const QString &suggestedName, bool open)
+QString saveDocument(QWidget *parent, PdfPage &document, const QString &title, const QString &suggestedName, bool open)
 {
     const QString path = Dialogs::saveFile(parent, title, QString(), startFolder(), suggestedName);
     if (path.isEmpty())

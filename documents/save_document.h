@@ -2,6 +2,7 @@
 // Saving a finished document where the user chooses, and opening it with
 // the system afterwards.
 #include <QString>
+
 #include <functional>
 
 class PdfPage;
@@ -18,8 +19,7 @@ QString startFolder();
 // is true. A failed write is reported with "An exception was caught: " and
 // the reason, and nothing is opened. Returns the saved file, or empty text
 // when cancelled or failed.
-QString saveDocument(QWidget *parent, PdfPage &document, const QString &title,
-                     const QString &suggestedName, bool open);
+QString saveDocument(QWidget *parent, PdfPage &document, const QString &title, const QString &suggestedName, bool open);
 
 // Opening a saved document with the system's viewer. Tests put their own
 // opener in place; an empty function puts the system's back. Returns the

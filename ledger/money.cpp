@@ -4,6 +4,7 @@
 
 #include <QVarLengthArray>
 #include <QtGlobal>
+
 #include <cmath>
 #include <limits>
 
@@ -13,9 +14,18 @@ namespace {
 constexpr int kMaxIntegerDigits = 15;
 constexpr qint64 kCentsLimit = 100'000'000'000'000'000;   // 10^15 in cents
 
-bool isDigit(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
-bool isMinus(QChar c) { return c == QLatin1Char('-') || c == QChar(0x2212); }
-bool isMark(QChar c) { return c == QLatin1Char(',') || c == QLatin1Char('.'); }
+bool isDigit(QChar c)
+{
+    return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+}
+bool isMinus(QChar c)
+{
+    return c == QLatin1Char('-') || c == QChar(0x2212);
+}
+bool isMark(QChar c)
+{
+    return c == QLatin1Char(',') || c == QLatin1Char('.');
+}
 // Blanks and the apostrophe only ever group digits ("1 234,50", "1'234.50").
 bool isGroupingOnly(QChar c)
 {
@@ -146,9 +156,15 @@ QString formatMoneyCents(qint64 cents, const QString &currency)
     return out;
 }
 
-QString formatMoneyCents(qint64 cents) { return formatMoneyCents(cents, gCurrency); }
+QString formatMoneyCents(qint64 cents)
+{
+    return formatMoneyCents(cents, gCurrency);
+}
 
-QString formatMoney(double amount) { return formatMoneyCents(toCents(amount)); }
+QString formatMoney(double amount)
+{
+    return formatMoneyCents(toCents(amount));
+}
 
 qint64 toCents(double amount)
 {
@@ -207,13 +223,16 @@ qint64 parseMoneyCents(const QString &text, bool *ok)
     // A minus sign just before the digits or at the very start, or the
     // number in parentheses as accountants write a debit: negative.
     const bool negative = (!prefix.isEmpty() && (isMinus(prefix.back()) || isMinus(prefix.front())))
-                          || (prefix.contains(QLatin1Char('(')) && suffix.contains(QLatin1Char(')')));
+        || (prefix.contains(QLatin1Char('(')) && suffix.contains(QLatin1Char(')')));
     if (ok)
         *ok = true;
     return negative ? -cents : cents;
 }
 
-double parseMoney(const QString &text, bool *ok) { return fromCents(parseMoneyCents(text, ok)); }
+double parseMoney(const QString &text, bool *ok)
+{
+    return fromCents(parseMoneyCents(text, ok));
+}
 
 qint64 addMoneyCents(qint64 a, qint64 b, bool *overflow)
 {
@@ -265,7 +284,10 @@ QString heldTotalNote(const QString &currency)
         .arg(formatMoneyCents(kMaxMoneyCents, currency));
 }
 
-QString heldTotalNote() { return heldTotalNote(gCurrency); }
+QString heldTotalNote()
+{
+    return heldTotalNote(gCurrency);
+}
 
 QString totalMoneyText(const QStringList &moneyTexts, bool *overflow)
 {
@@ -315,9 +337,10 @@ QString totalTimeText(const QStringList &sessionTimes)
         const QStringView time(t);
         addField(hours, wholeNumber(time.first(colon)));
         const int second = int(t.indexOf(QLatin1Char(':'), colon + 1));
-        addField(minutes, wholeNumber(second < 0 ? time.sliced(colon + 1) : time.sliced(colon + 1, second - colon - 1)));
+        addField(minutes,
+                 wholeNumber(second < 0 ? time.sliced(colon + 1) : time.sliced(colon + 1, second - colon - 1)));
     }
     addField(hours, minutes / 60);   // truncates toward zero
-    minutes %= 60;           // keeps the sign of the minutes
+    minutes %= 60;                   // keeps the sign of the minutes
     return QString::number(hours) + QStringLiteral(" hr.  ") + QString::number(minutes) + QStringLiteral(" min.");
 }

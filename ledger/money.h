@@ -46,7 +46,10 @@ double parseMoney(const QString &text, bool *ok = nullptr);
 
 // Cents of a double amount, rounded to the cent, halves away from zero.
 qint64 toCents(double amount);
-inline double fromCents(qint64 cents) { return double(cents) / 100.0; }
+inline double fromCents(qint64 cents)
+{
+    return double(cents) / 100.0;
+}
 
 // ---- totals -----------------------------------------------------------------
 

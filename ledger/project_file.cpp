@@ -4,10 +4,10 @@
 #include "app/safe_file.h"
 #include "app/versioned_file.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QDateTime>
 #include <QStringDecoder>
 #include <QVarLengthArray>
 
@@ -123,8 +123,8 @@ bool sameItem(const QString &a, const QString &b)
 QString toFileName(const ProjectFileName &name)
 {
     const int status = name.status >= 0 && name.status <= 4 ? name.status : 0;
-    return QString::number(status) + kNameSeparator + name.startDate + kNameSeparator + name.client
-        + kNameSeparator + name.project + kNameSeparator + name.number;
+    return QString::number(status) + kNameSeparator + name.startDate + kNameSeparator + name.client + kNameSeparator
+        + name.project + kNameSeparator + name.number;
 }
 
 std::optional<ProjectFileName> parseFileName(const QString &fileName)
@@ -239,8 +239,8 @@ qsizetype rowsOf(const ProjectRows *rows)
 
 QByteArray serializeProject(const ProjectData &p)
 {
-    const ListOfRows sessions(p.sessions), flatRates(p.flatRates), payments(p.payments),
-        statusHistory(p.statusHistory), resources(p.resources);
+    const ListOfRows sessions(p.sessions), flatRates(p.flatRates), payments(p.payments), statusHistory(p.statusHistory),
+        resources(p.resources);
     return serializeProject(ProjectSource{&sessions, &flatRates, &payments, p.status, p.number, p.grandTotal,
                                           &statusHistory, p.notes, &resources, p.rate});
 }
@@ -474,7 +474,8 @@ QString readProjectAmount(const QString &path, QByteArray &buffer, ListFile::Rea
     bool opened = false;
     if (!readWhole(path, buffer, &length, &opened)) {
         if (status)
-            *status = opened || QFileInfo::exists(path) ? ListFile::ReadResult::Unreadable : ListFile::ReadResult::Missing;
+            *status =
+                opened || QFileInfo::exists(path) ? ListFile::ReadResult::Unreadable : ListFile::ReadResult::Missing;
         return {};
     }
     if (status)
@@ -603,8 +604,9 @@ bool holdsWholeProject(const QByteArray &content)
 // so that it is never acted on; the files it names stay as they are.
 RenameNoteOutcome setNoteAside(const QString &folder, const QString &journal)
 {
-    const QString base = QDir(folder).filePath(kRenameJournal + QStringLiteral(" set aside ")
-                                                + QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh.mm.ss")));
+    const QString base =
+        QDir(folder).filePath(kRenameJournal + QStringLiteral(" set aside ")
+                              + QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh.mm.ss")));
     QString aside = base;
     for (int n = 2; QFileInfo::exists(aside) || QFileInfo(aside).isSymLink(); ++n)
         aside = QStringLiteral("%1 %2").arg(base).arg(n);
@@ -787,7 +789,8 @@ RenameNoteOutcome finishInterruptedRename(const QString &folder)
     // The new file was renamed into place whole, so it is a plain file that
     // holds a whole project; anything else is not what the note speaks of.
     QByteArray content;
-    if (!S_ISREG(renamedStat.st_mode) || readProjectFile(QFile::decodeName(renamedPath), &content) != ListFile::ReadResult::Read
+    if (!S_ISREG(renamedStat.st_mode)
+        || readProjectFile(QFile::decodeName(renamedPath), &content) != ListFile::ReadResult::Read
         || !holdsWholeProject(content))
         return setNoteAside(folder, journal);
 

@@ -23,21 +23,23 @@
 // An empty project is exactly eight lines. The manager lists projects from
 // the names and the grand total, the third line after the first "#####".
 #include "app/list_file.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QList>
 #include <QString>
 #include <QStringList>
+
 #include <optional>
 
 // ---- the name ------------------------------------------------------------------
 
 struct ProjectFileName {
-    int status = 0;          // 0 In Progress, 1 On Hold, 2 Invoice Sent, 3 Overdue, 4 Paid
-    QString startDate;       // SQL date
+    int status = 0;      // 0 In Progress, 1 On Hold, 2 Invoice Sent, 3 Overdue, 4 Paid
+    QString startDate;   // SQL date
     QString client;
     QString project;
-    QString number;          // invoice number
+    QString number;   // invoice number
     bool operator==(const ProjectFileName &) const = default;
 };
 
@@ -57,22 +59,22 @@ QString fileNameFieldProblem(const QString &text);
 
 // ---- the content ---------------------------------------------------------------
 
-inline constexpr int kSessionColumns = 6;    // Date, Time, Rate, Amount, Description, copy of Amount
-inline constexpr int kMoneyListColumns = 4;  // Date, Amount, Description, copy of Amount
-inline constexpr int kPairColumns = 2;       // status history; linked files
+inline constexpr int kSessionColumns = 6;     // Date, Time, Rate, Amount, Description, copy of Amount
+inline constexpr int kMoneyListColumns = 4;   // Date, Amount, Description, copy of Amount
+inline constexpr int kPairColumns = 2;        // status history; linked files
 
 // Everything a project window keeps in its project file.
 struct ProjectData {
-    QList<QStringList> sessions;       // rows of 6 cells
-    QList<QStringList> flatRates;      // rows of 4 cells
-    QList<QStringList> payments;       // rows of 4 cells
-    int status = 0;                    // status code 0-4
-    QString number;                    // invoice number
-    QString grandTotal;                // money text
-    QList<QStringList> statusHistory;  // rows of 2 cells: SQL date, status caption
-    QString notes;                     // line breaks as "\n"
-    QList<QStringList> resources;      // rows of 2 cells: display name, native path
-    QString rate;                      // plain number text
+    QList<QStringList> sessions;        // rows of 6 cells
+    QList<QStringList> flatRates;       // rows of 4 cells
+    QList<QStringList> payments;        // rows of 4 cells
+    int status = 0;                     // status code 0-4
+    QString number;                     // invoice number
+    QString grandTotal;                 // money text
+    QList<QStringList> statusHistory;   // rows of 2 cells: SQL date, status caption
+    QString notes;                      // line breaks as "\n"
+    QList<QStringList> resources;       // rows of 2 cells: display name, native path
+    QString rate;                       // plain number text
     bool operator==(const ProjectData &) const = default;
 };
 
@@ -153,8 +155,8 @@ ListFile::ReadResult readProjectFile(const QString &path, QByteArray *content, Q
 // after the first "#####" (or after an empty line before it, where loading
 // the project ends its money lists too), with the line ends loading accepts
 // (LF, CR LF, lone CR). Empty when the file has no such line (or it holds
-// "@#@", as a status change does) or cannot be read; `status`, when given, says which. The file is read whole, in one go,
-// into `buffer`, which a caller reading many files keeps for the next one.
+// "@#@", as a status change does) or cannot be read; `status`, when given, says which. The file is read whole, in one
+// go, into `buffer`, which a caller reading many files keeps for the next one.
 QString readProjectAmount(const QString &path, ListFile::ReadResult *status = nullptr);
 QString readProjectAmount(const QString &path, QByteArray &buffer, ListFile::ReadResult *status = nullptr);
 
@@ -162,11 +164,11 @@ QString readProjectAmount(const QString &path, QByteArray &buffer, ListFile::Rea
 // a version another program (another copy of Hourloom, a sync tool) put
 // there since.
 struct SaveBasis {
-    bool known = false;          // the window read or wrote its file (or found it missing)
-    QByteArray read;             // what the file held then (empty when missing)
-    QByteArray saved;            // what the window itself last saved or found there
-    QString otherVersionsFolder; // where a version changed elsewhere is kept
-    bool keepRead = false;       // `read` holds what the window cannot show: kept there before it is written over
+    bool known = false;            // the window read or wrote its file (or found it missing)
+    QByteArray read;               // what the file held then (empty when missing)
+    QByteArray saved;              // what the window itself last saved or found there
+    QString otherVersionsFolder;   // where a version changed elsewhere is kept
+    bool keepRead = false;         // `read` holds what the window cannot show: kept there before it is written over
 };
 
 struct SaveResult {
@@ -179,12 +181,12 @@ struct SaveResult {
         Failed,       // the file could not be written; the previous file is untouched
     };
     Outcome outcome = Failed;
-    QString path;          // Saved, Unchanged, KeptTheirs: the window's file
-    QString error;         // why, for every failing outcome
-    bool diskFull = false; // Failed because the disk is full
-    QString warning;       // Saved, but the file under the previous name could not be checked or removed
-    QString otherVersion;  // Saved over a version changed elsewhere: where that version was kept
-    QString keptAsItWas;   // Saved with basis.keepRead: where the file as it was read is kept
+    QString path;            // Saved, Unchanged, KeptTheirs: the window's file
+    QString error;           // why, for every failing outcome
+    bool diskFull = false;   // Failed because the disk is full
+    QString warning;         // Saved, but the file under the previous name could not be checked or removed
+    QString otherVersion;    // Saved over a version changed elsewhere: where that version was kept
+    QString keptAsItWas;     // Saved with basis.keepRead: where the file as it was read is kept
     bool ok() const { return outcome == Saved || outcome == Unchanged || outcome == KeptTheirs; }
 };
 
@@ -211,10 +213,10 @@ SaveResult saveProjectFile(const QString &folder, const QString &fileName, const
 // file is removed. Any other note is set aside (renamed ".hourloom-rename
 // set aside <date time>") and both files are kept.
 enum class RenameNoteOutcome {
-    NoNote,     // there was no note
-    Finished,   // the previous file is removed (or was already): one file remains
-    NotNeeded,  // the new file was never put in place: the previous one is the project
-    SetAside,   // the note describes no rename to finish: set aside, nothing removed
-    Kept,       // a step failed (a check, the removal): the note stays for the next start
+    NoNote,      // there was no note
+    Finished,    // the previous file is removed (or was already): one file remains
+    NotNeeded,   // the new file was never put in place: the previous one is the project
+    SetAside,    // the note describes no rename to finish: set aside, nothing removed
+    Kept,        // a step failed (a check, the removal): the note stays for the next start
 };
 RenameNoteOutcome finishInterruptedRename(const QString &folder);

@@ -1,15 +1,14 @@
 // The project window's ledger: its totals and grand total, its project file
 // (saving and loading), and the flat-rate and payment lists.
-#include "project/session_window.h"
-
 #include "app/dialogs.h"
 #include "app/globals.h"
 #include "app/list_box.h"
+#include "app/ticks.h"
 #include "ledger/money.h"
 #include "ledger/project_file.h"
 #include "project/list_behaviours.h"
+#include "project/session_window.h"
 #include "project/stopwatch.h"
-#include "app/ticks.h"
 
 #include <QAbstractItemModel>
 #include <QComboBox>
@@ -29,11 +28,10 @@ void tellOtherVersion(SessionWindow *w, const SaveResult &r)
 {
     if (r.otherVersion.isEmpty())
         return;
-    Dialogs::warning(w,
-                     QStringLiteral("The project file \"%1\" was changed by another program.")
-                         .arg(QFileInfo(r.path).fileName()),
-                     QStringLiteral("This window's version was saved; the other version was kept as \"%1\".")
-                         .arg(QDir::toNativeSeparators(r.otherVersion)));
+    Dialogs::warning(
+        w, QStringLiteral("The project file \"%1\" was changed by another program.").arg(QFileInfo(r.path).fileName()),
+        QStringLiteral("This window's version was saved; the other version was kept as \"%1\".")
+            .arg(QDir::toNativeSeparators(r.otherVersion)));
 }
 
 // The save first kept the file as it was read, which held what the window
@@ -87,7 +85,11 @@ public:
                 if (r >= 0)
                     changed[r] = true;
         });
-        const auto forget = [this] { lines.clear(); changed.clear(); valid = false; };
+        const auto forget = [this] {
+            lines.clear();
+            changed.clear();
+            valid = false;
+        };
         connect(m, &QAbstractItemModel::rowsInserted, this, forget);
         connect(m, &QAbstractItemModel::rowsRemoved, this, forget);
         connect(m, &QAbstractItemModel::rowsMoved, this, forget);
@@ -225,10 +227,9 @@ bool SessionWindow::saveFile(bool repeatWarnings, bool evenUnchanged)
     QString notes = notesField->toPlainText();
     if (notes == m_notesShown)
         notes = m_notesRead;
-    const QByteArray content =
-        serializeProject(ProjectSource{&sessions, &flatRates, &payments, StatusPopup->currentIndex(),
-                                       projectNumberLabel->text(), grandTotalLabel->text(), &history, notes,
-                                       &resources, rateField->text()});
+    const QByteArray content = serializeProject(
+        ProjectSource{&sessions, &flatRates, &payments, StatusPopup->currentIndex(), projectNumberLabel->text(),
+                      grandTotalLabel->text(), &history, notes, &resources, rateField->text()});
     if (!evenUnchanged && content == m_fileShown && name == m_nameShown) {
         // Nothing changed since the window read or wrote its file; when the
         // file still holds what it held then, there is nothing to write.
@@ -249,8 +250,7 @@ bool SessionWindow::saveFile(bool repeatWarnings, bool evenUnchanged)
         // name up to date instead, and leave the other project's file alone.
         const QFileInfo previous(w->myFile);
         if (!w->myFile.isEmpty() && previous.isFile()) {
-            SaveResult kept =
-                saveProjectFile(previous.absolutePath(), previous.fileName(), content, w->myFile, basis);
+            SaveResult kept = saveProjectFile(previous.absolutePath(), previous.fileName(), content, w->myFile, basis);
             if (kept.ok()) {
                 w->myFile = kept.path;
                 if (kept.outcome != SaveResult::KeptTheirs)
@@ -258,10 +258,10 @@ bool SessionWindow::saveFile(bool repeatWarnings, bool evenUnchanged)
                 tellKeptAsItWas(w, kept, m_unplaced);
                 tellOtherVersion(w, kept);
                 tellSaveProblem(QStringLiteral("The project could not be saved as \"%1\".").arg(name),
-                     QStringLiteral("Another project's file already has that name; this project was saved "
-                                    "under its previous name \"%1\".")
-                         .arg(previous.fileName()),
-                     repeatWarnings);
+                                QStringLiteral("Another project's file already has that name; this project was saved "
+                                               "under its previous name \"%1\".")
+                                    .arg(previous.fileName()),
+                                repeatWarnings);
                 return true;
             }
             r = kept;
@@ -299,8 +299,14 @@ bool SessionWindow::saveFile(bool repeatWarnings, bool evenUnchanged)
 
 // ---- the project file ------------------------------------------------------------
 
-bool SessionWindow::saveProject() { return saveFile(true, true); }
-bool SessionWindow::saveProjectQuietly() { return saveFile(false); }
+bool SessionWindow::saveProject()
+{
+    return saveFile(true, true);
+}
+bool SessionWindow::saveProjectQuietly()
+{
+    return saveFile(false);
+}
 
 bool SessionWindow::saveProjectOnClose(QString *problem, QString *why)
 {
@@ -468,7 +474,10 @@ void SessionWindow::getGrandTotal()
     saveFile(false);
 }
 
-void SessionWindow::GetTotalTime() { totalTimeLabel->setText(totalTimeText(columnTexts(sessionBox, 1))); }
+void SessionWindow::GetTotalTime()
+{
+    totalTimeLabel->setText(totalTimeText(columnTexts(sessionBox, 1)));
+}
 
 // ---- the flat-rate and payment lists ------------------------------------------------
 //
@@ -531,8 +540,9 @@ void amountLeft(SessionWindow *w, const MoneyList &m, int row, int column)
     const qint64 cents = parseMoneyCents(typed, &ok);
     if (!ok && !typed.trimmed().isEmpty()) {
         m.list->setCell(row, 1, m.list->cell(row, 3));
-        Dialogs::warning(w, QStringLiteral("\u201c%1\u201d is not an amount.").arg(typed),
-                         QStringLiteral("Type the amount as a number, such as 1,234.50. The cell keeps its previous amount."));
+        Dialogs::warning(
+            w, QStringLiteral("\u201c%1\u201d is not an amount.").arg(typed),
+            QStringLiteral("Type the amount as a number, such as 1,234.50. The cell keeps its previous amount."));
         return;
     }
     const QString money = formatMoneyCents(cents);
@@ -566,11 +576,23 @@ void deleteRow(SessionWindow *w, const MoneyList &m)
 
 }
 
-void SessionWindow::flatRateListbox_Change() { selectionChanged(this, flatRates(this)); }
-void SessionWindow::paymentsListbox_Change() { selectionChanged(this, payments(this)); }
+void SessionWindow::flatRateListbox_Change()
+{
+    selectionChanged(this, flatRates(this));
+}
+void SessionWindow::paymentsListbox_Change()
+{
+    selectionChanged(this, payments(this));
+}
 
-void SessionWindow::PushButton7_Action() { addRow(flatRates(this)); }
-void SessionWindow::PushButton8_Action() { addRow(payments(this)); }
+void SessionWindow::PushButton7_Action()
+{
+    addRow(flatRates(this));
+}
+void SessionWindow::PushButton8_Action()
+{
+    addRow(payments(this));
+}
 
 bool SessionWindow::flatRateListbox_CellKeyDown(int row, int column, QChar key)
 {
@@ -582,8 +604,14 @@ bool SessionWindow::paymentsListbox_CellKeyDown(int row, int column, QChar key)
     return ListBehaviours::cellKeyDown(paymentsListbox, row, column, key, ListBehaviours::ledgerKeys());
 }
 
-void SessionWindow::flatRateListbox_CellLostFocus(int row, int column) { amountLeft(this, flatRates(this), row, column); }
-void SessionWindow::paymentsListbox_CellLostFocus(int row, int column) { amountLeft(this, payments(this), row, column); }
+void SessionWindow::flatRateListbox_CellLostFocus(int row, int column)
+{
+    amountLeft(this, flatRates(this), row, column);
+}
+void SessionWindow::paymentsListbox_CellLostFocus(int row, int column)
+{
+    amountLeft(this, payments(this), row, column);
+}
 
 bool SessionWindow::flatRateListbox_CellBackgroundPaint(QPainter &g, int row, int column, const QRect &rect)
 {
@@ -595,8 +623,20 @@ bool SessionWindow::paymentsListbox_CellBackgroundPaint(QPainter &g, int row, in
     return ListBehaviours::shadeCell(paymentsListbox, g, row, column, rect, ListBehaviours::Shading::SelectedColour);
 }
 
-bool SessionWindow::flatRateListbox_HeaderPressed(int column) { return headerPressed(this, flatRates(this), column); }
-bool SessionWindow::paymentsListbox_HeaderPressed(int column) { return headerPressed(this, payments(this), column); }
+bool SessionWindow::flatRateListbox_HeaderPressed(int column)
+{
+    return headerPressed(this, flatRates(this), column);
+}
+bool SessionWindow::paymentsListbox_HeaderPressed(int column)
+{
+    return headerPressed(this, payments(this), column);
+}
 
-void SessionWindow::DeleteFlatRateButton_Action() { deleteRow(this, flatRates(this)); }
-void SessionWindow::DeletePaymentButton_Action() { deleteRow(this, payments(this)); }
+void SessionWindow::DeleteFlatRateButton_Action()
+{
+    deleteRow(this, flatRates(this));
+}
+void SessionWindow::DeletePaymentButton_Action()
+{
+    deleteRow(this, payments(this));
+}

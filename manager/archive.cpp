@@ -94,8 +94,7 @@ MoveResult moveByCopy(const QString &source, const QString &target)
 
 MoveResult moveItem(const QString &fromFolder, const QString &name, const QString &toFolder)
 {
-    if (name.isEmpty() || name.contains(QLatin1Char('/')) || name == QLatin1String(".")
-        || name == QLatin1String(".."))
+    if (name.isEmpty() || name.contains(QLatin1Char('/')) || name == QLatin1String(".") || name == QLatin1String(".."))
         return failed(QStringLiteral("it has no proper file name"));
     const QString source = QDir(fromFolder).filePath(name);
     const QString target = QDir(toFolder).filePath(name);
@@ -145,9 +144,15 @@ MoveReport moveItems(const QStringList &names, const QString &fromFolder, const 
     for (const QString &name : names) {
         const MoveResult r = moveItem(fromFolder, name, toFolder);
         switch (r.outcome) {
-        case MoveOutcome::Moved: report.moved << name; break;
-        case MoveOutcome::SourceMissing: report.missing << name; break;
-        case MoveOutcome::TargetExists: report.alreadyThere << name; break;
+        case MoveOutcome::Moved:
+            report.moved << name;
+            break;
+        case MoveOutcome::SourceMissing:
+            report.missing << name;
+            break;
+        case MoveOutcome::TargetExists:
+            report.alreadyThere << name;
+            break;
         case MoveOutcome::Failed:
             report.failed << name;
             report.errors << r.error;
@@ -157,8 +162,7 @@ MoveReport moveItems(const QStringList &names, const QString &fromFolder, const 
     return report;
 }
 
-Problem problemOf(const MoveReport &report, const QString &what, const QString &targetDescription,
-                  bool missingCounts)
+Problem problemOf(const MoveReport &report, const QString &what, const QString &targetDescription, bool missingCounts)
 {
     Problem p;
     const qsizetype missing = missingCounts ? report.missing.size() : 0;

@@ -19,10 +19,10 @@ namespace Archive {
 // ---- moving files --------------------------------------------------------------
 
 enum class MoveOutcome {
-    Moved,          // the item is now in the target folder, and only there
-    SourceMissing,  // no item of that name in the source folder: nothing done
-    TargetExists,   // the target folder already holds an item of that name: nothing done
-    Failed,         // the file system refused: the item is still in the source folder
+    Moved,           // the item is now in the target folder, and only there
+    SourceMissing,   // no item of that name in the source folder: nothing done
+    TargetExists,    // the target folder already holds an item of that name: nothing done
+    Failed,          // the file system refused: the item is still in the source folder
 };
 
 struct MoveResult {

@@ -1,7 +1,5 @@
 // The manager window's File menu commands "Archive selected projects..." and
 // "Reinstall archived projects...".
-#include "manager/manager_window.h"
-
 #include "app/dialogs.h"
 #include "app/folders.h"
 #include "app/globals.h"
@@ -9,6 +7,7 @@
 #include "app/single_window.h"
 #include "manager/archive.h"
 #include "manager/archive_window.h"
+#include "manager/manager_window.h"
 #include "manager/project_list.h"
 #include "project/session_window.h"
 
@@ -26,9 +25,9 @@ namespace {
 
 // One project chosen for archiving.
 struct Chosen {
-    QString key;                     // the row's file name when it was chosen: finds the row again
-    QString name;                    // the file to move, inside the program folder
-    QPointer<SessionWindow> window;  // its open window, if any
+    QString key;                      // the row's file name when it was chosen: finds the row again
+    QString name;                     // the file to move, inside the program folder
+    QPointer<SessionWindow> window;   // its open window, if any
 };
 
 // The selected rows, ascending, read once from the selection's ranges.
@@ -114,8 +113,9 @@ bool managerWindow::_FileArchiveProjects_Action()
     if (folder.isEmpty() || !QFileInfo(folder).isDir())
         return true;
     if (Archive::sameFolder(folder, gHRLFolder)) {
-        Dialogs::message(this, QStringLiteral("Projects cannot be archived into the program folder itself. "
-                                              "Please choose another folder."));
+        Dialogs::message(this,
+                         QStringLiteral("Projects cannot be archived into the program folder itself. "
+                                        "Please choose another folder."));
         return true;
     }
 

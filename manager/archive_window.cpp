@@ -12,14 +12,13 @@
 #include <QApplication>
 #include <QDir>
 #include <QHash>
-#include <QPointer>
-
 #include <QHeaderView>
 #include <QLabel>
 #include <QLayout>
 #include <QMenuBar>
 #include <QPainter>
 #include <QPalette>
+#include <QPointer>
 #include <QPushButton>
 
 #include <algorithm>
@@ -29,8 +28,9 @@ const QSize kContentSize(600, 356);
 }
 
 ArchiveWindow::ArchiveWindow()
-    : QMainWindow(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-                               | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint)
+    : QMainWindow(nullptr,
+                  Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                      | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint)
 {
     setObjectName(QStringLiteral("ArchiveWindow"));
     setWindowTitle(QStringLiteral("Archived Projects"));
@@ -44,8 +44,8 @@ ArchiveWindow::ArchiveWindow()
     // Not resizable: the window is its content and the menu bar.
     layout()->setSizeConstraint(QLayout::SetFixedSize);
 
-    ArchiveListbox = Form::place(new ListBox(content, Archive::ColumnCount), "ArchiveListbox", {20, 20, 560, 284},
-                                 Form::LT);
+    ArchiveListbox =
+        Form::place(new ListBox(content, Archive::ColumnCount), "ArchiveListbox", {20, 20, 560, 284}, Form::LT);
     ArchiveListbox->setHeadings({"Date", "Inv. #", "Client", "Project", "Total", ""});
     // The date gets room for all its ten digits and hyphens in the
     // system font here.
@@ -60,9 +60,9 @@ ArchiveWindow::ArchiveWindow()
     ArchiveListbox->cellBackgroundPaint = [this](QPainter &g, int row, int, const QRect &rect) {
         if (!ArchiveListbox->isRowSelected(row))
             return false;
-        g.fillRect(rect, ArchiveListbox->palette().brush(ArchiveListbox->hasFocus() ? QPalette::Active
-                                                                                     : QPalette::Inactive,
-                                                         QPalette::Highlight));
+        g.fillRect(rect,
+                   ArchiveListbox->palette().brush(ArchiveListbox->hasFocus() ? QPalette::Active : QPalette::Inactive,
+                                                   QPalette::Highlight));
         return true;
     };
 
@@ -71,8 +71,8 @@ ArchiveWindow::ArchiveWindow()
     PushButton1->setAutoDefault(false);
     PushButton1->setDefault(false);
 
-    Label1 = Form::label(content, "Label1", {32, 316, 282, 20}, Form::LT,
-                         QStringLiteral("Select projects to reinstall."));
+    Label1 =
+        Form::label(content, "Label1", {32, 316, 282, 20}, Form::LT, QStringLiteral("Select projects to reinstall."));
     Label1->setTextInteractionFlags(Qt::NoTextInteraction);
     Label1->setWordWrap(false);
     QPalette black = Label1->palette();
@@ -137,9 +137,9 @@ void ArchiveWindow::PushButton1_Action()
             continue;
         const QString title = open->Title();
         if (!open->close()) {
-            Dialogs::warning(this, QStringLiteral("No project was reinstalled."),
-                             QStringLiteral("The window of the project \"%1\" stayed open. Nothing was moved.")
-                                 .arg(title));
+            Dialogs::warning(
+                this, QStringLiteral("No project was reinstalled."),
+                QStringLiteral("The window of the project \"%1\" stayed open. Nothing was moved.").arg(title));
             return;
         }
     }

@@ -3,6 +3,7 @@
 #include "ledger/project_file.h"
 
 #include <QDesktopServices>
+
 #include <limits>
 
 namespace ClientText {

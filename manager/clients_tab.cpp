@@ -1,13 +1,12 @@
 // The Clients tab of the manager window: the client list with its in-place
 // editing, the details panel that writes through to the selected row, adding
 // and deleting clients, the "@" button, and the clients file.
-#include "manager/manager_window.h"
-
 #include "app/dialogs.h"
 #include "app/globals.h"
 #include "app/list_box.h"
 #include "app/list_file.h"
 #include "manager/client_text.h"
+#include "manager/manager_window.h"
 #include "manager/picture_button.h"
 #include "project/list_behaviours.h"
 
@@ -19,6 +18,7 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QTextEdit>
+
 #include <functional>
 
 namespace {
@@ -226,8 +226,7 @@ void managerWindow::deleteUserCanvas_MouseUp(int, int)
         const int row = clientListbox->firstSelectedRow();
         if (row < 0)
             return;
-        if (!Dialogs::confirm(nullptr, "Are you sure you want to delete the selected client?", QString(),
-                              "Delete"))
+        if (!Dialogs::confirm(nullptr, "Are you sure you want to delete the selected client?", QString(), "Delete"))
             return;
         {
             // The list would move the selection to the next row; the client

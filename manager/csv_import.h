@@ -15,6 +15,7 @@
 #include <QStringDecoder>
 #include <QStringList>
 #include <QStringView>
+
 #include <array>
 
 namespace CsvImport {
@@ -46,9 +47,9 @@ private:
     QString m_current;
     bool m_inQuotes = false;
     bool m_atFieldStart = true;
-    bool m_recordHasContent = false;   // anything at all on the record's lines
-    bool m_afterCR = false;            // a LF right after a CR ends no further line
-    bool m_quoteClosedJustNow = false; // a quote right after it stands for one quote
+    bool m_recordHasContent = false;     // anything at all on the record's lines
+    bool m_afterCR = false;              // a LF right after a CR ends no further line
+    bool m_quoteClosedJustNow = false;   // a quote right after it stands for one quote
     int m_line = 1;
     int m_quoteLine = 0;
 };
@@ -67,8 +68,8 @@ public:
 
 private:
     bool m_valid = true;
-    int m_pending = 0;        // continuation bytes still due
-    char32_t m_min = 0;       // the least code point the sequence may encode
+    int m_pending = 0;    // continuation bytes still due
+    char32_t m_min = 0;   // the least code point the sequence may encode
     char32_t m_code = 0;
 };
 

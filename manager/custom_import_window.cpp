@@ -10,11 +10,11 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QProgressDialog>
-#include <QScopeGuard>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressDialog>
 #include <QPushButton>
+#include <QScopeGuard>
 
 #include <algorithm>
 #include <functional>
@@ -49,8 +49,9 @@ QLineEdit *columnField(QWidget *parent, const char *name, QRect rect, const QStr
 }
 
 CustomImportWindow::CustomImportWindow()
-    : QDialog(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-                           | Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint)
+    : QDialog(nullptr,
+              Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                  | Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint)
 {
     setObjectName(QStringLiteral("CustomImportWindow"));
     setWindowTitle(QStringLiteral("Data Import"));

@@ -29,12 +29,12 @@ public:
     QLabel *StaticText5 = nullptr;
     QLabel *StaticText6 = nullptr;
     QLabel *StaticText7 = nullptr;
-    QLineEdit *EditField1 = nullptr;   // Company
-    QLineEdit *EditField2 = nullptr;   // First Name
-    QLineEdit *EditField3 = nullptr;   // Last Name
-    QLineEdit *EditField4 = nullptr;   // Email
-    QLineEdit *EditField5 = nullptr;   // Phone
-    QLineEdit *EditField6 = nullptr;   // Address
+    QLineEdit *EditField1 = nullptr;      // Company
+    QLineEdit *EditField2 = nullptr;      // First Name
+    QLineEdit *EditField3 = nullptr;      // Last Name
+    QLineEdit *EditField4 = nullptr;      // Email
+    QLineEdit *EditField5 = nullptr;      // Phone
+    QLineEdit *EditField6 = nullptr;      // Address
     QPushButton *PushButton2 = nullptr;   // "Cancel"
     QPushButton *PushButton1 = nullptr;   // "Import"
 

@@ -6,18 +6,18 @@
 #include "app/list_box.h"
 #include "app/main_menu_bar.h"
 #include "app/pictures.h"
+#include "app/shapes.h"
 #include "app/single_window.h"
 #include "ledger/money.h"
 #include "ledger/project_file.h"
 #include "manager/custom_import_window.h"
 #include "manager/picture_button.h"
+#include "manager/project_list.h"
 #include "manager/project_name_window.h"
 #include "manager/refused_names.h"
-#include "manager/project_list.h"
 #include "project/amount_sort_key.h"
 #include "project/list_behaviours.h"
 #include "project/session_window.h"
-#include "app/shapes.h"
 #include "project/status.h"
 
 #include <QAction>
@@ -73,7 +73,10 @@ public:
 // went on: the colour depends on the row index alone.
 class StripesBelowRows : public QObject {
 public:
-    explicit StripesBelowRows(ListBox *list) : QObject(list), m_list(list) { list->viewport()->installEventFilter(this); }
+    explicit StripesBelowRows(ListBox *list) : QObject(list), m_list(list)
+    {
+        list->viewport()->installEventFilter(this);
+    }
     bool eventFilter(QObject *watched, QEvent *event) override
     {
         if (event->type() != QEvent::Paint || watched != m_list->viewport())
@@ -194,8 +197,8 @@ QString overflowNote(bool overflow)
     return overflow ? heldTotalNote() : QString();
 }
 
-QLabel *caption(QWidget *parent, const char *name, QRect r, Form::Anchors a, const QString &text,
-                int pixels = 0, Qt::Alignment align = Qt::AlignLeft)
+QLabel *caption(QWidget *parent, const char *name, QRect r, Form::Anchors a, const QString &text, int pixels = 0,
+                Qt::Alignment align = Qt::AlignLeft)
 {
     QLabel *l = Form::label(parent, name, r, a, text);
     if (pixels > 0)
@@ -258,24 +261,23 @@ void managerWindow::buildForm()
     TabPanel1->setCurrentIndex(0);
 
     // "Clients" tab, header band.
-    RoundRectangle2 = Form::place(band(central, QColor(255, 212, 120), 16),
-                                  "RoundRectangle2", {20, 49, 810, 84}, Form::LTR);
+    RoundRectangle2 =
+        Form::place(band(central, QColor(255, 212, 120), 16), "RoundRectangle2", {20, 49, 810, 84}, Form::LTR);
     OwnerNameProjects1 = headerLabel(central, "OwnerNameProjects1", {185, 60, 449, 58}, 24);
-    ImportCanvas = Form::place(new PictureButton(central, Pictures::importClient(), Pictures::importClientD(),
-                                                 &projectButtonPushed),
-                               "ImportCanvas", {744, 60, 48, 48}, Form::TR);
+    ImportCanvas = Form::place(
+        new PictureButton(central, Pictures::importClient(), Pictures::importClientD(), &projectButtonPushed),
+        "ImportCanvas", {744, 60, 48, 48}, Form::TR);
     Label11 = caption(central, "Label11", {720, 107, 100, 20}, Form::TR, "Import Clients");
     ListCanvas = Form::place(new PictureButton(central, Pictures::list(), Pictures::listD(), &projectButtonPushed),
                              "ListCanvas", {646, 60, 48, 48}, Form::TR);
     Label12 = caption(central, "Label12", {620, 107, 100, 20}, Form::TR, "Client List", 0, Qt::AlignHCenter);
 
     // "Projects" tab, header band.
-    RoundRectangle1 = Form::place(band(central, QColor(117, 213, 255), 16),
-                                  "RoundRectangle1", {20, 49, 810, 84}, Form::LTR);
+    RoundRectangle1 =
+        Form::place(band(central, QColor(117, 213, 255), 16), "RoundRectangle1", {20, 49, 810, 84}, Form::LTR);
     OwnerNameProjects = headerLabel(central, "OwnerNameProjects", {189, 58, 536, 55}, 32);
     DeleteProjectCanvas = Form::place(new PictureButton(central, Pictures::FolderIconMinus48(),
-                                                        Pictures::FolderIconMinus48D(), &deleteButtonPressed,
-                                                        true),
+                                                        Pictures::FolderIconMinus48D(), &deleteButtonPressed, true),
                                       "DeleteProjectCanvas", {121, 74, 48, 48}, Form::LT);
 
     // "Clients" tab, list and details panel.
@@ -294,8 +296,7 @@ void managerWindow::buildForm()
     clientListbox->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     clientListbox->setFrameShape(QFrame::NoFrame);
     clientListbox->setAttribute(Qt::WA_MacShowFocusRect, false);
-    Rectangle1 = Form::place(band(central, QColor(245, 245, 245), 0), "Rectangle1",
-                             {491, 150, 359, 355}, Form::LTRB);
+    Rectangle1 = Form::place(band(central, QColor(245, 245, 245), 0), "Rectangle1", {491, 150, 359, 355}, Form::LTRB);
     clientEmail = Form::textField(central, "clientEmail", {511, 193, 289, 22}, Form::LTR);
     ClientPhone = Form::textField(central, "ClientPhone", {511, 250, 319, 22}, Form::LTR);
     ClientAddress = Form::textArea(central, "ClientAddress", {511, 307, 319, 66}, Form::LTR);
@@ -319,33 +320,35 @@ void managerWindow::buildForm()
     PushButton3 = Form::pushButton(central, "PushButton3", {809, 191, 31, 22}, Form::TR, "@");
 
     // "Projects" tab.
-    addCanvas = Form::place(new PictureButton(central, Pictures::FolderIconPlus48(), Pictures::FolderIconPlus48D(),
-                                              &projectButtonPushed),
-                            "addCanvas", {50, 73, 48, 48}, Form::LT);
+    addCanvas = Form::place(
+        new PictureButton(central, Pictures::FolderIconPlus48(), Pictures::FolderIconPlus48D(), &projectButtonPushed),
+        "addCanvas", {50, 73, 48, 48}, Form::LT);
     Label2 = caption(central, "Label2", {49, 108, 49, 20}, Form::LT, "New", 0, Qt::AlignHCenter);
     Label3 = caption(central, "Label3", {113, 108, 67, 20}, Form::LT, "Delete", 12, Qt::AlignHCenter);
     // "Clients" tab captions.
     Label1 = caption(central, "Label1", {65, 107, 26, 20}, Form::LT, "Add", 12);
     Label4 = caption(central, "Label4", {120, 107, 42, 20}, Form::LT, "Delete", 12);
-    ReportCanvas = Form::place(new PictureButton(central, Pictures::reportPlain(), Pictures::reportPlain2D(),
-                                                 &deleteButtonPressed),
-                               "ReportCanvas", {752, 61, 44, 48}, Form::TR);
+    ReportCanvas = Form::place(
+        new PictureButton(central, Pictures::reportPlain(), Pictures::reportPlain2D(), &deleteButtonPressed),
+        "ReportCanvas", {752, 61, 44, 48}, Form::TR);
     Label5 = caption(central, "Label5", {736, 108, 82, 20}, Form::TR, "Create Report", 12);
     Label6 = caption(central, "Label6", {466, 495, 258, 20}, Form::LRB, "Total:", 0, Qt::AlignRight);
-    projectTotalLabel = caption(central, "projectTotalLabel", {632, 495, 178, 20}, Form::LRB, "$00.00", 0,
-                                Qt::AlignRight);
-    addUserCanvas = Form::place(new PictureButton(central, Pictures::UserPlus48(), Pictures::UserPlus48D(),
-                                                  &projectButtonPushed),
-                                "addUserCanvas", {50, 60, 48, 48}, Form::LT);
-    deleteUserCanvas = Form::place(new PictureButton(central, Pictures::Userminus48(), Pictures::UserMinus48D(),
-                                                     &deleteButtonPressed, true),
-                                   "deleteUserCanvas", {120, 60, 48, 48}, Form::LT);
+    projectTotalLabel =
+        caption(central, "projectTotalLabel", {632, 495, 178, 20}, Form::LRB, "$00.00", 0, Qt::AlignRight);
+    addUserCanvas =
+        Form::place(new PictureButton(central, Pictures::UserPlus48(), Pictures::UserPlus48D(), &projectButtonPushed),
+                    "addUserCanvas", {50, 60, 48, 48}, Form::LT);
+    deleteUserCanvas = Form::place(
+        new PictureButton(central, Pictures::Userminus48(), Pictures::UserMinus48D(), &deleteButtonPressed, true),
+        "deleteUserCanvas", {120, 60, 48, 48}, Form::LT);
     ProjectListBox = Form::place(new ListBox(central, 10), "ProjectListBox", {0, 145, 850, 341}, Form::LTRB);
     ProjectListBox->setHeadings({"Status", "Date", "Inv#", "Client", "Project", "Amount", "", "", "", ""});
     ProjectListBox->setColumnWidthsPercent({7, 14, 7, 27, 30, 15, 0, 0, 0, 0});
     for (int c = 0; c < 6; ++c)
         if (QTableWidgetItem *h = ProjectListBox->horizontalHeaderItem(c))
-            h->setTextAlignment((c == 0 ? Qt::AlignHCenter : c == 5 ? Qt::AlignRight : Qt::AlignLeft)
+            h->setTextAlignment((c == 0       ? Qt::AlignHCenter
+                                     : c == 5 ? Qt::AlignRight
+                                              : Qt::AlignLeft)
                                 | Qt::AlignVCenter);
     ProjectListBox->setSelectionMode(QAbstractItemView::ExtendedSelection);
     ProjectListBox->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -360,9 +363,9 @@ void managerWindow::buildForm()
     // Not part of the user interface: above the content area, never seen.
     Deletebutton = Form::pushButton(central, "Deletebutton", {20, -100, 80, 20}, Form::LT, "Delete");
     PushButton2 = Form::pushButton(central, "PushButton2", {110, -100, 80, 20}, Form::LT, "Untitled");
-    emailCanvas = Form::place(new PictureButton(central, Pictures::invoiceSent(), Pictures::invoiceSentD(),
-                                                &projectButtonPushed),
-                              "emailCanvas", {200, -100, 48, 48}, Form::LT);
+    emailCanvas =
+        Form::place(new PictureButton(central, Pictures::invoiceSent(), Pictures::invoiceSentD(), &projectButtonPushed),
+                    "emailCanvas", {200, -100, 48, 48}, Form::LT);
     PushButton4 = Form::pushButton(central, "PushButton4", {260, -100, 80, 20}, Form::LT, "Untitled");
     for (QWidget *w : {static_cast<QWidget *>(Deletebutton), static_cast<QWidget *>(PushButton2),
                        static_cast<QWidget *>(emailCanvas), static_cast<QWidget *>(PushButton4)})
@@ -391,11 +394,22 @@ void managerWindow::buildForm()
     ImportCanvas->setFallbackGlyph(QString(QChar(0x2193)), QColor(196, 120, 0));
     ListCanvas->setFallbackGlyph(QString(QChar(0x2261)), QColor(196, 120, 0));
 
-    projectsPage = {RoundRectangle1, OwnerNameProjects, DeleteProjectCanvas, addCanvas, Label2, Label3,
-                    ReportCanvas, Label5, ProjectListBox, Label6, projectTotalLabel};
-    clientsPage = {RoundRectangle2, OwnerNameProjects1, ImportCanvas, Label11, ListCanvas, Label12, addUserCanvas,
-                   Label1, deleteUserCanvas, Label4, clientListbox, Rectangle1, Label7, clientEmail, PushButton3,
-                   Label8, ClientPhone, Label9, ClientAddress, Label10, ClientNotes};
+    projectsPage = {RoundRectangle1,
+                    OwnerNameProjects,
+                    DeleteProjectCanvas,
+                    addCanvas,
+                    Label2,
+                    Label3,
+                    ReportCanvas,
+                    Label5,
+                    ProjectListBox,
+                    Label6,
+                    projectTotalLabel};
+    clientsPage = {RoundRectangle2, OwnerNameProjects1, ImportCanvas, Label11,          ListCanvas,
+                   Label12,         addUserCanvas,      Label1,       deleteUserCanvas, Label4,
+                   clientListbox,   Rectangle1,         Label7,       clientEmail,      PushButton3,
+                   Label8,          ClientPhone,        Label9,       ClientAddress,    Label10,
+                   ClientNotes};
     auto showPage = [projectsPage, clientsPage](int index) {
         for (QWidget *w : projectsPage)
             w->setVisible(index == 0);
@@ -466,11 +480,10 @@ void managerWindow::connectControls()
         return clientListbox_CellBackgroundPaint(g, row, column, rect);
     };
     connect(clientListbox, &ListBox::change, this, &managerWindow::clientListbox_Change);
-    connect(clientListbox, &QTableWidget::currentCellChanged, this,
-            [this](int row, int column, int, int) {
-                if (row >= 0 && column >= 0)
-                    clientListbox_CellGotFocus(row, column);
-            });
+    connect(clientListbox, &QTableWidget::currentCellChanged, this, [this](int row, int column, int, int) {
+        if (row >= 0 && column >= 0)
+            clientListbox_CellGotFocus(row, column);
+    });
     connect(clientEmail, &QLineEdit::textChanged, this, &managerWindow::clientEmail_TextChange);
     connect(ClientPhone, &QLineEdit::textChanged, this, &managerWindow::ClientPhone_TextChange);
     connect(ClientAddress, &QTextEdit::textChanged, this, &managerWindow::ClientAddress_TextChange);
@@ -514,26 +527,47 @@ void managerWindow::OwnerNameProjects_Open()
     OwnerNameProjects->setText(gCompanyName.isEmpty() ? QStringLiteral("Projects") : gCompanyName);
 }
 
-void managerWindow::Rectangle1_Open() { Rectangle1->setFillColor(QColor(245, 245, 245)); }
+void managerWindow::Rectangle1_Open()
+{
+    Rectangle1->setFillColor(QColor(245, 245, 245));
+}
 
 // ---- picture buttons ----------------------------------------------------------------
 
-bool managerWindow::ImportCanvas_MouseDown(int, int) { return ImportCanvas->pressRule(); }
-void managerWindow::ImportCanvas_MouseExit() { ImportCanvas->leaveRule(); }
+bool managerWindow::ImportCanvas_MouseDown(int, int)
+{
+    return ImportCanvas->pressRule();
+}
+void managerWindow::ImportCanvas_MouseExit()
+{
+    ImportCanvas->leaveRule();
+}
 void managerWindow::ImportCanvas_MouseUp(int, int)
 {
     ImportCanvas->plainRelease([] { single<CustomImportWindow>()->show(); });
 }
 
-bool managerWindow::ListCanvas_MouseDown(int, int) { return ListCanvas->pressRule(); }
-void managerWindow::ListCanvas_MouseExit() { ListCanvas->leaveRule(); }
+bool managerWindow::ListCanvas_MouseDown(int, int)
+{
+    return ListCanvas->pressRule();
+}
+void managerWindow::ListCanvas_MouseExit()
+{
+    ListCanvas->leaveRule();
+}
 void managerWindow::ListCanvas_MouseUp(int, int)
 {
     ListCanvas->plainRelease([this] { CreateClientList(); });
 }
 
-bool managerWindow::DeleteProjectCanvas_MouseDown(int, int) { return DeleteProjectCanvas->pressRule(); }
-void managerWindow::DeleteProjectCanvas_MouseExit() { DeleteProjectCanvas->leaveRule(); }
+bool managerWindow::DeleteProjectCanvas_MouseDown(int, int)
+{
+    return DeleteProjectCanvas->pressRule();
+}
+void managerWindow::DeleteProjectCanvas_MouseExit()
+{
+    DeleteProjectCanvas->leaveRule();
+}
 void managerWindow::DeleteProjectCanvas_MouseUp(int, int)
 {
     DeleteProjectCanvas->deleteRelease([this] { deleteSelectedProjects(); });
@@ -618,28 +652,58 @@ void managerWindow::discardProjectWindow(const QString &file)
     }
 }
 
-bool managerWindow::addCanvas_MouseDown(int, int) { return addCanvas->pressRule(); }
-void managerWindow::addCanvas_MouseExit() { addCanvas->leaveRule(); }
+bool managerWindow::addCanvas_MouseDown(int, int)
+{
+    return addCanvas->pressRule();
+}
+void managerWindow::addCanvas_MouseExit()
+{
+    addCanvas->leaveRule();
+}
 void managerWindow::addCanvas_MouseUp(int, int)
 {
     addCanvas->plainRelease([] { single<ProjectNameWindow>()->show(); });
 }
 
-bool managerWindow::ReportCanvas_MouseDown(int, int) { return ReportCanvas->pressRule(); }
-void managerWindow::ReportCanvas_MouseExit() { ReportCanvas->leaveRule(); }
+bool managerWindow::ReportCanvas_MouseDown(int, int)
+{
+    return ReportCanvas->pressRule();
+}
+void managerWindow::ReportCanvas_MouseExit()
+{
+    ReportCanvas->leaveRule();
+}
 void managerWindow::ReportCanvas_MouseUp(int, int)
 {
     ReportCanvas->guardedRelease([this] { CreateReport(); });
 }
 
-bool managerWindow::addUserCanvas_MouseDown(int, int) { return addUserCanvas->pressRule(); }
-void managerWindow::addUserCanvas_MouseExit() { addUserCanvas->leaveRule(); }
+bool managerWindow::addUserCanvas_MouseDown(int, int)
+{
+    return addUserCanvas->pressRule();
+}
+void managerWindow::addUserCanvas_MouseExit()
+{
+    addUserCanvas->leaveRule();
+}
 
-bool managerWindow::deleteUserCanvas_MouseDown(int, int) { return deleteUserCanvas->pressRule(); }
-void managerWindow::deleteUserCanvas_MouseExit() { deleteUserCanvas->leaveRule(); }
+bool managerWindow::deleteUserCanvas_MouseDown(int, int)
+{
+    return deleteUserCanvas->pressRule();
+}
+void managerWindow::deleteUserCanvas_MouseExit()
+{
+    deleteUserCanvas->leaveRule();
+}
 
-bool managerWindow::emailCanvas_MouseDown(int, int) { return emailCanvas->pressRule(); }
-void managerWindow::emailCanvas_MouseExit() { emailCanvas->leaveRule(); }
+bool managerWindow::emailCanvas_MouseDown(int, int)
+{
+    return emailCanvas->pressRule();
+}
+void managerWindow::emailCanvas_MouseExit()
+{
+    emailCanvas->leaveRule();
+}
 void managerWindow::emailCanvas_MouseUp(int, int)
 {
     emailCanvas->plainRelease([this] { PushButton3_Action(); });
@@ -856,9 +920,8 @@ void managerWindow::getProjectsList()
             return x.rank == 2 && rows.at(a).at(ProjectList::Amount) < rows.at(b).at(ProjectList::Amount);
         });
     } else if (column >= 0 && column < ProjectList::ColumnCount && column != ProjectList::Position) {
-        std::stable_sort(order.begin(), order.end(), [&rows, column](int a, int b) {
-            return rows.at(a).at(column) < rows.at(b).at(column);
-        });
+        std::stable_sort(order.begin(), order.end(),
+                         [&rows, column](int a, int b) { return rows.at(a).at(column) < rows.at(b).at(column); });
     }
 
     // Filled in one go: the rows made at once, nothing drawn until the end.
@@ -932,7 +995,10 @@ QString managerWindow::projectFileOfRow(int row) const
     return own;
 }
 
-void managerWindow::showProjectsTotal(qint64 cents) { projectTotalLabel->setText(formatMoneyCents(cents)); }
+void managerWindow::showProjectsTotal(qint64 cents)
+{
+    projectTotalLabel->setText(formatMoneyCents(cents));
+}
 
 void managerWindow::Timer1_Action()
 {
@@ -968,7 +1034,10 @@ void managerWindow::AddMenuHandlers()
     MainMenuBar::setEnableMenuItems(this, [this] { Event_EnableMenuItems(); });
 }
 
-void managerWindow::Event_Open() { loadClients(); }
+void managerWindow::Event_Open()
+{
+    loadClients();
+}
 
 void managerWindow::Event_Close()
 {

@@ -40,62 +40,62 @@ public:
     ~managerWindow() override;
 
     // ---- declared properties ------------------------------------------------
-    int theRow = 0;                    // row of the client cell that last got the focus
-    int theCol = 0;                    // its column
-    bool projectButtonPushed = false;  // pressed flag of addCanvas, ImportCanvas, ListCanvas,
-                                       // addUserCanvas, emailCanvas
-    bool deleteButtonPressed = false;  // pressed flag of DeleteProjectCanvas, ReportCanvas,
-                                       // deleteUserCanvas
-    QString sDirection;                // next direction of the "Status" sort: "desc" / "ascn"
+    int theRow = 0;                     // row of the client cell that last got the focus
+    int theCol = 0;                     // its column
+    bool projectButtonPushed = false;   // pressed flag of addCanvas, ImportCanvas, ListCanvas,
+                                        // addUserCanvas, emailCanvas
+    bool deleteButtonPressed = false;   // pressed flag of DeleteProjectCanvas, ReportCanvas,
+                                        // deleteUserCanvas
+    QString sDirection;                 // next direction of the "Status" sort: "desc" / "ascn"
     int pRow = 0;
-    int ClickedColumn = 0;             // the heading last clicked in ProjectListBox
+    int ClickedColumn = 0;   // the heading last clicked in ProjectListBox
 
     // ---- controls, in creation order ------------------------------------------
-    QTabWidget *TabPanel1 = nullptr;         // tabs "Projects" and "Clients"
+    QTabWidget *TabPanel1 = nullptr;   // tabs "Projects" and "Clients"
     // Clients tab, header band
-    RectangleShape *RoundRectangle2 = nullptr; // orange rounded band behind the header
-    QLabel *OwnerNameProjects1 = nullptr;    // the company name, else "Clients"
+    RectangleShape *RoundRectangle2 = nullptr;   // orange rounded band behind the header
+    QLabel *OwnerNameProjects1 = nullptr;        // the company name, else "Clients"
     PictureButton *ImportCanvas = nullptr;
-    QLabel *Label11 = nullptr;               // "Import Clients", caption of ImportCanvas
+    QLabel *Label11 = nullptr;   // "Import Clients", caption of ImportCanvas
     PictureButton *ListCanvas = nullptr;
-    QLabel *Label12 = nullptr;               // "Client List", caption of ListCanvas
+    QLabel *Label12 = nullptr;   // "Client List", caption of ListCanvas
     // Projects tab, header band
-    RectangleShape *RoundRectangle1 = nullptr; // blue rounded band behind the header
+    RectangleShape *RoundRectangle1 = nullptr;   // blue rounded band behind the header
     QLabel *OwnerNameProjects = nullptr;
     PictureButton *DeleteProjectCanvas = nullptr;
     // Clients tab, list and details panel
     ListBox *clientListbox = nullptr;
-    RectangleShape *Rectangle1 = nullptr;    // light grey panel behind the details
+    RectangleShape *Rectangle1 = nullptr;   // light grey panel behind the details
     QLineEdit *clientEmail = nullptr;
     QLineEdit *ClientPhone = nullptr;
     QTextEdit *ClientAddress = nullptr;
-    QLabel *Label7 = nullptr;                // "Email"
-    QLabel *Label8 = nullptr;                // "Phone"
-    QLabel *Label9 = nullptr;                // "Address"
-    QLabel *Label10 = nullptr;               // "Notes"
+    QLabel *Label7 = nullptr;    // "Email"
+    QLabel *Label8 = nullptr;    // "Phone"
+    QLabel *Label9 = nullptr;    // "Address"
+    QLabel *Label10 = nullptr;   // "Notes"
     QTextEdit *ClientNotes = nullptr;
-    QPushButton *PushButton3 = nullptr;      // "@": a new e-mail to clientEmail
+    QPushButton *PushButton3 = nullptr;   // "@": a new e-mail to clientEmail
     // Projects tab
     PictureButton *addCanvas = nullptr;
-    QLabel *Label2 = nullptr;                // "New", caption of addCanvas
-    QLabel *Label3 = nullptr;                // "Delete", caption of DeleteProjectCanvas
-    QLabel *Label1 = nullptr;                // "Add", Clients tab: caption of addUserCanvas
-    QLabel *Label4 = nullptr;                // "Delete", Clients tab: caption of deleteUserCanvas
+    QLabel *Label2 = nullptr;   // "New", caption of addCanvas
+    QLabel *Label3 = nullptr;   // "Delete", caption of DeleteProjectCanvas
+    QLabel *Label1 = nullptr;   // "Add", Clients tab: caption of addUserCanvas
+    QLabel *Label4 = nullptr;   // "Delete", Clients tab: caption of deleteUserCanvas
     PictureButton *ReportCanvas = nullptr;
-    QLabel *Label5 = nullptr;                // "Create Report", caption of ReportCanvas
-    QLabel *Label6 = nullptr;                // "Total:", left of projectTotalLabel
+    QLabel *Label5 = nullptr;   // "Create Report", caption of ReportCanvas
+    QLabel *Label6 = nullptr;   // "Total:", left of projectTotalLabel
     QLabel *projectTotalLabel = nullptr;
     PictureButton *addUserCanvas = nullptr;
     PictureButton *deleteUserCanvas = nullptr;
     ListBox *ProjectListBox = nullptr;
     // Never seen: above the content area, on no tab.
     QPushButton *Deletebutton = nullptr;
-    QPushButton *PushButton2 = nullptr;      // "Untitled"
+    QPushButton *PushButton2 = nullptr;   // "Untitled"
     PictureButton *emailCanvas = nullptr;
-    QPushButton *PushButton4 = nullptr;      // "Untitled"
-    QTimer *Timer1 = nullptr;        // 250 ms, the hint after start-up
+    QPushButton *PushButton4 = nullptr;   // "Untitled"
+    QTimer *Timer1 = nullptr;             // 250 ms, the hint after start-up
     ListBox *SelectedRowsBox = nullptr;
-    QTimer *Timer2 = nullptr;        // 50 ms, restores the amounts after a sort by amount
+    QTimer *Timer2 = nullptr;   // 50 ms, restores the amounts after a sort by amount
 
     // ---- handlers of the controls ----------------------------------------------
     void TabPanel1_Open();
@@ -142,7 +142,7 @@ public:
 
     bool addUserCanvas_MouseDown(int x, int y);
     void addUserCanvas_MouseExit();
-    void addUserCanvas_MouseUp(int x, int y);      // clients_tab.cpp
+    void addUserCanvas_MouseUp(int x, int y);   // clients_tab.cpp
 
     bool deleteUserCanvas_MouseDown(int x, int y);
     void deleteUserCanvas_MouseExit();

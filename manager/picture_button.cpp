@@ -10,8 +10,8 @@
 #include <QPixmap>
 #include <QPointer>
 
-PictureButton::PictureButton(QWidget *parent, const QPixmap *normal, const QPixmap *pressed,
-                             bool *flag, bool startPressed)
+PictureButton::PictureButton(QWidget *parent, const QPixmap *normal, const QPixmap *pressed, bool *flag,
+                             bool startPressed)
     : QWidget(parent), m_normal(normal), m_pressed(pressed), m_flag(flag), m_pressedShown(startPressed)
 {
     setAttribute(Qt::WA_TranslucentBackground, true);
@@ -20,7 +20,10 @@ PictureButton::PictureButton(QWidget *parent, const QPixmap *normal, const QPixm
     setCursor(Qt::ArrowCursor);
 }
 
-const QPixmap *PictureButton::backdrop() const { return m_pressedShown ? m_pressed : m_normal; }
+const QPixmap *PictureButton::backdrop() const
+{
+    return m_pressedShown ? m_pressed : m_normal;
+}
 
 void PictureButton::showNormal()
 {
@@ -94,7 +97,10 @@ void PictureButton::guardedRelease(const std::function<void()> &action)
         action();
 }
 
-QSize PictureButton::sizeHint() const { return {48, 48}; }
+QSize PictureButton::sizeHint() const
+{
+    return {48, 48};
+}
 
 void PictureButton::paintEvent(QPaintEvent *)
 {

@@ -13,6 +13,7 @@
 // stay right even when a picture could not be loaded (both pointers nullptr).
 #include <QColor>
 #include <QWidget>
+
 #include <functional>
 
 class QPainter;
@@ -21,11 +22,11 @@ class QPixmap;
 class PictureButton : public QWidget {
     Q_OBJECT
 public:
-    PictureButton(QWidget *parent, const QPixmap *normal, const QPixmap *pressed,
-                  bool *flag, bool startPressed = false);
+    PictureButton(QWidget *parent, const QPixmap *normal, const QPixmap *pressed, bool *flag,
+                  bool startPressed = false);
 
     // ---- the picture shown ------------------------------------------------------
-    const QPixmap *backdrop() const;          // the picture shown, by identity
+    const QPixmap *backdrop() const;   // the picture shown, by identity
     bool showsPressed() const { return m_pressedShown; }
     bool showsNormal() const { return !m_pressedShown; }
     void showNormal();
@@ -83,8 +84,8 @@ private:
     const QPixmap *m_pressed;
     bool *m_flag;
     bool m_pressedShown = false;
-    bool m_claimed = false;     // the press was claimed; its release comes here
-    bool m_inside = false;      // the pointer is over the button
+    bool m_claimed = false;   // the press was claimed; its release comes here
+    bool m_inside = false;    // the pointer is over the button
     QString m_glyph;
     QColor m_glyphColour;
 };

@@ -17,8 +17,11 @@ QString unreadableName(const QByteArray &name)
     qsizetype i = 0;
     while (i < name.size()) {
         const uchar lead = uchar(name.at(i));
-        const qsizetype length = lead < 0x80 ? 1 : (lead & 0xE0) == 0xC0 ? 2 : (lead & 0xF0) == 0xE0 ? 3
-                                 : (lead & 0xF8) == 0xF0 ? 4 : 0;
+        const qsizetype length = lead < 0x80 ? 1
+            : (lead & 0xE0) == 0xC0          ? 2
+            : (lead & 0xF0) == 0xE0          ? 3
+            : (lead & 0xF8) == 0xF0          ? 4
+                                             : 0;
         if (length > 0 && i + length <= name.size()) {
             const QByteArray letter = name.mid(i, length);
             const QString text = QString::fromUtf8(letter);
@@ -97,17 +100,17 @@ QStringList rowCells(const QString &fileName, const QString &amount, int positio
     return cells;
 }
 
-QString fileNameOfCells(const QString &status, const QString &date, const QString &client,
-                        const QString &project, const QString &invoice)
+QString fileNameOfCells(const QString &status, const QString &date, const QString &client, const QString &project,
+                        const QString &invoice)
 {
-    return status + QLatin1Char('|') + date + QLatin1Char('|') + client + QLatin1Char('|') + project
-        + QLatin1Char('|') + invoice;
+    return status + QLatin1Char('|') + date + QLatin1Char('|') + client + QLatin1Char('|') + project + QLatin1Char('|')
+        + invoice;
 }
 
 QString fileNameOfRow(const QStringList &cells)
 {
-    return fileNameOfCells(cells.value(StatusCode), cells.value(Date), cells.value(Client),
-                           cells.value(Project), cells.value(Invoice));
+    return fileNameOfCells(cells.value(StatusCode), cells.value(Date), cells.value(Client), cells.value(Project),
+                           cells.value(Invoice));
 }
 
 }

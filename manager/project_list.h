@@ -10,8 +10,17 @@ namespace ProjectList {
 
 // Columns of a project row.
 enum Column {
-    StatusPicture = 0, Date = 1, Invoice = 2, Client = 3, Project = 4, Amount = 5,
-    StatusCode = 6, Position = 7, Unused = 8, AmountCopy = 9, ColumnCount = 10
+    StatusPicture = 0,
+    Date = 1,
+    Invoice = 2,
+    Client = 3,
+    Project = 4,
+    Amount = 5,
+    StatusCode = 6,
+    Position = 7,
+    Unused = 8,
+    AmountCopy = 9,
+    ColumnCount = 10
 };
 
 // The item data role under which a row's Position cell keeps the name of
@@ -38,7 +47,7 @@ QStringList rowCells(const QString &fileName, const QString &amount, int positio
 
 // The project file name a row stands for: cells 6, 1, 3, 4 and 2 joined by "|".
 QString fileNameOfRow(const QStringList &cells);
-QString fileNameOfCells(const QString &status, const QString &date, const QString &client,
-                        const QString &project, const QString &invoice);
+QString fileNameOfCells(const QString &status, const QString &date, const QString &client, const QString &project,
+                        const QString &invoice);
 
 }

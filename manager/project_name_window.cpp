@@ -26,8 +26,7 @@
 #include <QPushButton>
 #include <QScopeGuard>
 
-ProjectNameWindow::ProjectNameWindow()
-    : QDialog(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+ProjectNameWindow::ProjectNameWindow() : QDialog(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
 {
     setObjectName("ProjectNameWindow");
     setWindowTitle("New Project");
@@ -202,4 +201,3 @@ void ProjectNameWindow::done(int result)
         gInvoiceNumber = m_proposed;
     QDialog::done(result);
 }
-

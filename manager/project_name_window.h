@@ -39,6 +39,6 @@ public:
     void done(int result) override;
 
 private:
-    qint64 m_proposed = 0;   // the number offered when the dialog opened
-    bool m_created = false;  // "Create" made the project: its number stands
+    qint64 m_proposed = 0;    // the number offered when the dialog opened
+    bool m_created = false;   // "Create" made the project: its number stands
 };

@@ -103,7 +103,8 @@ bool copyTree(const QString &from, const QString &to, const Options &options, QS
     for (qsizetype i = folders.size() - 1; i >= 0; --i) {
         const SafeFile::Result synced = SafeFile::syncFolder(folders.at(i));
         if (!synced.ok) {
-            *error = QStringLiteral("The folder %1 could not be written to the disk: %2").arg(folders.at(i), synced.error);
+            *error =
+                QStringLiteral("The folder %1 could not be written to the disk: %2").arg(folders.at(i), synced.error);
             return false;
         }
     }
@@ -142,8 +143,8 @@ Result moveProgramFolder(const QString &fromRoot, const QString &toRoot, const O
         return r;
     }
     if (QFileInfo(from).isSymLink()) {
-        r.error = QStringLiteral("The program folder %1 is a link to another folder; move that folder by hand.")
-                      .arg(from);
+        r.error =
+            QStringLiteral("The program folder %1 is a link to another folder; move that folder by hand.").arg(from);
         return r;
     }
     if (inside(toRoot, from)) {
@@ -197,11 +198,13 @@ Result moveProgramFolder(const QString &fromRoot, const QString &toRoot, const O
         // The old folder stays where it was and in charge: take the copy
         // back, out of the name "Hourloom" first, so that no start-up can
         // take a half-removed copy for the data.
-        r.error = !named.ok ? QStringLiteral("The copy in %1 could not be written to the disk: %2").arg(toRoot, named.error)
-                  : QStringLiteral("The program folder %1 could not be taken away from its old place%2")
-                        .arg(from, retireError  ? QStringLiteral(": ") + SafeFile::errorText(retireError)
-                                   : !retireWhy.isEmpty() ? QStringLiteral(": ") + retireWhy
-                                                          : QStringLiteral("."));
+        r.error = !named.ok
+            ? QStringLiteral("The copy in %1 could not be written to the disk: %2").arg(toRoot, named.error)
+            : QStringLiteral("The program folder %1 could not be taken away from its old place%2")
+                  .arg(from,
+                       retireError                ? QStringLiteral(": ") + SafeFile::errorText(retireError)
+                           : !retireWhy.isEmpty() ? QStringLiteral(": ") + retireWhy
+                                                  : QStringLiteral("."));
         QTemporaryDir undoName(QDir(toRoot).filePath(QStringLiteral(".%1-undo-XXXXXX").arg(kProgram)));
         QString undo;
         if (undoName.isValid()) {

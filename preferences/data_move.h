@@ -10,17 +10,18 @@
 // takes the name "Hourloom" only once every file is there, and only then is
 // the old folder taken away.
 #include <QString>
+
 #include <functional>
 
 namespace DataMove {
 
 enum class Outcome {
-    Moved,            // the folder now lies in the new root
-    SameRoot,         // the new root is the current one: nothing to do
-    TargetTaken,      // the new root already holds an item named "Hourloom"
-    NoTargetRoot,     // the new root is not a folder on disk
-    NoProgramFolder,  // the current root holds no program folder
-    Failed,           // the file system refused; nothing was changed
+    Moved,             // the folder now lies in the new root
+    SameRoot,          // the new root is the current one: nothing to do
+    TargetTaken,       // the new root already holds an item named "Hourloom"
+    NoTargetRoot,      // the new root is not a folder on disk
+    NoProgramFolder,   // the current root holds no program folder
+    Failed,            // the file system refused; nothing was changed
 };
 
 struct Result {

@@ -102,7 +102,7 @@ Choice choose(const QString &chosenPath, const QString &dataFolder)
     // A file chosen from the data folder itself is the copy already.
     if (QFileInfo(chosenPath).absolutePath() == QFileInfo(dataFolder).absoluteFilePath()
         || QFileInfo(QFileInfo(chosenPath).absolutePath()).canonicalFilePath()
-               == QFileInfo(dataFolder).canonicalFilePath()) {
+            == QFileInfo(dataFolder).canonicalFilePath()) {
         if (!reserved(chosenName)) {
             c.name = chosenName;
             c.ok = true;

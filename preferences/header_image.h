@@ -17,9 +17,9 @@ namespace HeaderImage {
 
 struct Choice {
     bool ok = false;
-    QImage image;      // the picture read from the chosen file, full size
-    QString name;      // the copy's file name inside the data folder
-    QString error;     // not ok: why (empty when the file is no picture)
+    QImage image;    // the picture read from the chosen file, full size
+    QString name;    // the copy's file name inside the data folder
+    QString error;   // not ok: why (empty when the file is no picture)
     bool notAPicture = false;
 };
 

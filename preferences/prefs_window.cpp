@@ -2,23 +2,23 @@
 
 #include "app/canvas.h"
 #include "app/centred.h"
+#include "app/data_location.h"
 #include "app/dialogs.h"
 #include "app/folders.h"
 #include "app/form.h"
 #include "app/globals.h"
-#include "app/data_location.h"
 #include "app/list_box.h"
 #include "app/list_file.h"
 #include "app/prefs_file.h"
+#include "app/shapes.h"
 #include "app/single_instance.h"
 #include "app/single_window.h"
+#include "documents/pdf_page.h"
 #include "manager/client_text.h"
 #include "manager/manager_window.h"
 #include "preferences/data_move.h"
 #include "preferences/header_image.h"
 #include "project/session_window.h"
-#include "app/shapes.h"
-#include "documents/pdf_page.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -30,11 +30,11 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QRegularExpression>
 #include <QListWidget>
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QResizeEvent>
 #include <QSignalBlocker>
 #include <QStyle>
@@ -335,7 +335,8 @@ void PrefsWindow::buildInvoice(QWidget *tab)
     invNumFiled = Form::textField(tab, "invNumFiled", p.at(227, 370, 60, 22), Form::LT, "100000");
     invNumFiled->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     invNumFiled->setAttribute(Qt::WA_MacShowFocusRect, false);
-    CheckBox1 = Form::checkBox(tab, "CheckBox1", p.at(36, 405, 259, 20), Form::LT, "Open invoices after creating them.");
+    CheckBox1 =
+        Form::checkBox(tab, "CheckBox1", p.at(36, 405, 259, 20), Form::LT, "Open invoices after creating them.");
     CheckBox1->setChecked(true);
 
     Label38 = Form::label(tab, "Label38", p.at(307, 250, 203, 20), Form::LT, "Invoice Header Image");
@@ -393,8 +394,8 @@ void PrefsWindow::buildStyle(QWidget *tab)
         f.setPixelSize(16);
         row->setFont(f);
         if (printed.compare(family, Qt::CaseInsensitive) != 0)
-            row->setToolTip(QStringLiteral("%1 is not installed: invoices and reports print it in %2.")
-                                .arg(family, printed));
+            row->setToolTip(
+                QStringLiteral("%1 is not installed: invoices and reports print it in %2.").arg(family, printed));
     }
     Label17 = Form::label(tab, "Label17", p.at(382, 237, 178, 95), Form::LT,
                           "Adjust the font size to fit the company name within the rectangle to ensure that "
@@ -417,9 +418,24 @@ void PrefsWindow::buildStyle(QWidget *tab)
 
 QStringList PrefsWindow::fontRows()
 {
-    return {"Adobe Caslon Pro", "Adobe Garamond Pro", "Arial", "Brush Script MT", "Chalkboard SE",
-            "Comic Sans MS", "Copperplate", "Courier", "Geneva", "Gill Sans", "Helvetica", "Impact",
-            "Monaco", "Myriad Pro", "Palatino", "Tahoma", "Times", "Verdana"};
+    return {"Adobe Caslon Pro",
+            "Adobe Garamond Pro",
+            "Arial",
+            "Brush Script MT",
+            "Chalkboard SE",
+            "Comic Sans MS",
+            "Copperplate",
+            "Courier",
+            "Geneva",
+            "Gill Sans",
+            "Helvetica",
+            "Impact",
+            "Monaco",
+            "Myriad Pro",
+            "Palatino",
+            "Tahoma",
+            "Times",
+            "Verdana"};
 }
 
 void PrefsWindow::connectHandlers()
@@ -493,8 +509,8 @@ void PrefsWindow::Event_Open()
         QRadioButton *button;
         qint64 value;
     };
-    const Sort sorts[] = {{DateBtn, 1}, {invoiceBtn, 2}, {clientBtn, 3}, {projectBtn, 4},
-                          {amountBtn, 5}, {statusBtn, 6}, {nosortBtn, 7}};
+    const Sort sorts[] = {{DateBtn, 1},   {invoiceBtn, 2}, {clientBtn, 3}, {projectBtn, 4},
+                          {amountBtn, 5}, {statusBtn, 6},  {nosortBtn, 7}};
     for (const Sort &s : sorts)
         if (s.value == gSortCol)
             s.button->setChecked(true);
@@ -588,7 +604,8 @@ void PrefsWindow::moveDataTo(const QString &root, const QString &where)
     if (DataMove::sameFolder(gRootFolder, root))
         return;
     const QString oldProgramFolder = gHRLFolder;
-    const QString stays = QStringLiteral("Your data stays where it is, in %1.").arg(QDir::toNativeSeparators(gHRLFolder));
+    const QString stays =
+        QStringLiteral("Your data stays where it is, in %1.").arg(QDir::toNativeSeparators(gHRLFolder));
 
     // Open projects are saved where they were opened, and their windows
     // closed, before the folder moves or another one is taken: a window
@@ -637,12 +654,14 @@ void PrefsWindow::moveDataTo(const QString &root, const QString &where)
             // Dropbox): use it as it is and leave this one where it stands.
             // The client list goes to its own folder's file first, and then
             // shows the clients of the folder now in use.
-            const QString targetData = QDir(targetProgram.filePath()).filePath(QLatin1String(DataLocation::kDataFolder));
+            const QString targetData =
+                QDir(targetProgram.filePath()).filePath(QLatin1String(DataLocation::kDataFolder));
             // The lock and the single-instance name go there first; a copy
             // of the program that runs on that folder keeps it.
             if (!SingleInstance::handOver(gDataFolder, targetData)) {
-                Dialogs::warning(this, QStringLiteral("Hourloom is already running on the folder \"%1\" in %2.")
-                                           .arg(QLatin1String(DataLocation::kProgramFolder), where),
+                Dialogs::warning(this,
+                                 QStringLiteral("Hourloom is already running on the folder \"%1\" in %2.")
+                                     .arg(QLatin1String(DataLocation::kProgramFolder), where),
                                  QStringLiteral("%1 Nothing was changed.").arg(stays));
                 break;
             }
@@ -658,9 +677,10 @@ void PrefsWindow::moveDataTo(const QString &root, const QString &where)
             DataMove::pointFoldersAt(root);
             if (manager)
                 manager->loadClients();
-            Dialogs::message(this, QStringLiteral("Hourloom now uses the folder \"%1\" that was already in %2. "
-                                                  "Your former folder stays where it was, in %3.")
-                                       .arg(QLatin1String(DataLocation::kProgramFolder), where, former));
+            Dialogs::message(this,
+                             QStringLiteral("Hourloom now uses the folder \"%1\" that was already in %2. "
+                                            "Your former folder stays where it was, in %3.")
+                                 .arg(QLatin1String(DataLocation::kProgramFolder), where, former));
             carryHeaderImage(formerData);
             return;
         }
@@ -674,8 +694,8 @@ void PrefsWindow::moveDataTo(const QString &root, const QString &where)
                          QStringLiteral("%1 Nothing was moved.").arg(stays));
         break;
     case DataMove::Outcome::NoProgramFolder:
-        Dialogs::warning(this, QStringLiteral("The program folder %1 is missing.")
-                                   .arg(QDir::toNativeSeparators(gHRLFolder)),
+        Dialogs::warning(this,
+                         QStringLiteral("The program folder %1 is missing.").arg(QDir::toNativeSeparators(gHRLFolder)),
                          QStringLiteral("Nothing was moved."));
         break;
     case DataMove::Outcome::Failed:
@@ -746,13 +766,34 @@ void PrefsWindow::MInTimeField_TextChange()
     gMinTime = NewProjectText::invoiceCounterFromText(MInTimeField->text());
 }
 
-void PrefsWindow::statusBtn_Action() { gSortCol = 6; }
-void PrefsWindow::DateBtn_Action() { gSortCol = 1; }
-void PrefsWindow::invoiceBtn_Action() { gSortCol = 2; }
-void PrefsWindow::clientBtn_Action() { gSortCol = 3; }
-void PrefsWindow::projectBtn_Action() { gSortCol = 4; }
-void PrefsWindow::amountBtn_Action() { gSortCol = 5; }
-void PrefsWindow::nosortBtn_Action() { gSortCol = 7; }
+void PrefsWindow::statusBtn_Action()
+{
+    gSortCol = 6;
+}
+void PrefsWindow::DateBtn_Action()
+{
+    gSortCol = 1;
+}
+void PrefsWindow::invoiceBtn_Action()
+{
+    gSortCol = 2;
+}
+void PrefsWindow::clientBtn_Action()
+{
+    gSortCol = 3;
+}
+void PrefsWindow::projectBtn_Action()
+{
+    gSortCol = 4;
+}
+void PrefsWindow::amountBtn_Action()
+{
+    gSortCol = 5;
+}
+void PrefsWindow::nosortBtn_Action()
+{
+    gSortCol = 7;
+}
 
 // ---- Invoice --------------------------------------------------------------------------
 
@@ -781,7 +822,10 @@ void PrefsWindow::invNameField_Open()
     invNameField_TextChange();
 }
 
-void PrefsWindow::invNameField_TextChange() { gName = invNameField->text(); }
+void PrefsWindow::invNameField_TextChange()
+{
+    gName = invNameField->text();
+}
 
 void PrefsWindow::invAddressField_Open()
 {
@@ -789,7 +833,10 @@ void PrefsWindow::invAddressField_Open()
     invAddressField_TextChange();
 }
 
-void PrefsWindow::invAddressField_TextChange() { gStreetAddress = invAddressField->text(); }
+void PrefsWindow::invAddressField_TextChange()
+{
+    gStreetAddress = invAddressField->text();
+}
 
 void PrefsWindow::invCityField_Open()
 {
@@ -797,7 +844,10 @@ void PrefsWindow::invCityField_Open()
     invCityField_TextChange();
 }
 
-void PrefsWindow::invCityField_TextChange() { gCity_Code = invCityField->text(); }
+void PrefsWindow::invCityField_TextChange()
+{
+    gCity_Code = invCityField->text();
+}
 
 void PrefsWindow::invPhoneField_Open()
 {
@@ -805,7 +855,10 @@ void PrefsWindow::invPhoneField_Open()
     invPhoneField_TextChange();
 }
 
-void PrefsWindow::invPhoneField_TextChange() { gPhone = invPhoneField->text(); }
+void PrefsWindow::invPhoneField_TextChange()
+{
+    gPhone = invPhoneField->text();
+}
 
 void PrefsWindow::invEmailField_Open()
 {
@@ -813,7 +866,10 @@ void PrefsWindow::invEmailField_Open()
     invEmailField_TextChange();
 }
 
-void PrefsWindow::invEmailField_TextChange() { gEmail = invEmailField->text(); }
+void PrefsWindow::invEmailField_TextChange()
+{
+    gEmail = invEmailField->text();
+}
 
 void PrefsWindow::FooterTextField_Open()
 {
@@ -911,7 +967,8 @@ void PrefsWindow::CheckBox2_Action()
 
 void PrefsWindow::PushButton1_Action()
 {
-    if (const std::optional<QColor> c = Dialogs::chooseColour(this, gInvoiceColour, "Select a Color"); c && c->isValid())
+    if (const std::optional<QColor> c = Dialogs::chooseColour(this, gInvoiceColour, "Select a Color");
+        c && c->isValid())
         gInvoiceColour = QColor(c->red(), c->green(), c->blue());
     sampleCanvas->update();
 }

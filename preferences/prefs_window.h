@@ -34,19 +34,19 @@ public:
     QPushButton *PushButton4 = nullptr;   // "Save"
 
     // ---- "General" --------------------------------------------------------------
-    QLabel *Label23 = nullptr;            // "General Preferences"
-    QLabel *Label12 = nullptr;            // "Optional: Click the Choose Folder button ..."
-    QLabel *Label4 = nullptr;             // "Invoices Folder:"
-    QLabel *Label24 = nullptr;            // the invoice folder
-    QPushButton *PushButton2 = nullptr;   // "Choose Folder"
-    QGroupBox *GroupBox1 = nullptr;       // frame of the data folder choice
-    QLabel *Label13 = nullptr;            // "Optional: Select a folder to save your data to."
-    QLabel *Label5 = nullptr;             // "Data Folder:"
-    QRadioButton *RadioButton8 = nullptr; // "Default"
-    QRadioButton *RadioButton7 = nullptr; // "Dropbox"
-    QLabel *Label27 = nullptr;            // "Makes data available to Hourloom on all computers ..."
-    QLabel *Label20 = nullptr;            // "Sort Projects List by:"
-    QGroupBox *GroupBox2 = nullptr;       // frame of the sort choice
+    QLabel *Label23 = nullptr;              // "General Preferences"
+    QLabel *Label12 = nullptr;              // "Optional: Click the Choose Folder button ..."
+    QLabel *Label4 = nullptr;               // "Invoices Folder:"
+    QLabel *Label24 = nullptr;              // the invoice folder
+    QPushButton *PushButton2 = nullptr;     // "Choose Folder"
+    QGroupBox *GroupBox1 = nullptr;         // frame of the data folder choice
+    QLabel *Label13 = nullptr;              // "Optional: Select a folder to save your data to."
+    QLabel *Label5 = nullptr;               // "Data Folder:"
+    QRadioButton *RadioButton8 = nullptr;   // "Default"
+    QRadioButton *RadioButton7 = nullptr;   // "Dropbox"
+    QLabel *Label27 = nullptr;              // "Makes data available to Hourloom on all computers ..."
+    QLabel *Label20 = nullptr;              // "Sort Projects List by:"
+    QGroupBox *GroupBox2 = nullptr;         // frame of the sort choice
     QRadioButton *statusBtn = nullptr;
     QRadioButton *DateBtn = nullptr;
     QRadioButton *invoiceBtn = nullptr;
@@ -54,59 +54,59 @@ public:
     QRadioButton *projectBtn = nullptr;
     QRadioButton *amountBtn = nullptr;
     QRadioButton *nosortBtn = nullptr;
-    QLabel *Label30 = nullptr;            // "Currency Symbol:"
+    QLabel *Label30 = nullptr;   // "Currency Symbol:"
     QLineEdit *currencyField = nullptr;
-    QLabel *Label25 = nullptr;            // "Default Rate:"
-    QLineEdit *TextField1 = nullptr;      // the default rate
-    QLabel *Label28 = nullptr;            // "Minimum Billing Time:"
+    QLabel *Label25 = nullptr;         // "Default Rate:"
+    QLineEdit *TextField1 = nullptr;   // the default rate
+    QLabel *Label28 = nullptr;         // "Minimum Billing Time:"
     QLineEdit *MInTimeField = nullptr;
-    QLabel *Label29 = nullptr;            // "mins."
+    QLabel *Label29 = nullptr;   // "mins."
 
     // ---- "Invoice" ---------------------------------------------------------------
-    QLabel *Label22 = nullptr;            // "Invoice Text"
-    QLabel *Label15 = nullptr;            // "Company Name:"
+    QLabel *Label22 = nullptr;   // "Invoice Text"
+    QLabel *Label15 = nullptr;   // "Company Name:"
     QLineEdit *compnayNameField = nullptr;
-    QLabel *Label9 = nullptr;             // "Phone:"
+    QLabel *Label9 = nullptr;   // "Phone:"
     QLineEdit *invPhoneField = nullptr;
-    QLabel *Label1 = nullptr;             // "Name:"
+    QLabel *Label1 = nullptr;   // "Name:"
     QLineEdit *invNameField = nullptr;
-    QLabel *Label10 = nullptr;            // "Email:"
+    QLabel *Label10 = nullptr;   // "Email:"
     QLineEdit *invEmailField = nullptr;
-    QLabel *Label7 = nullptr;             // "Street Address:"
+    QLabel *Label7 = nullptr;   // "Street Address:"
     QLineEdit *invAddressField = nullptr;
-    QLabel *Label8 = nullptr;             // "City, Prov/State, Postal Code/ZIP:"
+    QLabel *Label8 = nullptr;   // "City, Prov/State, Postal Code/ZIP:"
     QLineEdit *invCityField = nullptr;
-    QLabel *Label18 = nullptr;            // "Footer Text:"
+    QLabel *Label18 = nullptr;   // "Footer Text:"
     QTextEdit *FooterTextField = nullptr;
-    QLabel *Label2 = nullptr;             // "Start numbering invoices from:"
+    QLabel *Label2 = nullptr;   // "Start numbering invoices from:"
     QLineEdit *invNumFiled = nullptr;
-    QCheckBox *CheckBox1 = nullptr;       // "Open invoices after creating them."
+    QCheckBox *CheckBox1 = nullptr;   // "Open invoices after creating them."
     // the header image
-    QLabel *Label38 = nullptr;            // "Invoice Header Image"
-    RectangleShape *Rectangle2 = nullptr; // grey frame around the preview
-    Canvas *Canvas1 = nullptr;            // the preview
-    QLabel *Label37 = nullptr;            // "Image Size: 1060 pixels x 270 pixels"
-    QLabel *Label39 = nullptr;            // "Resolution: 150 dpi"
-    QPushButton *PushButton6 = nullptr;   // "Select"
-    QCheckBox *CheckBox2 = nullptr;       // "Use default header"
+    QLabel *Label38 = nullptr;              // "Invoice Header Image"
+    RectangleShape *Rectangle2 = nullptr;   // grey frame around the preview
+    Canvas *Canvas1 = nullptr;              // the preview
+    QLabel *Label37 = nullptr;              // "Image Size: 1060 pixels x 270 pixels"
+    QLabel *Label39 = nullptr;              // "Resolution: 150 dpi"
+    QPushButton *PushButton6 = nullptr;     // "Select"
+    QCheckBox *CheckBox2 = nullptr;         // "Use default header"
 
     // ---- "Style Options" ----------------------------------------------------------
-    QLabel *Label34 = nullptr;            // "Style Options"
-    QLabel *Label31 = nullptr;            // "Invoice Header and Highlight Color"
+    QLabel *Label34 = nullptr;   // "Style Options"
+    QLabel *Label31 = nullptr;   // "Invoice Header and Highlight Color"
     QWidget *sampleCanvas = nullptr;
     QPushButton *PushButton1 = nullptr;   // invoice colour
     QLabel *Label33 = nullptr;            // "Select a colour. Then close the colour picker."
     QLabel *Label32 = nullptr;            // "Company Name Font:"
     QLabel *fontLabel = nullptr;
-    QLabel *Label19 = nullptr;            // "Font Size:"
-    QComboBox *PopupMenu1 = nullptr;      // the company name's size
-    RectangleShape *Rectangle1 = nullptr; // grey band behind Label21
-    QLabel *Label21 = nullptr;            // "Select Header Font"
-    QListWidget *Listbox1 = nullptr;      // the company name's font
-    QLabel *Label17 = nullptr;            // "Adjust the font size to fit ..."
-    QLabel *Label35 = nullptr;            // "Project Window Header:"
-    QPushButton *PushButton5 = nullptr;   // project window colour
-    QLabel *Label36 = nullptr;            // "Select a colour. Then close the colour picker."
+    QLabel *Label19 = nullptr;              // "Font Size:"
+    QComboBox *PopupMenu1 = nullptr;        // the company name's size
+    RectangleShape *Rectangle1 = nullptr;   // grey band behind Label21
+    QLabel *Label21 = nullptr;              // "Select Header Font"
+    QListWidget *Listbox1 = nullptr;        // the company name's font
+    QLabel *Label17 = nullptr;              // "Adjust the font size to fit ..."
+    QLabel *Label35 = nullptr;              // "Project Window Header:"
+    QPushButton *PushButton5 = nullptr;     // project window colour
+    QLabel *Label36 = nullptr;              // "Select a colour. Then close the colour picker."
     QWidget *windowColorCanvas = nullptr;
 
     // ---- handlers -------------------------------------------------------------------
@@ -187,6 +187,6 @@ private:
     void checkLocationButton();
     void showPreview(const QImage &image);
 
-    QPixmap m_preview;   // the preview's backdrop
-    QPoint m_pageOrigin; // where the tab pages start in the window
+    QPixmap m_preview;     // the preview's backdrop
+    QPoint m_pageOrigin;   // where the tab pages start in the window
 };

@@ -4,6 +4,7 @@
 // was written with and wherever its minus sign stands, so that "$-20.00"
 // sorts before "$5.50" and "€1.234,00" after "£999.00". Window-free.
 #include <QString>
+
 #include <optional>
 
 namespace AmountSortKey {

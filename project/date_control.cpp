@@ -27,9 +27,15 @@ void DateControl::setDateFormat(int format)
 {
     m_format = format;
     switch (format) {
-    case 1: setDisplayFormat(QLocale().dateFormat(QLocale::LongFormat)); break;
-    case 2: setDisplayFormat(QStringLiteral("yyyy-MM-dd")); break;
-    default: setDisplayFormat(shortFormat()); break;
+    case 1:
+        setDisplayFormat(QLocale().dateFormat(QLocale::LongFormat));
+        break;
+    case 2:
+        setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+        break;
+    default:
+        setDisplayFormat(shortFormat());
+        break;
     }
 }
 

@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QToolBar>
+
 #include <cmath>
 
 namespace {

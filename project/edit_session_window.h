@@ -37,13 +37,13 @@ public:
     DateControl *DateControl1 = nullptr;
     QLineEdit *timeField = nullptr;
     QLineEdit *rateField = nullptr;
-    QLabel *Label1 = nullptr;            // "Time"
-    QLabel *Label2 = nullptr;            // "Rate"
+    QLabel *Label1 = nullptr;   // "Time"
+    QLabel *Label2 = nullptr;   // "Rate"
     QLineEdit *DescriptionField = nullptr;
-    QPushButton *SaveButton = nullptr;   // "Save Session"
-    QLabel *Label3 = nullptr;            // "Description"
-    QPushButton *PushButton1 = nullptr;  // "Cancel"
-    QToolBar *Toolbar21 = nullptr;       // a toolbar without items
+    QPushButton *SaveButton = nullptr;    // "Save Session"
+    QLabel *Label3 = nullptr;             // "Description"
+    QPushButton *PushButton1 = nullptr;   // "Cancel"
+    QToolBar *Toolbar21 = nullptr;        // a toolbar without items
 
     // ---- handlers ----------------------------------------------------------------
     void SaveButton_Action();
@@ -57,7 +57,7 @@ private:
     void windowGone();
     QPointer<SessionWindow> m_window;
     int m_row = -1;
-    QString m_dateText;      // column 0 as it was when the dialog was filled
-    bool m_dateRead = false; // ... and whether it was an SQL date
+    QString m_dateText;          // column 0 as it was when the dialog was filled
+    bool m_dateRead = false;     // ... and whether it was an SQL date
     bool m_dateChosen = false;   // the user changed the date since
 };

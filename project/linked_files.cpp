@@ -43,7 +43,10 @@ void ResourceListBox::acceptFileDrop(const FileType &)
     m_files = true;
 }
 
-void ResourceListBox::acceptTextDrop() { m_text = true; }
+void ResourceListBox::acceptTextDrop()
+{
+    m_text = true;
+}
 
 bool ResourceListBox::accepts(const QMimeData *data) const
 {
@@ -121,15 +124,24 @@ Picture pictureFor(const QString &displayName, bool isFolder)
 const QPixmap *pixmapOf(Picture picture)
 {
     switch (picture) {
-    case Picture::Folder: return Pictures::PlainFolderIcon();
-    case Picture::Web: return Pictures::WebIcon();
-    case Picture::RTF: return Pictures::RTFIcon();
-    case Picture::PDF: return Pictures::PDFIcon();
-    case Picture::Music: return Pictures::MusicIcon();
-    case Picture::App: return Pictures::AppIcon();
-    case Picture::Email: return Pictures::EmailIcon();
-    case Picture::Image: return Pictures::ImageIcon();
-    case Picture::PlainFile: return Pictures::PlainFileIcon();
+    case Picture::Folder:
+        return Pictures::PlainFolderIcon();
+    case Picture::Web:
+        return Pictures::WebIcon();
+    case Picture::RTF:
+        return Pictures::RTFIcon();
+    case Picture::PDF:
+        return Pictures::PDFIcon();
+    case Picture::Music:
+        return Pictures::MusicIcon();
+    case Picture::App:
+        return Pictures::AppIcon();
+    case Picture::Email:
+        return Pictures::EmailIcon();
+    case Picture::Image:
+        return Pictures::ImageIcon();
+    case Picture::PlainFile:
+        return Pictures::PlainFileIcon();
     }
     return Pictures::PlainFileIcon();
 }

@@ -11,9 +11,9 @@
 //   void SessionWindow::resourceListbox_DropObject(const QMimeData *obj, Qt::DropAction)
 //                                                     { LinkedFiles::addDroppedItem(resourceListbox, obj); }
 //   void SessionWindow::resourceListbox_DoubleClick() { LinkedFiles::openSelected(resourceListbox, this); }
-//   void SessionWindow::resourceListbox_Change()      { removeButton->setEnabled(resourceListbox->selectedRowCount() > 0); }
-//   void SessionWindow::removeButton_Action()         { LinkedFiles::removeSelected(resourceListbox); removeButton->setEnabled(false); }
-//   const QPixmap *SessionWindow::getIcon(int row, bool isFolder)
+//   void SessionWindow::resourceListbox_Change()      { removeButton->setEnabled(resourceListbox->selectedRowCount() >
+//   0); } void SessionWindow::removeButton_Action()         { LinkedFiles::removeSelected(resourceListbox);
+//   removeButton->setEnabled(false); } const QPixmap *SessionWindow::getIcon(int row, bool isFolder)
 //                                                     { return LinkedFiles::getIcon(resourceListbox, row, isFolder); }
 //   restoring a link (loadProject):                  LinkedFiles::pictureForStoredLink(resourceListbox, row)
 #include "app/list_box.h"

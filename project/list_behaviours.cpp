@@ -2,8 +2,8 @@
 
 #include "app/globals.h"
 #include "app/list_box.h"
-#include "project/amount_sort_key.h"
 #include "app/ticks.h"
+#include "project/amount_sort_key.h"
 
 #include <QLineEdit>
 #include <QPainter>
@@ -109,8 +109,7 @@ void prepareAmountSort(ListBox *list, const AmountColumns &columns, QTimer *rest
     startOneShot(restoringTimer);
 }
 
-bool amountHeaderPressed(ListBox *list, const AmountColumns &columns, const QString &boxName,
-                         QTimer *restoringTimer)
+bool amountHeaderPressed(ListBox *list, const AmountColumns &columns, const QString &boxName, QTimer *restoringTimer)
 {
     if (!boxName.isNull())
         gBox = boxName;
@@ -231,8 +230,7 @@ QColor rowColour(int row, bool selected, bool selectedColour)
     return row % 2 == 0 ? kEvenRowColour : kOddRowColour;
 }
 
-bool shadeCell(const ListBox *list, QPainter &painter, int row, int column, const QRect &rect,
-               Shading style)
+bool shadeCell(const ListBox *list, QPainter &painter, int row, int column, const QRect &rect, Shading style)
 {
     const bool selected = list && row >= 0 && row < list->rowCount() && list->isRowSelected(row);
     const bool selectedColour = style == Shading::SelectedColour;

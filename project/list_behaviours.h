@@ -44,6 +44,7 @@
 #include <QPointer>
 #include <QString>
 #include <QWidget>
+
 #include <functional>
 
 class ListBox;
@@ -65,9 +66,9 @@ struct AmountColumns {
     int amount;   // the visible amount column (money text)
     int copy;     // its hidden copy
 };
-inline constexpr AmountColumns kSessionAmounts{3, 5};      // sessionBox
-inline constexpr AmountColumns kLedgerAmounts{1, 3};       // flatRateListbox, paymentsListbox
-inline constexpr AmountColumns kProjectListAmounts{5, 9};  // the manager's ProjectListBox
+inline constexpr AmountColumns kSessionAmounts{3, 5};       // sessionBox
+inline constexpr AmountColumns kLedgerAmounts{1, 3};        // flatRateListbox, paymentsListbox
+inline constexpr AmountColumns kProjectListAmounts{5, 9};   // the manager's ProjectListBox
 
 // Makes `column` of the list sort by amount value whenever the list sorts by
 // it (the list's own heading sort or sortByColumnText). Nothing visible
@@ -84,8 +85,7 @@ void prepareAmountSort(ListBox *list, const AmountColumns &columns, QTimer *rest
 // not null; the manager's list records nothing), prepares the amount sort as
 // above and answers false, so the list then sorts by the column itself in its
 // usual heading-click manner (a repeated click reverses the direction).
-bool amountHeaderPressed(ListBox *list, const AmountColumns &columns, const QString &boxName,
-                         QTimer *restoringTimer);
+bool amountHeaderPressed(ListBox *list, const AmountColumns &columns, const QString &boxName, QTimer *restoringTimer);
 
 // What the restoring timer does for one list. The visible amount is the one
 // that counts: it is never replaced from the copy, so a stale or empty copy
@@ -174,8 +174,7 @@ QColor rowColour(int row, bool selected, bool selectedColour);
 
 // Fills `rect` for the cell and answers as the style says (true: the cell's
 // background, selection included, is painted completely).
-bool shadeCell(const ListBox *list, QPainter &painter, int row, int column, const QRect &rect,
-               Shading style);
+bool shadeCell(const ListBox *list, QPainter &painter, int row, int column, const QRect &rect, Shading style);
 
 // Sets the list's cellBackgroundPaint hook to shadeCell with `style`, for a
 // window that needs nothing else in its paint handler.

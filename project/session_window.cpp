@@ -1,11 +1,13 @@
 #include "project/session_window.h"
 
+#include "app/canvas.h"
 #include "app/dialogs.h"
 #include "app/form.h"
 #include "app/globals.h"
 #include "app/list_box.h"
 #include "app/main_menu_bar.h"
 #include "app/pictures.h"
+#include "app/shapes.h"
 #include "app/single_window.h"
 #include "app/ticks.h"
 #include "ledger/money.h"
@@ -14,8 +16,6 @@
 #include "project/linked_files.h"
 #include "project/list_behaviours.h"
 #include "project/rename_window.h"
-#include "app/canvas.h"
-#include "app/shapes.h"
 #include "project/status.h"
 #include "project/stopwatch.h"
 
@@ -33,8 +33,8 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QMimeData>
-#include <QPointer>
 #include <QPainter>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QStyleOptionTabWidgetFrame>
@@ -216,7 +216,8 @@ void SessionWindow::buildForm()
     RoundRectangle1->setBorderColor(QColor(121, 121, 121));
     Form::setDesignSize(RoundRectangle1, {262, 83});
     const QPoint panel(535, 20);
-    RoundRectangle2 = placeAt(new RectangleShape(RoundRectangle1, 16), "RoundRectangle2", {661, 35, 105, 29}, panel, Form::LT);
+    RoundRectangle2 =
+        placeAt(new RectangleShape(RoundRectangle1, 16), "RoundRectangle2", {661, 35, 105, 29}, panel, Form::LT);
     RoundRectangle2->setFillColor(QColor(255, 255, 255));
     RoundRectangle2->setBorderColor(QColor(145, 145, 145));
     endButton = buttonAt(RoundRectangle1, panel, "endButton", {573, 69, 80, 20}, Form::TR, QStringLiteral("End"));
@@ -236,7 +237,8 @@ void SessionWindow::buildForm()
     invbtncanvas->setPressableByKeyboard(true);
     Label11 = labelAt(Rectangle3, band, "Label11", {415, 85, 100, 20}, Form::TR, QStringLiteral("Create Invoice"));
     Label11->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
-    projectNumberLabel = labelAt(Rectangle3, band, "projectNumberLabel", {354, 22, 100, 20}, Form::LT, QStringLiteral("000001"));
+    projectNumberLabel =
+        labelAt(Rectangle3, band, "projectNumberLabel", {354, 22, 100, 20}, Form::LT, QStringLiteral("000001"));
     Label9 = labelAt(Rectangle3, band, "Label9", {238, 22, 100, 20}, Form::LT, QStringLiteral("Invoice Number:"));
     Label9->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
     Label4 = labelAt(Rectangle3, band, "Label4", {57, 83, 43, 20}, Form::LT, QStringLiteral("Client:"));
@@ -248,14 +250,16 @@ void SessionWindow::buildForm()
     startDateField->setAlignment(Qt::AlignCenter);
     Label10 = labelAt(Rectangle3, band, "Label10", {34, 53, 66, 20}, Form::LT, QStringLiteral("Status:"));
     Label10->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    clientNameLabel = labelAt(Rectangle3, band, "clientNameLabel", {112, 76, 276, 28}, Form::LT, QStringLiteral("Company"));
+    clientNameLabel =
+        labelAt(Rectangle3, band, "clientNameLabel", {112, 76, 276, 28}, Form::LT, QStringLiteral("Company"));
     {
         QFont f(QStringLiteral("Avenir"));
         f.setPixelSize(18);
         clientNameLabel->setFont(f);
     }
     Label8 = labelAt(Rectangle3, band, "Label8", {354, 55, 29, 20}, Form::LT, QStringLiteral("/hr."));
-    rateField = placeAt(new QLineEdit(QStringLiteral("30.00"), Rectangle3), "rateField", {290, 53, 59, 22}, band, Form::LT);
+    rateField =
+        placeAt(new QLineEdit(QStringLiteral("30.00"), Rectangle3), "rateField", {290, 53, 59, 22}, band, Form::LT);
     rateField->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     Label2 = labelAt(Rectangle3, band, "Label2", {238, 54, 35, 20}, Form::LT, QStringLiteral("Rate:"));
     Label14 = labelAt(Rectangle3, band, "Label14", {270, 55, 15, 20}, Form::LT, QStringLiteral("$"));
@@ -279,21 +283,25 @@ void SessionWindow::buildForm()
     Rectangle2->setBorderColor(QColor(145, 145, 145));
     Form::setDesignSize(Rectangle2, {844, 49});
     const QPoint totals(0, 545);
-    grandTotalLabel = labelAt(Rectangle2, totals, "grandTotalLabel", {764, 558, 80, 20}, Form::RB, QStringLiteral("00.00"));
+    grandTotalLabel =
+        labelAt(Rectangle2, totals, "grandTotalLabel", {764, 558, 80, 20}, Form::RB, QStringLiteral("00.00"));
     Label7 = labelAt(Rectangle2, totals, "Label7", {661, 558, 100, 20}, Form::RB, QStringLiteral("Grand Total:"));
-    totalFlatRateLabel = labelAt(Rectangle2, totals, "totalFlatRateLabel", {309, 558, 75, 20}, Form::LB, QStringLiteral("00.00"));
+    totalFlatRateLabel =
+        labelAt(Rectangle2, totals, "totalFlatRateLabel", {309, 558, 75, 20}, Form::LB, QStringLiteral("00.00"));
     Label6 = labelAt(Rectangle2, totals, "Label6", {189, 558, 117, 20}, Form::LB, QStringLiteral("Flat Rates Total:"));
     totalLabel = labelAt(Rectangle2, totals, "totalLabel", {123, 558, 76, 20}, Form::LB, QStringLiteral("00.00"));
     Label1 = labelAt(Rectangle2, totals, "Label1", {20, 558, 100, 20}, Form::LB, QStringLiteral("Sessions Total:"));
     Label17 = labelAt(Rectangle2, totals, "Label17", {405, 558, 100, 20}, Form::RB, QStringLiteral("Payments Total:"));
-    totalpaymentsLabel = labelAt(Rectangle2, totals, "totalpaymentsLabel", {510, 558, 80, 20}, Form::RB, QStringLiteral("00.00"));
+    totalpaymentsLabel =
+        labelAt(Rectangle2, totals, "totalpaymentsLabel", {510, 558, 80, 20}, Form::RB, QStringLiteral("00.00"));
     for (QLabel *l : {Label1, Label6, Label17, Label7}) {
         QFont f = l->font();
         f.setBold(true);
         l->setFont(f);
         l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     }
-    for (QLabel *l : {Label1, totalLabel, Label6, totalFlatRateLabel, Label17, totalpaymentsLabel, Label7, grandTotalLabel})
+    for (QLabel *l :
+         {Label1, totalLabel, Label6, totalFlatRateLabel, Label17, totalpaymentsLabel, Label7, grandTotalLabel})
         setTextColour(l, kTotalsText);
 
     Timer1 = new QTimer(this);
@@ -326,7 +334,8 @@ void SessionWindow::buildForm()
     DeleteButton->setEnabled(false);
     flatRateListbox = makeList(flatPage, page, "flatRateListbox", {0, 167, 835, 334}, Form::LTRB, 4);
     PushButton7 = buttonAt(flatPage, page, "PushButton7", {20, 513, 80, 20}, Form::LB, QStringLiteral("Add"));
-    DeleteFlatRateButton = buttonAt(flatPage, page, "DeleteFlatRateButton", {112, 513, 80, 20}, Form::LB, QStringLiteral("Delete"));
+    DeleteFlatRateButton =
+        buttonAt(flatPage, page, "DeleteFlatRateButton", {112, 513, 80, 20}, Form::LB, QStringLiteral("Delete"));
     DeleteFlatRateButton->setEnabled(false);
     statusHistoryBox = makeList(infoPage, page, "statusHistoryBox", {20, 193, 264, 334}, Form::LTB, 2);
     Label12 = labelAt(infoPage, page, "Label12", {30, 167, 100, 20}, Form::LT, QStringLiteral("Status History"));
@@ -351,20 +360,24 @@ void SessionWindow::buildForm()
     Label13 = labelAt(infoPage, page, "Label13", {316, 167, 100, 20}, Form::LT, QStringLiteral("Project Notes"));
     Label15 = labelAt(resourcesPage, page, "Label15", {351, 167, 403, 20}, Form::LT,
                       QStringLiteral("Drop files or folders on the list below to create links to them."));
-    resourceListbox = placeAt(new ResourceListBox(resourcesPage), "resourceListbox", {351, 199, 453, 303}, page, Form::LTRB);
+    resourceListbox =
+        placeAt(new ResourceListBox(resourcesPage), "resourceListbox", {351, 199, 453, 303}, page, Form::LTRB);
     resourceListbox->setFrameShape(QFrame::StyledPanel);
-    removeButton = buttonAt(resourcesPage, page, "removeButton", {724, 514, 80, 20}, Form::RB, QStringLiteral("Remove"));
+    removeButton =
+        buttonAt(resourcesPage, page, "removeButton", {724, 514, 80, 20}, Form::RB, QStringLiteral("Remove"));
     removeButton->setEnabled(false);
     Canvas1 = placeAt(new Canvas(resourcesPage), "Canvas1", {20, 174, 319, 303}, page, Form::LT);
     Canvas1->setBackdrop(Pictures::HourloomIconNoComputer2());
     sessionBox = makeList(sessionsPage, page, "sessionBox", {0, 167, 835, 334}, Form::LTRB, 6);
     paymentsListbox = makeList(paymentsPage, page, "paymentsListbox", {0, 167, 835, 334}, Form::LTRB, 4);
     PushButton8 = buttonAt(paymentsPage, page, "PushButton8", {20, 513, 80, 20}, Form::LB, QStringLiteral("Add"));
-    DeletePaymentButton = buttonAt(paymentsPage, page, "DeletePaymentButton", {112, 513, 80, 20}, Form::LB, QStringLiteral("Delete"));
+    DeletePaymentButton =
+        buttonAt(paymentsPage, page, "DeletePaymentButton", {112, 513, 80, 20}, Form::LB, QStringLiteral("Delete"));
     DeletePaymentButton->setEnabled(false);
     Label18 = labelAt(sessionsPage, page, "Label18", {0, 513, 100, 20}, Form::LB, QStringLiteral("Total Time: "));
     Label18->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    totalTimeLabel = labelAt(sessionsPage, page, "totalTimeLabel", {104, 513, 110, 20}, Form::LB, QStringLiteral("00 hrs.  00 min."));
+    totalTimeLabel = labelAt(sessionsPage, page, "totalTimeLabel", {104, 513, 110, 20}, Form::LB,
+                             QStringLiteral("00 hrs.  00 min."));
     for (QLabel *l : {Label12, Label13, Label15, Label18, totalTimeLabel})
         setTextColour(l, Qt::black);
 
@@ -540,7 +553,8 @@ void SessionWindow::RoundRectangle1_Open()
     RoundRectangle1->setFillColor(panelC);
     RoundRectangle1->setBorderColor(panelC);
     const QColor text = headerTextWhite(header) ? QColor(255, 255, 255) : QColor(0, 0, 0);
-    for (QLabel *l : {Label3, Label9, Label10, Label2, Label14, Label8, Label4, Label11, projectNumberLabel, clientNameLabel})
+    for (QLabel *l :
+         {Label3, Label9, Label10, Label2, Label14, Label8, Label4, Label11, projectNumberLabel, clientNameLabel})
         setTextColour(l, text);
 }
 
@@ -577,12 +591,12 @@ void SessionWindow::prepareInvoice()
     commitOpenEdits();
     if (clientDetailsMissing && !m_toldClientMissing) {
         m_toldClientMissing = true;
-        Dialogs::warning(this,
-                         QStringLiteral("The details of the client \u201c%1\u201d were not found.")
-                             .arg(clientNameLabel->text()),
-                         QStringLiteral("No client of that name is in the client list (it may have been renamed). "
-                                        "The invoice shows the client's name without an e-mail address, phone "
-                                        "number or address."));
+        Dialogs::warning(
+            this,
+            QStringLiteral("The details of the client \u201c%1\u201d were not found.").arg(clientNameLabel->text()),
+            QStringLiteral("No client of that name is in the client list (it may have been renamed). "
+                           "The invoice shows the client's name without an e-mail address, phone "
+                           "number or address."));
     }
 }
 
@@ -710,10 +724,27 @@ bool SessionWindow::isCompact() const
 
 void SessionWindow::PushButton9_Action()
 {
-    const QList<QWidget *> folding = {startDateField, clientNameLabel, Label3, Label4, Label2, Label8, Label9,
-                                      Label10, Label11, Label14, invbtncanvas, StatusPopup, projectNumberLabel,
-                                      rateField, Rectangle2, Label1, totalLabel, Label6, totalFlatRateLabel,
-                                      Label7, grandTotalLabel};
+    const QList<QWidget *> folding = {startDateField,
+                                      clientNameLabel,
+                                      Label3,
+                                      Label4,
+                                      Label2,
+                                      Label8,
+                                      Label9,
+                                      Label10,
+                                      Label11,
+                                      Label14,
+                                      invbtncanvas,
+                                      StatusPopup,
+                                      projectNumberLabel,
+                                      rateField,
+                                      Rectangle2,
+                                      Label1,
+                                      totalLabel,
+                                      Label6,
+                                      totalFlatRateLabel,
+                                      Label7,
+                                      grandTotalLabel};
     if (PushButton9->text() == QLatin1String("> <")) {
         const QSize now = contentSize();
         swWidth = now.width();
@@ -907,9 +938,10 @@ void SessionWindow::Timer2_Action()
 
 void SessionWindow::Timer3_Action()
 {
-    ListBehaviours::restoreNamedList(gBox, {{QStringLiteral("sessions"), sessionBox, ListBehaviours::kSessionAmounts},
-                                            {QStringLiteral("flatrate"), flatRateListbox, ListBehaviours::kLedgerAmounts},
-                                            {QStringLiteral("payments"), paymentsListbox, ListBehaviours::kLedgerAmounts}});
+    ListBehaviours::restoreNamedList(gBox,
+                                     {{QStringLiteral("sessions"), sessionBox, ListBehaviours::kSessionAmounts},
+                                      {QStringLiteral("flatrate"), flatRateListbox, ListBehaviours::kLedgerAmounts},
+                                      {QStringLiteral("payments"), paymentsListbox, ListBehaviours::kLedgerAmounts}});
 }
 
 // ---- flat-rate and payment lists: set-up ------------------------------------------
@@ -1008,8 +1040,8 @@ bool SessionWindow::Event_CancelClose(bool)
 {
     if (!sessionTimed())
         return false;
-    const QString shown = hoursField->text() + QLatin1Char(':') + minutesField->text() + QLatin1Char(':')
-                          + secondsField->text();
+    const QString shown =
+        hoursField->text() + QLatin1Char(':') + minutesField->text() + QLatin1Char(':') + secondsField->text();
     const QString message = sessionRunning()
         ? QStringLiteral("There is a session running. Are you sure you want to close the project?")
         : QStringLiteral("There is a session paused. Are you sure you want to close the project?");

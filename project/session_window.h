@@ -45,27 +45,27 @@ public:
     // ---- header band ---------------------------------------------------------
     RectangleShape *Rectangle3 = nullptr;
     Canvas *invbtncanvas = nullptr;
-    QLabel *Label11 = nullptr;            // "Create Invoice"
-    QLabel *Label9 = nullptr;             // "Invoice Number:"
+    QLabel *Label11 = nullptr;   // "Create Invoice"
+    QLabel *Label9 = nullptr;    // "Invoice Number:"
     QLabel *projectNumberLabel = nullptr;
-    QLabel *Label3 = nullptr;             // "Start Date:"
+    QLabel *Label3 = nullptr;   // "Start Date:"
     QLineEdit *startDateField = nullptr;
-    QLabel *Label10 = nullptr;            // "Status:"
+    QLabel *Label10 = nullptr;   // "Status:"
     QComboBox *StatusPopup = nullptr;
-    QLabel *Label4 = nullptr;             // "Client:"
+    QLabel *Label4 = nullptr;   // "Client:"
     QLabel *clientNameLabel = nullptr;
-    QLabel *Label2 = nullptr;             // "Rate:"
-    QLabel *Label14 = nullptr;            // the currency symbol
+    QLabel *Label2 = nullptr;    // "Rate:"
+    QLabel *Label14 = nullptr;   // the currency symbol
     QLineEdit *rateField = nullptr;
-    QLabel *Label8 = nullptr;             // "/hr."
+    QLabel *Label8 = nullptr;   // "/hr."
 
     // ---- stopwatch panel -----------------------------------------------------
     RectangleShape *RoundRectangle1 = nullptr;
     RectangleShape *RoundRectangle2 = nullptr;
     QLineEdit *hoursField = nullptr;
-    QLineEdit *TextField1 = nullptr;      // ":"
+    QLineEdit *TextField1 = nullptr;   // ":"
     QLineEdit *minutesField = nullptr;
-    QLineEdit *TextField2 = nullptr;      // ":"
+    QLineEdit *TextField2 = nullptr;   // ":"
     QLineEdit *secondsField = nullptr;
     QPushButton *startButton = nullptr;
     QPushButton *endButton = nullptr;
@@ -73,20 +73,20 @@ public:
 
     // ---- totals band ---------------------------------------------------------
     RectangleShape *Rectangle2 = nullptr;
-    QLabel *Label1 = nullptr;             // "Sessions Total:"
+    QLabel *Label1 = nullptr;   // "Sessions Total:"
     QLabel *totalLabel = nullptr;
-    QLabel *Label6 = nullptr;             // "Flat Rates Total:"
+    QLabel *Label6 = nullptr;   // "Flat Rates Total:"
     QLabel *totalFlatRateLabel = nullptr;
-    QLabel *Label17 = nullptr;            // "Payments Total:"
+    QLabel *Label17 = nullptr;   // "Payments Total:"
     QLabel *totalpaymentsLabel = nullptr;
-    QLabel *Label7 = nullptr;             // "Grand Total:"
+    QLabel *Label7 = nullptr;   // "Grand Total:"
     QLabel *grandTotalLabel = nullptr;
 
     // ---- tab panel -----------------------------------------------------------
-    QTabWidget *TabPanel1 = nullptr;      // "Sessions", "Flat Rate", "Info", "Resources", "Payments"
+    QTabWidget *TabPanel1 = nullptr;   // "Sessions", "Flat Rate", "Info", "Resources", "Payments"
     // "Sessions"
     ListBox *sessionBox = nullptr;
-    QLabel *Label18 = nullptr;            // "Total Time: "
+    QLabel *Label18 = nullptr;   // "Total Time: "
     QLabel *totalTimeLabel = nullptr;
     QPushButton *EditButton = nullptr;
     QPushButton *DeleteButton = nullptr;
@@ -95,9 +95,9 @@ public:
     QPushButton *PushButton7 = nullptr;   // "Add"
     QPushButton *DeleteFlatRateButton = nullptr;
     // "Info"
-    QLabel *Label12 = nullptr;            // "Status History"
+    QLabel *Label12 = nullptr;   // "Status History"
     ListBox *statusHistoryBox = nullptr;
-    QLabel *Label13 = nullptr;            // "Project Notes"
+    QLabel *Label13 = nullptr;   // "Project Notes"
     QTextEdit *notesField = nullptr;
     // "Resources"
     Canvas *Canvas1 = nullptr;
@@ -110,21 +110,21 @@ public:
     QPushButton *DeletePaymentButton = nullptr;
 
     // ---- timers and toolbar --------------------------------------------------
-    QTimer *Timer1 = nullptr;             // stopwatch tick, 1000 ms
-    QTimer *Timer2 = nullptr;             // 50 ms one-shot: fill the hidden amount copies
-    QTimer *Timer3 = nullptr;             // 50 ms one-shot: restore amounts after a sort
-    QToolBar *Toolbar31 = nullptr;        // hidden; holds InvButton
+    QTimer *Timer1 = nullptr;        // stopwatch tick, 1000 ms
+    QTimer *Timer2 = nullptr;        // 50 ms one-shot: fill the hidden amount copies
+    QTimer *Timer3 = nullptr;        // 50 ms one-shot: restore amounts after a sort
+    QToolBar *Toolbar31 = nullptr;   // hidden; holds InvButton
 
     // ---- properties ----------------------------------------------------------
-    qint64 swWidth = 0;                   // content size before compact mode
+    qint64 swWidth = 0;   // content size before compact mode
     qint64 swHeight = 0;
-    QAction *InvButton = nullptr;         // the toolbar's "Invoice" button
+    QAction *InvButton = nullptr;   // the toolbar's "Invoice" button
     bool invoiceButtonPushed = false;
-    QString myFile;                       // the project's file (full path), empty: none yet
+    QString myFile;   // the project's file (full path), empty: none yet
     QString clientAddress;
-    qint64 PauseTicks = 0;                // seconds spent paused in this session
-    qint64 startPauseTicks = 0;           // clock (s) at the last pause
-    qint64 StartTicks = 0;                // clock (s) at the start
+    qint64 PauseTicks = 0;        // seconds spent paused in this session
+    qint64 startPauseTicks = 0;   // clock (s) at the last pause
+    qint64 StartTicks = 0;        // clock (s) at the start
     QString clientName;
     QString clientEmail;
     QString clientPhone;
@@ -237,6 +237,7 @@ public:
         ~OneSave();
         OneSave(const OneSave &) = delete;
         OneSave &operator=(const OneSave &) = delete;
+
     private:
         SessionWindow *m_window;
     };
@@ -300,7 +301,7 @@ private:
     bool m_closed = false;
     bool m_saveFailed = false;
     bool m_skipQuestion = false;
-    bool m_inCloseEvent = false;     // a close is under way: edits ending now are saved by the close
+    bool m_inCloseEvent = false;   // a close is under way: edits ending now are saved by the close
 
     // The project file as the ledger keeps it (ledger/session_ledger.cpp).
     bool saveFile(bool repeatWarnings, bool evenUnchanged = false);

@@ -2,6 +2,7 @@
 
 #include <QLocale>
 #include <QRegularExpression>
+
 #include <cmath>
 
 namespace Stopwatch {
@@ -35,8 +36,7 @@ Display display(qint64 elapsed)
     return {twoDigits(elapsed / 3600), twoDigits((elapsed % 3600) / 60), twoDigits(elapsed % 60)};
 }
 
-Billed billedTime(const QString &hoursText, const QString &minutesText, const QString &secondsText,
-                  qint64 minTime)
+Billed billedTime(const QString &hoursText, const QString &minutesText, const QString &secondsText, qint64 minTime)
 {
     const qint64 s = secondsText.trimmed().toLongLong();
     qint64 m = minutesText.trimmed().toLongLong();

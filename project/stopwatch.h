@@ -31,8 +31,7 @@ struct Billed {
     qint64 hours = 0;
     qint64 minutes = 0;
 };
-Billed billedTime(const QString &hoursText, const QString &minutesText,
-                  const QString &secondsText, qint64 minTime);
+Billed billedTime(const QString &hoursText, const QString &minutesText, const QString &secondsText, qint64 minTime);
 
 // A session time text read back: the number before the first ":" and the
 // one between the first and the second; anything unreadable counts as 0.

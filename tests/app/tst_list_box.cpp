@@ -101,7 +101,8 @@ private slots:
         // its editor takes the alignment too.
         list.setColumnAlignment(0, Qt::AlignRight);
         const auto moved = textMargins(list, 0, 0);
-        QVERIFY2(moved.second >= 0 && moved.second < 10 && moved.first > 100, qPrintable(QString::number(moved.second)));
+        QVERIFY2(moved.second >= 0 && moved.second < 10 && moved.first > 100,
+                 qPrintable(QString::number(moved.second)));
         list.setColumnEditable(0, true);
         list.show();
         list.editCell(1, 0);
@@ -113,13 +114,13 @@ private slots:
     {
         QTest::addColumn<QList<int>>("rows");
         QTest::addColumn<QStringList>("left");
-        QTest::newRow("scattered, any order, repeats") << QList<int>{7, 2, 3, 3, 9, 0}
-                                                       << QStringList({"1", "4", "5", "6", "8"});
+        QTest::newRow("scattered, any order, repeats")
+            << QList<int>{7, 2, 3, 3, 9, 0} << QStringList({"1", "4", "5", "6", "8"});
         QTest::newRow("one run") << QList<int>{4, 5, 6} << QStringList({"0", "1", "2", "3", "7", "8", "9"});
-        QTest::newRow("rows that are not there") << QList<int>{-1, 10, 42, 5}
-                                                 << QStringList({"0", "1", "2", "3", "4", "6", "7", "8", "9"});
-        QTest::newRow("runs reaching past either end") << QList<int>{-1, 0, 1, 8, 9, 10}
-                                                       << QStringList({"2", "3", "4", "5", "6", "7"});
+        QTest::newRow("rows that are not there")
+            << QList<int>{-1, 10, 42, 5} << QStringList({"0", "1", "2", "3", "4", "6", "7", "8", "9"});
+        QTest::newRow("runs reaching past either end")
+            << QList<int>{-1, 0, 1, 8, 9, 10} << QStringList({"2", "3", "4", "5", "6", "7"});
         QTest::newRow("all") << QList<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9} << QStringList();
         QTest::newRow("none") << QList<int>{} << QStringList({"0", "1", "2", "3", "4", "5", "6", "7", "8", "9"});
     }

@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTest>
+
 #include <unistd.h>
 
 using Rows = QList<QStringList>;
@@ -49,8 +50,8 @@ private slots:
         QTest::newRow("two rows, three columns") << kExample << kExampleBytes;
         QTest::newRow("no rows: empty file") << Rows{} << QByteArray();
         QTest::newRow("first cell empty") << Rows{{"", "x"}} << QByteArray("@#@x@#@\n");
-        QTest::newRow("text as it is, UTF-8") << Rows{{"Caf\u00e9 #&# 3", "$1,250.50"}}
-                                              << QByteArray("Caf\xc3\xa9 #&# 3@#@$1,250.50@#@\n");
+        QTest::newRow("text as it is, UTF-8")
+            << Rows{{"Caf\u00e9 #&# 3", "$1,250.50"}} << QByteArray("Caf\xc3\xa9 #&# 3@#@$1,250.50@#@\n");
         QTest::newRow("line end in a cell stays one line") << Rows{{"a\nb", "c\r\nd"}} << QByteArray("a b@#@c d@#@\n");
         QTest::newRow("separator in a cell keeps the columns") << Rows{{"x@#@y", "z"}} << QByteArray("x@# @y@#@z@#@\n");
     }
@@ -75,7 +76,8 @@ private slots:
         QTest::newRow("first cell empty is kept") << QByteArray("@#@Smith@#@\n") << 2 << Rows{{"", "Smith"}};
         QTest::newRow("every field empty is dropped") << QByteArray("@#@@#@@#@\nA@#@\n") << 2 << Rows{{"A", ""}};
         // Such a row would be written as a line of empty cells and not read back.
-        QTest::newRow("cells empty, text beyond the columns") << QByteArray("@#@@#@x@#@\nA@#@\n") << 2 << Rows{{"A", ""}};
+        QTest::newRow("cells empty, text beyond the columns")
+            << QByteArray("@#@@#@x@#@\nA@#@\n") << 2 << Rows{{"A", ""}};
         QTest::newRow("empty lines between rows") << QByteArray("A@#@\n\nB@#@\n") << 1 << Rows{{"A"}, {"B"}};
         QTest::newRow("no line end after the last line") << QByteArray("A@#@1@#@") << 2 << Rows{{"A", "1"}};
         QTest::newRow("CR LF line ends") << QByteArray("A@#@1@#@\r\nB@#@2@#@\r\n") << 2 << Rows{{"A", "1"}, {"B", "2"}};

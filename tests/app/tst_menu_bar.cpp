@@ -37,7 +37,10 @@ struct ArchiveWindow : QMainWindow {
     ArchiveWindow()
     {
         MainMenuBar::create(this);
-        MainMenuBar::addHandler(this, "FileArchiveProjects", [this] { ++archived; return true; });
+        MainMenuBar::addHandler(this, "FileArchiveProjects", [this] {
+            ++archived;
+            return true;
+        });
         MainMenuBar::addHandler(this, "FileReinstallachivedprojects", [] { return true; });
         MainMenuBar::setEnableMenuItems(this, [this] {
             MainMenuBar::item("FileArchiveProjects")->setEnabled(rowSelected);
@@ -53,7 +56,10 @@ struct RenameWindow : QMainWindow {
     RenameWindow()
     {
         MainMenuBar::create(this);
-        MainMenuBar::addHandler(this, "RenameProject", [this] { ++renamed; return true; });
+        MainMenuBar::addHandler(this, "RenameProject", [this] {
+            ++renamed;
+            return true;
+        });
         MainMenuBar::setEnableMenuItems(this, [] { MainMenuBar::item("RenameProject")->setEnabled(true); });
     }
 };
@@ -68,7 +74,9 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("caption");
         QTest::addColumn<QString>("shortcut");
-        const struct { const char *menu, *name, *caption, *shortcut; } table[] = {
+        const struct {
+            const char *menu, *name, *caption, *shortcut;
+        } table[] = {
             {"FileMenu", "FileArchiveProjects", "Archive selected projects...", ""},
             {"FileMenu", "FileReinstallachivedprojects", "Reinstall archived projects...", ""},
             {"FileMenu", "FileQuit", "&Quit", "Ctrl+Q"},
@@ -177,7 +185,7 @@ private slots:
         QMainWindow other;
         manager.rowSelected = front.contains("selected");
         QWidget *w = front.startsWith("manager") ? static_cast<QWidget *>(&manager)
-                     : front == "project"        ? static_cast<QWidget *>(&project)
+            : front == "project"                 ? static_cast<QWidget *>(&project)
                                                  : &other;
         QVERIFY(bringToFront(w));
         MainMenuBar::updateItems();
@@ -214,9 +222,15 @@ private slots:
     {
         App app;
         int appAbout = 0;
-        MainMenuBar::addAppHandler("About", [&] { ++appAbout; return true; });
+        MainMenuBar::addAppHandler("About", [&] {
+            ++appAbout;
+            return true;
+        });
         RenameWindow first, second;
-        MainMenuBar::addHandler(&first, "About", [&] { ++first.about; return true; });
+        MainMenuBar::addHandler(&first, "About", [&] {
+            ++first.about;
+            return true;
+        });
 
         QVERIFY(bringToFront(&second));
         QVERIFY(MainMenuBar::dispatch("RenameProject"));
@@ -238,10 +252,16 @@ private slots:
     void handlersGoAwayWithTheirWindow()
     {
         int appCalls = 0;
-        MainMenuBar::addAppHandler("UserGuide", [&] { ++appCalls; return true; });
+        MainMenuBar::addAppHandler("UserGuide", [&] {
+            ++appCalls;
+            return true;
+        });
         auto *w = new QMainWindow;
         int windowCalls = 0;
-        MainMenuBar::addHandler(w, "UserGuide", [&] { ++windowCalls; return true; });
+        MainMenuBar::addHandler(w, "UserGuide", [&] {
+            ++windowCalls;
+            return true;
+        });
         QVERIFY(bringToFront(w));
         QVERIFY(MainMenuBar::dispatch("UserGuide"));
         QCOMPARE(windowCalls, 1);
@@ -310,7 +330,10 @@ private slots:
         auto *button = new QPushButton("x", &window);
         window.setCentralWidget(button);
         int selectAll = 0;
-        MainMenuBar::addHandler(&window, "EditSelectAll", [&] { ++selectAll; return true; });
+        MainMenuBar::addHandler(&window, "EditSelectAll", [&] {
+            ++selectAll;
+            return true;
+        });
         QVERIFY(bringToFront(&window));
         button->setFocus();
         QTest::keyClick(&window, Qt::Key_A, Qt::ControlModifier);

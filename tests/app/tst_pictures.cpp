@@ -168,15 +168,24 @@ private slots:
         QTest::addColumn<QString>("normal");
         QTest::addColumn<QString>("pressed");
         QTest::addColumn<bool>("greyed");
-        QTest::newRow("new project") << "FolderIconPlus48" << "FolderIconPlus48D" << false;
-        QTest::newRow("delete projects") << "FolderIconMinus48" << "FolderIconMinus48D" << true;
-        QTest::newRow("report") << "reportPlain" << "reportPlain2D" << false;
-        QTest::newRow("add client") << "UserPlus48" << "UserPlus48D" << false;
-        QTest::newRow("delete client") << "Userminus48" << "UserMinus48D" << true;
-        QTest::newRow("client list") << "list" << "listD" << false;
-        QTest::newRow("import") << "importClient" << "importClientD" << false;
-        QTest::newRow("e-mail") << "invoiceSent" << "invoiceSentD" << false;
-        QTest::newRow("invoice") << "invoiceIconSM" << "invoiceIconSMDark2" << false;
+        QTest::newRow("new project") << "FolderIconPlus48"
+                                     << "FolderIconPlus48D" << false;
+        QTest::newRow("delete projects") << "FolderIconMinus48"
+                                         << "FolderIconMinus48D" << true;
+        QTest::newRow("report") << "reportPlain"
+                                << "reportPlain2D" << false;
+        QTest::newRow("add client") << "UserPlus48"
+                                    << "UserPlus48D" << false;
+        QTest::newRow("delete client") << "Userminus48"
+                                       << "UserMinus48D" << true;
+        QTest::newRow("client list") << "list"
+                                     << "listD" << false;
+        QTest::newRow("import") << "importClient"
+                                << "importClientD" << false;
+        QTest::newRow("e-mail") << "invoiceSent"
+                                << "invoiceSentD" << false;
+        QTest::newRow("invoice") << "invoiceIconSM"
+                                 << "invoiceIconSMDark2" << false;
     }
     void pressedPicturesAreDarkerVersions()
     {
@@ -218,8 +227,7 @@ private slots:
         QCOMPARE(Pictures::internal::lookups(), before + 2);
 
         const QPixmap *other = nullptr;
-        QCOMPARE(Pictures::internal::load(slot, "NoSuchPicture"),
-                 Pictures::internal::load(other, "NeitherThisOne"));
+        QCOMPARE(Pictures::internal::load(slot, "NoSuchPicture"), Pictures::internal::load(other, "NeitherThisOne"));
     }
 
     void aFoundPictureIsReadOnlyOnce()

@@ -51,12 +51,12 @@ private slots:
         QVERIFY(hint.isActive() && restore.isActive() && tick.isActive());
         QCOMPARE(restore.interval(), 50);
 
-        Ticks::advance(2);                 // 33 ms: nothing is due
+        Ticks::advance(2);   // 33 ms: nothing is due
         QCOMPARE(fired, QStringList());
-        Ticks::advance(13);                // 250 ms: both single shots, in the order they were due
+        Ticks::advance(13);   // 250 ms: both single shots, in the order they were due
         QCOMPARE(fired, QStringList({"restore", "hint"}));
         QVERIFY(!restore.isActive() && !hint.isActive());
-        Ticks::advanceSeconds(3);          // a repeating timer fires once for a late advance
+        Ticks::advanceSeconds(3);   // a repeating timer fires once for a late advance
         QCOMPARE(fired.count("tick"), 1);
         QVERIFY(tick.isActive());
         Ticks::advanceSeconds(1);
@@ -110,8 +110,10 @@ private slots:
                 defaultCaption = box->defaultButton()->text();
             QTest::keyClick(box, Qt::Key(key));
         });
-        const bool accepted = Dialogs::confirm(nullptr, "There is a session running. Are you sure you want to "
-                                                        "close the project?", {}, "Close");
+        const bool accepted = Dialogs::confirm(nullptr,
+                                               "There is a session running. Are you sure you want to "
+                                               "close the project?",
+                                               {}, "Close");
         Dialogs::setAnswerer(scripted);
         QVERIFY(!accepted);
         QVERIFY2(defaultCaption != "Close", qPrintable(defaultCaption));

@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QImage>
 #include <QTest>
+
 #include <unistd.h>
 
 namespace {
@@ -37,13 +38,34 @@ void setEverySetting()
     gInvoiceImageName = "header.png";
 }
 
-const QStringList kEveryLine = {
-    "1042", "true", "/home/ann/Invoices", "Ann Lee", "12 Harbour Road", "Portsmouth, NH 03801",
-    "603-555-0100", "ann@example.com", "Lee Design", "63", "168", "218",
-    "Thank you!@#$Payment within 30 days.", "\u20ac", "85", "15", "24", "Helvetica", "3",
-    "200", "10", "0", "header.png"};
+const QStringList kEveryLine = {"1042",
+                                "true",
+                                "/home/ann/Invoices",
+                                "Ann Lee",
+                                "12 Harbour Road",
+                                "Portsmouth, NH 03801",
+                                "603-555-0100",
+                                "ann@example.com",
+                                "Lee Design",
+                                "63",
+                                "168",
+                                "218",
+                                "Thank you!@#$Payment within 30 days.",
+                                "\u20ac",
+                                "85",
+                                "15",
+                                "24",
+                                "Helvetica",
+                                "3",
+                                "200",
+                                "10",
+                                "0",
+                                "header.png"};
 
-QString prefsPath() { return gDataFolder + "/Preferences"; }
+QString prefsPath()
+{
+    return gDataFolder + "/Preferences";
+}
 
 QStringList twentyThree(QStringList lines)
 {
@@ -74,8 +96,8 @@ private slots:
         home.makeProgramFolders();   // currency "$"
         QVERIFY(gSavePrefs());
         QCOMPARE(Fixture::read(prefsPath()),
-                 Fixture::lines({"0", "false", "", "", "", "", "", "", "", "0", "0", "0", "", "$", "", "0", "0",
-                                 "", "0", "0", "0", "0", ""}));
+                 Fixture::lines({"0", "false", "", "",  "",  "", "",  "",  "",  "0", "0", "0",
+                                 "",  "$",     "", "0", "0", "", "0", "0", "0", "0", ""}));
     }
 
     void readsBackTheSameSettings()
@@ -141,17 +163,39 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("property");
         QTest::addColumn<QString>("value");
-        QTest::newRow("true opens invoices") << 2 << "true" << "open" << "1";
-        QTest::newRow("false") << 2 << "false" << "open" << "0";
-        QTest::newRow("empty is false") << 2 << "" << "open" << "0";
-        QTest::newRow("yes is false") << 2 << "yes" << "open" << "0";
-        QTest::newRow("no invoice folder") << 3 << "" << "folder" << "";
-        QTest::newRow("folder that is gone") << 3 << "/no/such/folder" << "folder" << "/no/such/folder";
-        QTest::newRow("empty number is 0") << 1 << "" << "number" << "0";
-        QTest::newRow("text for a number is 0") << 1 << "twelve" << "number" << "0";
-        QTest::newRow("footer token") << 13 << "a@#$b@#$" << "footer" << "a\nb\n";
-        QTest::newRow("empty currency becomes $") << 14 << "" << "currency" << "$";
-        QTest::newRow("colour component above 255") << 10 << "300" << "red" << "255";
+        QTest::newRow("true opens invoices") << 2 << "true"
+                                             << "open"
+                                             << "1";
+        QTest::newRow("false") << 2 << "false"
+                               << "open"
+                               << "0";
+        QTest::newRow("empty is false") << 2 << ""
+                                        << "open"
+                                        << "0";
+        QTest::newRow("yes is false") << 2 << "yes"
+                                      << "open"
+                                      << "0";
+        QTest::newRow("no invoice folder") << 3 << ""
+                                           << "folder"
+                                           << "";
+        QTest::newRow("folder that is gone") << 3 << "/no/such/folder"
+                                             << "folder"
+                                             << "/no/such/folder";
+        QTest::newRow("empty number is 0") << 1 << ""
+                                           << "number"
+                                           << "0";
+        QTest::newRow("text for a number is 0") << 1 << "twelve"
+                                                << "number"
+                                                << "0";
+        QTest::newRow("footer token") << 13 << "a@#$b@#$"
+                                      << "footer"
+                                      << "a\nb\n";
+        QTest::newRow("empty currency becomes $") << 14 << ""
+                                                  << "currency"
+                                                  << "$";
+        QTest::newRow("colour component above 255") << 10 << "300"
+                                                    << "red"
+                                                    << "255";
     }
     void readsEachLine()
     {
@@ -166,9 +210,12 @@ private slots:
         Fixture::write(prefsPath(), Fixture::lines(lines));
         gCurrency.clear();
         gOpenPrefs();
-        const QMap<QString, QString> got = {
-            {"open", gOpenInvoice ? "1" : "0"}, {"folder", gInvoiceFolder}, {"number", QString::number(gInvoiceNumber)},
-            {"footer", gFooterText}, {"currency", gCurrency}, {"red", QString::number(gInvoiceColour.red())}};
+        const QMap<QString, QString> got = {{"open", gOpenInvoice ? "1" : "0"},
+                                            {"folder", gInvoiceFolder},
+                                            {"number", QString::number(gInvoiceNumber)},
+                                            {"footer", gFooterText},
+                                            {"currency", gCurrency},
+                                            {"red", QString::number(gInvoiceColour.red())}};
         QCOMPARE(got.value(property), value);
     }
 
@@ -192,7 +239,8 @@ private slots:
         TempHome home;
         home.makeProgramFolders();
         QStringList lines = kEveryLine;
-        lines << "extra" << "more";
+        lines << "extra"
+              << "more";
         Fixture::write(prefsPath(), Fixture::lines(lines));
         gOpenPrefs();
         QCOMPARE(gInvoiceImageName, QString("header.png"));
@@ -329,7 +377,7 @@ private slots:
     void aFileChangedElsewhereIsKept_data()
     {
         QTest::addColumn<bool>("changedHere");
-        QTest::addColumn<bool>("asked");        // the preferences' "Save"
+        QTest::addColumn<bool>("asked");   // the preferences' "Save"
         QTest::addColumn<bool>("oursWritten");
         QTest::newRow("quit, nothing changed here") << false << false << false;
         QTest::newRow("quit, a setting changed here") << true << false << true;

@@ -9,8 +9,8 @@
 #include "app/prefs_file.h"
 #include "app/safe_file.h"
 #include "documents/pdf_page.h"
-#include "manager/archive_fixture.h"
 #include "ledger/project_file.h"
+#include "manager/archive_fixture.h"
 #include "manager/project_list.h"
 #include "preferences/header_image.h"
 #include "support/scripted_dialogs.h"
@@ -408,13 +408,11 @@ private slots:
             QFile filler(folder + "/.filler");
             QVERIFY(filler.open(QIODevice::WriteOnly));
             const QByteArray block(4096, 'f');
-            while (filler.write(block) == block.size() && filler.flush()) {
-            }
+            while (filler.write(block) == block.size() && filler.flush()) {}
             filler.close();
             QFile more(folder + "/.filler2");
             if (more.open(QIODevice::WriteOnly)) {
-                while (more.write("f", 1) == 1 && more.flush()) {
-                }
+                while (more.write("f", 1) == 1 && more.flush()) {}
             }
         }
         const auto before = snapshot(folder);

@@ -15,9 +15,9 @@
 #include <QApplication>
 #include <QDirIterator>
 #include <QFileInfo>
+#include <QLocalSocket>
 #include <QLockFile>
 #include <QMap>
-#include <QLocalSocket>
 #include <QProcess>
 #include <QScopeGuard>
 #include <QTest>
@@ -53,7 +53,8 @@ QString lockPath()
 void makeData(TempHome &home)
 {
     home.makeProgramFolders();
-    Fixture::write(gHRLFolder + "/0|2024-03-05|Acme|Website|100001", "#####\n0\n100001\n$0.00\n#####\n\n#####\n50.00\n");
+    Fixture::write(gHRLFolder + "/0|2024-03-05|Acme|Website|100001",
+                   "#####\n0\n100001\n$0.00\n#####\n\n#####\n50.00\n");
     Fixture::write(gDataFolder + "/Clients", "Acme@#@Jane@#@\n");
     Fixture::write(gDataFolder + "/Preferences", "Acme Design\n");
 }
@@ -412,7 +413,8 @@ private slots:
         TempHome home;
         makeData(home);
         const QString name = SingleInstance::serverName(gDataFolder);
-        const QStringList tempBefore = QDir(QDir::tempPath()).entryList({"hourloom-*"}, QDir::AllEntries | QDir::System);
+        const QStringList tempBefore =
+            QDir(QDir::tempPath()).entryList({"hourloom-*"}, QDir::AllEntries | QDir::System);
         // A copy that listened and was killed without a word.
         const pid_t crashed = ::fork();
         if (crashed == 0) {

@@ -11,11 +11,11 @@
 #include "app/list_file.h"
 #include "app/main_menu_bar.h"
 #include "app/pictures.h"
-#include "app/safe_file.h"
 #include "app/product.h"
+#include "app/safe_file.h"
 #include "app/single_window.h"
-#include "app/ticks.h"
 #include "app/splash_window.h"
+#include "app/ticks.h"
 #include "manager/manager_window.h"
 #include "project/session_window.h"
 #include "support/scripted_dialogs.h"
@@ -28,13 +28,13 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
-#include <QPointer>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
-#include <QWindow>
 #include <QTimer>
+#include <QWindow>
 
 namespace {
 const QString kProjectName = "0|2024-03-01|Acme|Website|1001";
@@ -291,7 +291,8 @@ private slots:
         app.Event_Close();
         QVERIFY(QFileInfo(data + "/Preferences").isDir());
         QCOMPARE(Fixture::read(clients), QByteArray("Acme@#@Ann@#@\n"));
-        QCOMPARE(QDir(data).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList({"Clients", "Preferences"}));
+        QCOMPARE(QDir(data).entryList(QDir::NoDotAndDotDot | QDir::AllEntries),
+                 QStringList({"Clients", "Preferences"}));
     }
 
     // Another computer saved its preferences into the shared folder while
@@ -589,7 +590,8 @@ private slots:
         QTest::addColumn<bool>("kept");
         QTest::newRow("old folder, same bytes") << ".Hourloom-moved-abc123" << QByteArray("same\n") << false;
         QTest::newRow("old folder, other bytes") << ".Hourloom-moved-abc123" << QByteArray("newer\n") << true;
-        QTest::newRow("old folder, other bytes of that length") << ".Hourloom-moved-abc123" << QByteArray("sane\n") << true;
+        QTest::newRow("old folder, other bytes of that length")
+            << ".Hourloom-moved-abc123" << QByteArray("sane\n") << true;
         QTest::newRow("copy under way, the start") << ".Hourloom-moving-x1y2z3" << QByteArray("sa") << true;
         QTest::newRow("copy under way, longer") << ".Hourloom-moving-x1y2z3" << QByteArray("same\nmore\n") << true;
         QTest::newRow("taken back, same") << ".Hourloom-undo-qwerty" << QByteArray("same\n") << false;
@@ -632,8 +634,8 @@ private slots:
         const QString lock = Folders::lockFileName();
         QTest::newRow("old folder") << ".Hourloom-moved-abc123" << lock;
         QTest::newRow("copy under way") << ".Hourloom-moving-x1y2z3" << lock;
-        QTest::newRow("copy cut off in the lock file")
-            << ".Hourloom-moving-x1y2z3" << "." + lock + ".a1b2c3" + SafeFile::kCopySuffix;
+        QTest::newRow("copy cut off in the lock file") << ".Hourloom-moving-x1y2z3"
+                                                       << "." + lock + ".a1b2c3" + SafeFile::kCopySuffix;
         QTest::newRow("taken back") << ".Hourloom-undo-qwerty" << lock;
     }
     void aLeftoverHoldingAnEndedRunsLockFileGoes()
@@ -675,7 +677,6 @@ private slots:
         QCOMPARE(Fixture::read(left + "/" + Folders::lockFileName()), QByteArray("notes of my own\n"));
         QVERIFY2(d.ok(), d.failures());
     }
-
 };
 
 HL_TEST(StartUpTest)

@@ -49,7 +49,10 @@ inline QString info(const QString &path, const QString &key)
     return {};
 }
 
-inline int pages(const QString &path) { return info(path, "Pages").toInt(); }
+inline int pages(const QString &path)
+{
+    return info(path, "Pages").toInt();
+}
 
 // One word of the document as pdftotext places it: its page (from 1) and
 // its box in points from the top-left corner of the page.
@@ -75,8 +78,9 @@ inline QList<Word> words(const QString &path)
         QString text = w.captured(5);
         text.replace("&lt;", "<").replace("&gt;", ">").replace("&quot;", "\"").replace("&apos;", "'");
         text.replace("&amp;", "&");
-        out.append({page, QRectF(QPointF(w.captured(1).toDouble(), w.captured(2).toDouble()),
-                                 QPointF(w.captured(3).toDouble(), w.captured(4).toDouble())),
+        out.append({page,
+                    QRectF(QPointF(w.captured(1).toDouble(), w.captured(2).toDouble()),
+                           QPointF(w.captured(3).toDouble(), w.captured(4).toDouble())),
                     text});
     }
     return out;
@@ -123,10 +127,10 @@ inline QList<Image> images(const QString &path)
 
 }
 
-#define REQUIRE_PDF_TOOLS()                                                        \
-    do {                                                                           \
-        if (!PdfTools::available())                                                \
-            QSKIP("the poppler-utils tools (pdftotext, pdfinfo, pdffonts, pdfimages) are not installed"); \
+#define REQUIRE_PDF_TOOLS()                                                                                            \
+    do {                                                                                                               \
+        if (!PdfTools::available())                                                                                    \
+            QSKIP("the poppler-utils tools (pdftotext, pdfinfo, pdffonts, pdfimages) are not installed");              \
     } while (false)
 
 namespace Ops {
@@ -155,7 +159,10 @@ inline Op text(const PdfPage &page, const QString &text)
     return none;
 }
 
-inline bool has(const PdfPage &page, const QString &t) { return text(page, t).page >= 0; }
+inline bool has(const PdfPage &page, const QString &t)
+{
+    return text(page, t).page >= 0;
+}
 
 inline QList<Op> ofKind(const PdfPage &page, Op::Kind kind)
 {

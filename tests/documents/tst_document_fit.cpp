@@ -17,11 +17,10 @@ using Op = PdfPage::Op;
 
 namespace {
 
-const QStringList kPhones{"+1 (503) 555-0199",  "(503) 555-0199",  "+49 30 12345678",
-                          "+44 20 7946 0958",   "+33 1 23 45 67 89", "+81 3-1234-5678",
-                          "+61 2 9876 5432",    "0049 (0)30 1234 5678 ext. 12345"};
-const QStringList kEmails{"margaret.fitzgerald-montgomery@fitzgerald-montgomery-holdings.example.com",
-                          "j@a.com", "WWWWWWWWWWWWWWWWWWWWWWWW@WWWWWWWWWW.COM", "accounts.payable@acme.example"};
+const QStringList kPhones{"+1 (503) 555-0199", "(503) 555-0199",  "+49 30 12345678", "+44 20 7946 0958",
+                          "+33 1 23 45 67 89", "+81 3-1234-5678", "+61 2 9876 5432", "0049 (0)30 1234 5678 ext. 12345"};
+const QStringList kEmails{"margaret.fitzgerald-montgomery@fitzgerald-montgomery-holdings.example.com", "j@a.com",
+                          "WWWWWWWWWWWWWWWWWWWWWWWW@WWWWWWWWWW.COM", "accounts.payable@acme.example"};
 const QString kLongName = "Margaret Elizabeth Fitzgerald-Montgomery";
 const QString kLongNumber = "2024-INV-000123456789";
 const QStringList kStampWords{"PAID", "Thank", "You!", "*OVERDUE*"};
@@ -61,8 +60,12 @@ InvoiceData hostileInvoice(bool contact, int status, bool picture, int sessions)
     d.flatRates.headings = QStringList{"Date", "Amount", "Description"};
     d.payments.headings = d.flatRates.headings;
     for (int i = 0; i < sessions; ++i)
-        d.sessions.rows << QStringList{"2024-03-05", "10:30", "125.50", i % 2 ? "$1,250.00" : "$75.00",
-                                       i % 3 ? "Design" : "WIREFRAMES AND MOCKUPS FOR THE CHECKOUT PAGES", ""};
+        d.sessions.rows << QStringList{"2024-03-05",
+                                       "10:30",
+                                       "125.50",
+                                       i % 2 ? "$1,250.00" : "$75.00",
+                                       i % 3 ? "Design" : "WIREFRAMES AND MOCKUPS FOR THE CHECKOUT PAGES",
+                                       ""};
     const QString flat = "HOSTING, DOMAIN RENEWAL AND SSL CERTIFICATE FOR THE WHOLE YEAR 2024 TO 2025 X";
     d.flatRates.rows = {{"2024-03-06", "$20.00", flat.left(75), ""}, {"2024-03-06", "$1,999.00", flat, ""}};
     d.payments.rows = {{"2024-03-07", "$500.00", "Deposit", ""}};
@@ -188,8 +191,8 @@ bool appearsWhole(const QList<PdfTools::Word> &words, const QString &text)
                 continue;
             const bool sameLine = qAbs(w.box.bottom() - prev.box.bottom()) < 0.5 && w.box.left() > prev.box.right()
                 && w.box.left() - prev.box.right() < 8;
-            const bool lineBelow = qAbs(w.box.left() - left) < 0.5 && w.box.top() > prev.box.top()
-                && w.box.top() - prev.box.top() < 15;
+            const bool lineBelow =
+                qAbs(w.box.left() - left) < 0.5 && w.box.top() > prev.box.top() && w.box.top() - prev.box.top() < 15;
             if ((sameLine || lineBelow) && follows(i, rest.mid(w.text.size()), left))
                 return true;
         }
@@ -327,8 +330,9 @@ private slots:
             for (const Op &op : doc.page->ops()) {
                 if (op.kind != Op::Line && op.kind != Op::Picture)
                     continue;
-                const QRectF drawn = op.kind == Op::Line ? QRectF(QPointF(op.x, op.y - 0.5), QPointF(op.x2, op.y2 + 0.5))
-                                                         : QRectF(op.x, op.y, op.x2, op.y2);
+                const QRectF drawn = op.kind == Op::Line
+                    ? QRectF(QPointF(op.x, op.y - 0.5), QPointF(op.x2, op.y2 + 0.5))
+                    : QRectF(op.x, op.y, op.x2, op.y2);
                 for (const Op &t : texts)
                     QVERIFY2(t.page != op.page || !inked(t).intersects(drawn),
                              qPrintable(QString("%1 rows: \"%2\" %3 is crossed").arg(rows).arg(t.text, Ops::where(t))));
@@ -349,7 +353,8 @@ private slots:
                     continue;
                 for (qsizetype c = 0; c + 1 < doc.columns.size(); ++c)
                     if (op.x == doc.columns[c])
-                        QVERIFY2(op.x + op.width <= doc.columns[c + 1], qPrintable(where + " runs into the next column"));
+                        QVERIFY2(op.x + op.width <= doc.columns[c + 1],
+                                 qPrintable(where + " runs into the next column"));
             }
         }
     }

@@ -2,7 +2,7 @@
 // the projects report and the client list from the manager window; where
 // the save dialog starts, what it suggests, what is written and opened.
 #include "../manager/manager_fixture.h"
-
+#include "app/canvas.h"
 #include "app/folders.h"
 #include "app/list_box.h"
 #include "app/pictures.h"
@@ -13,7 +13,6 @@
 #include "manager/picture_button.h"
 #include "pdf_tools.h"
 #include "project/session_window.h"
-#include "app/canvas.h"
 #include "support/scripted_dialogs.h"
 #include "support/temp_home.h"
 #include "support/test_main.h"
@@ -49,8 +48,15 @@ QByteArray projectWithItems()
         "session@#@2024-03-06@#@10:00@#@125.50@#@$1,255.00@#@Checkout flow@#@$1,255.00@#@",
         "flatrate@#@2024-03-07@#@$20.00@#@Hosting@#@$20.00@#@",
         "payment@#@2024-03-08@#@$100.00@#@Deposit@#@$100.00@#@",
-        "#####", "4", "100042", "$1,250.00", "2024-03-05@#@In Progress@#@",
-        "#####", "", "#####", "50",
+        "#####",
+        "4",
+        "100042",
+        "$1,250.00",
+        "2024-03-05@#@In Progress@#@",
+        "#####",
+        "",
+        "#####",
+        "50",
     });
 }
 
@@ -144,13 +150,14 @@ private slots:
         QCOMPARE(opened.paths, QStringList({chosen}));
 
         const QString text = PdfTools::text(chosen);
-        for (const QString &t : QStringList{"Doe Design", "Acme - Website", "Invoice Number: 100042", "John Smith",
-                                            "john@acme.com", "555-0100", "Portland", "Landing page", "01:30", "10:00",
-                                            "$1,255.00", "Hosting", "Deposit", "Amount Due: $1,250.00",
-                                            "Payment within 30 days", "PAID", "Thank You!"})
+        for (const QString &t :
+             QStringList{"Doe Design", "Acme - Website", "Invoice Number: 100042", "John Smith", "john@acme.com",
+                         "555-0100", "Portland", "Landing page", "01:30", "10:00", "$1,255.00", "Hosting", "Deposit",
+                         "Amount Due: $1,250.00", "Payment within 30 days", "PAID", "Thank You!"})
             QVERIFY2(text.contains(t), qPrintable(t + " not in:\n" + text));
         // The tables carry the lists' own headings.
-        for (const QString &t : QStringList{"Sessions:", "Flat Rate Items:", "Payments:", "Time", "Rate", "Description"})
+        for (const QString &t :
+             QStringList{"Sessions:", "Flat Rate Items:", "Payments:", "Time", "Rate", "Description"})
             QVERIFY2(text.contains(t), qPrintable(t + " not in:\n" + text));
 
         // the project and its folder are as they were
@@ -236,7 +243,7 @@ private slots:
         click(w->invbtncanvas);
         QVERIFY2(dialogs.ok(), dialogs.failures());
         QVERIFY2(dialogs.seen().at(1).message.startsWith("An exception was caught: Cannot write \"" + home.path()
-                                                          + "/No Such Folder/Acme - Website.pdf\": "),
+                                                         + "/No Such Folder/Acme - Website.pdf\": "),
                  qPrintable(dialogs.seen().at(1).message));
         QVERIFY(opened.paths.isEmpty());
         QVERIFY(!QFileInfo::exists(home.path() + "/No Such Folder"));
@@ -257,8 +264,8 @@ private slots:
             gHRLFolder + "/4|2024-03-05|Acme|Website|100042",
             Fixture::lines({"flatrate@#@2024-03-07@#@" + most + "@#@Hosting@#@" + most + "@#@",
                             "flatrate@#@2024-03-08@#@" + most + "@#@Domain@#@" + most + "@#@",
-                            "payment@#@2024-03-09@#@" + most + "@#@Deposit@#@" + most + "@#@", "#####", "4",
-                            "100042", most, "2024-03-05@#@In Progress@#@", "#####", "", "#####", "50"}));
+                            "payment@#@2024-03-09@#@" + most + "@#@Deposit@#@" + most + "@#@", "#####", "4", "100042",
+                            most, "2024-03-05@#@In Progress@#@", "#####", "", "#####", "50"}));
         ScriptedDialogs dialogs;
         dialogs.message("A total is too large to compute.");
         SessionWindow *w = openProject(file);
@@ -291,9 +298,8 @@ private slots:
         const QString file = Fixture::write(
             gHRLFolder + "/4|2024-03-05|Acme|Website|100042",
             Fixture::lines({"session@#@2024-03-05@#@1:30@#@50@#@$75.00@#@Landing " + linearB + "@#@$75.00@#@",
-                            "session@#@2024-03-06@#@1:30@#@50@#@$75.00@#@Checkout " + linearB + "@#@$75.00@#@",
-                            "#####", "4", "100042", "$150.00", "2024-03-05@#@In Progress@#@", "#####", "",
-                            "#####", "50"}));
+                            "session@#@2024-03-06@#@1:30@#@50@#@$75.00@#@Checkout " + linearB + "@#@$75.00@#@", "#####",
+                            "4", "100042", "$150.00", "2024-03-05@#@In Progress@#@", "#####", "", "#####", "50"}));
         gOpenInvoice = false;
         SessionWindow *w = openProject(file);
         ScriptedDialogs dialogs;
@@ -302,8 +308,9 @@ private slots:
         click(w->invbtncanvas);
         QVERIFY2(dialogs.ok(), dialogs.failures());
         const Dialogs::Request told = dialogs.seen().at(1);
-        QCOMPARE(told.explanation, "No installed font can draw " + linearB + ", so the document shows "
-                                       + PdfPage::missingMark() + " in their place.");
+        QCOMPARE(told.explanation,
+                 "No installed font can draw " + linearB + ", so the document shows " + PdfPage::missingMark()
+                     + " in their place.");
         QVERIFY(QFileInfo::exists(home.path() + "/Acme - Website.pdf"));
         closeNow(w);
     }
@@ -328,7 +335,8 @@ private slots:
         OpenedFiles opened;
         ScriptedDialogs dialogs;
         for (int i = 0; i < 3; ++i)
-            dialogs.message("No font with the measures of Helvetica is installed (No Such Face Anywhere, Nor This One)");
+            dialogs.message(
+                "No font with the measures of Helvetica is installed (No Such Face Anywhere, Nor This One)");
         click(project->invbtncanvas);
         click(m->ReportCanvas);
         m->TabPanel1->setCurrentIndex(1);
@@ -457,8 +465,8 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(w));
         w->TabPanel1->setCurrentIndex(1);
         for (int i = 0; i < 30; ++i)
-            w->clientListbox->addRow({QString("Client %1").arg(i, 2, 10, QChar('0')), "John", "Smith",
-                                      "john@acme.com", "555-0100", "1 Main St#&#Portland", "Secret note"});
+            w->clientListbox->addRow({QString("Client %1").arg(i, 2, 10, QChar('0')), "John", "Smith", "john@acme.com",
+                                      "555-0100", "1 Main St#&#Portland", "Secret note"});
         const QStringList row0 = w->clientListbox->rowCells(0);
 
         OpenedFiles opened;

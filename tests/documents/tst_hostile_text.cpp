@@ -305,15 +305,20 @@ private slots:
         for (int i = 1; i <= 40; ++i)
             forty << QString("Line %1").arg(i);
         for (const QString kind : {"invoice", "projects"}) {
-            QTest::addRow("%s: long e-mail", qPrintable(kind)) << kind << "12 Harbour St" << "555-0100" << longEmail;
+            QTest::addRow("%s: long e-mail", qPrintable(kind)) << kind << "12 Harbour St"
+                                                               << "555-0100" << longEmail;
             QTest::addRow("%s: long e-mail and phone", qPrintable(kind))
-                << kind << "12 Harbour St" << "+1 (503) 555-0199 ext. 12345 or +44 20 7946 0958 ext. 999" << longEmail;
+                << kind << "12 Harbour St"
+                << "+1 (503) 555-0199 ext. 12345 or +44 20 7946 0958 ext. 999" << longEmail;
             QTest::addRow("%s: an e-mail of 400 letters", qPrintable(kind))
-                << kind << "12 Harbour St" << "555" << QString(200, 'w') + "@" + QString(200, 'w') + ".com";
+                << kind << "12 Harbour St"
+                << "555" << QString(200, 'w') + "@" + QString(200, 'w') + ".com";
             QTest::addRow("%s: pasted street address", qPrintable(kind))
-                << kind << "12 Harbour St\nUnit 4\r\nBuilding C" << "555-0100" << "jane@doe.example";
-            QTest::addRow("%s: 40-line street address", qPrintable(kind))
-                << kind << forty.join('\n') << "555-0100" << "jane@doe.example";
+                << kind << "12 Harbour St\nUnit 4\r\nBuilding C"
+                << "555-0100"
+                << "jane@doe.example";
+            QTest::addRow("%s: 40-line street address", qPrintable(kind)) << kind << forty.join('\n') << "555-0100"
+                                                                          << "jane@doe.example";
         }
     }
     void theSendersLinesLieInsideTheBand()
@@ -356,8 +361,12 @@ private slots:
             // the band holds every word that starts in it, whole
             QVERIFY2(band.contains(w.box.adjusted(0.5, 0.5, -0.5, -0.5)),
                      qPrintable(QString("\"%1\" at (%2, %3)-(%4, %5) outside the band reaching %6")
-                                    .arg(w.text).arg(w.box.left()).arg(w.box.top()).arg(w.box.right())
-                                    .arg(w.box.bottom()).arg(band.bottom())));
+                                    .arg(w.text)
+                                    .arg(w.box.left())
+                                    .arg(w.box.top())
+                                    .arg(w.box.right())
+                                    .arg(w.box.bottom())
+                                    .arg(band.bottom())));
             inBand << w.text;
         }
         QVERIFY(inBand.contains("Jane"));
@@ -403,7 +412,8 @@ private slots:
         d.clientAddress = "1234 Northwest Westover Blvd\nSuite 5600\nPortland, OR 97210";
         d.sessions.rows.clear();
         for (int i = 0; i < rows; ++i)
-            d.sessions.rows << QStringList{"2024-03-05", "1:30", "50", "$75.00", "Wireframes for the checkout pages", ""};
+            d.sessions.rows << QStringList{
+                "2024-03-05", "1:30", "50", "$75.00", "Wireframes for the checkout pages", ""};
         d.settings.footerText = "Payment within 30 days.";
         if (picture) {
             d.settings.headerImage = QImage(1060, 270, QImage::Format_RGB32);
@@ -555,9 +565,10 @@ private slots:
         const QList<Word> words = wordsOf(page, home);
         for (const Word &w : words)
             QVERIFY2(w.box.right() <= 562.5, qPrintable(QString("%1 reaches %2").arg(w.text).arg(w.box.right())));
-        for (const auto &[date, cells] : QList<QPair<QString, QString>>{{"2024-03-05", "2024-03-05 10:30 125.50 $1,250.00"},
-                                                                       {"2024-03-06", "2024-03-06 $1,999.00"},
-                                                                       {"2024-03-07", "2024-03-07 $500.00"}}) {
+        for (const auto &[date, cells] :
+             QList<QPair<QString, QString>>{{"2024-03-05", "2024-03-05 10:30 125.50 $1,250.00"},
+                                            {"2024-03-06", "2024-03-06 $1,999.00"},
+                                            {"2024-03-07", "2024-03-07 $500.00"}}) {
             const QString row = lineFrom(words, date);
             QVERIFY2(row.startsWith(cells + " "), qPrintable(row));
             QVERIFY2(row.endsWith(QChar(0x2026)), qPrintable(row));
@@ -574,9 +585,10 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::newRow("kerned capitals") << QString("AVATAR.TOYOTA.WAVY-LTAV@YVAWAY.TO").repeated(6);
         QTest::newRow("one long word") << QString(300, 'W');
-        QTest::newRow("long e-mail") << "accounts.payable.department.of.the.client.accounts.payable@" + QString(120, 'x')
-                                            + ".com";
-        QTest::newRow("accented") << QString::fromUtf8("é").repeated(40) + "@" + QString::fromUtf8("Ωmega.ü").repeated(12);
+        QTest::newRow("long e-mail") << "accounts.payable.department.of.the.client.accounts.payable@"
+                + QString(120, 'x') + ".com";
+        QTest::newRow("accented") << QString::fromUtf8("é").repeated(40) + "@"
+                + QString::fromUtf8("Ωmega.ü").repeated(12);
     }
     void textsKeptWholeFitTheirWidthAndLoseNothing()
     {
@@ -589,8 +601,9 @@ private slots:
             page.setSize(op.size);
             QString joined;
             for (const QString &line : op.text.split('\n')) {
-                QVERIFY2(page.textWidth(line) <= width + 1e-6,
-                         qPrintable(QString("%1 points: \"%2\" is %3 wide").arg(width).arg(line).arg(page.textWidth(line))));
+                QVERIFY2(
+                    page.textWidth(line) <= width + 1e-6,
+                    qPrintable(QString("%1 points: \"%2\" is %3 wide").arg(width).arg(line).arg(page.textWidth(line))));
                 joined += line;
             }
             QCOMPARE(joined.remove(' '), QString(text).remove(' '));

@@ -35,7 +35,10 @@ QStringList session(const QString &description = "Design")
     return {"2024-03-05", "1:30", "50", "$75.00", description, "$75.00"};
 }
 
-qreal yOf(const PdfPage &page, const QString &text) { return Ops::text(page, text).y; }
+qreal yOf(const PdfPage &page, const QString &text)
+{
+    return Ops::text(page, text).y;
+}
 
 }
 
@@ -73,21 +76,19 @@ private slots:
         QTest::addColumn<QStringList>("cells");
         QTest::addColumn<QString>("line");
         const QString s12(12, ' ');
-        QTest::newRow("short time gets its zero")
-            << QStringList{"2024-03-05", "9:05", "50", "$50.00", "Logo", "$50.00"}
-            << "2024-03-05" + s12 + "09:05" + QString(13, ' ') + "50" + QString(17, ' ') + "$50.00"
-                   + QString(18, ' ') + "Logo";
-        QTest::newRow("wide rate, long amount")
-            << QStringList{"2024-03-05", "10:15", "125.50", "$1,250.00", "Logo", ""}
-            << "2024-03-05" + s12 + "10:15" + QString(11, ' ') + "125.50" + QString(13, ' ') + "$1,250.00"
-                   + QString(18, ' ') + "Logo";
+        QTest::newRow("short time gets its zero") << QStringList{"2024-03-05", "9:05", "50", "$50.00", "Logo", "$50.00"}
+                                                  << "2024-03-05" + s12 + "09:05" + QString(13, ' ') + "50"
+                + QString(17, ' ') + "$50.00" + QString(18, ' ') + "Logo";
+        QTest::newRow("wide rate, long amount") << QStringList{"2024-03-05", "10:15", "125.50", "$1,250.00", "Logo", ""}
+                                                << "2024-03-05" + s12 + "10:15" + QString(11, ' ') + "125.50"
+                + QString(13, ' ') + "$1,250.00" + QString(18, ' ') + "Logo";
         const QString d45 = QString("d").repeated(45);
-        QTest::newRow("45 characters stay whole")
-            << QStringList{"2024-03-05", "01:00", "50", "$50.00", d45} << "2024-03-05" + s12 + "01:00"
-                   + QString(13, ' ') + "50" + QString(17, ' ') + "$50.00" + QString(18, ' ') + d45;
-        QTest::newRow("46 characters are cut")
-            << QStringList{"2024-03-05", "01:00", "50", "$50.00", d45 + "e"} << "2024-03-05" + s12 + "01:00"
-                   + QString(13, ' ') + "50" + QString(17, ' ') + "$50.00" + QString(18, ' ') + d45 + "...";
+        QTest::newRow("45 characters stay whole") << QStringList{"2024-03-05", "01:00", "50", "$50.00", d45}
+                                                  << "2024-03-05" + s12 + "01:00" + QString(13, ' ') + "50"
+                + QString(17, ' ') + "$50.00" + QString(18, ' ') + d45;
+        QTest::newRow("46 characters are cut") << QStringList{"2024-03-05", "01:00", "50", "$50.00", d45 + "e"}
+                                               << "2024-03-05" + s12 + "01:00" + QString(13, ' ') + "50"
+                + QString(17, ' ') + "$50.00" + QString(18, ' ') + d45 + "...";
     }
     void sessionLines()
     {
@@ -106,9 +107,8 @@ private slots:
                                       << "2024-03-05" + s12 + "   $25.00" + QString(21, ' ') + "Hosting";
         QTest::newRow("8 characters: none in front")
             << QStringList{"2024-03-05", "$1,25.00", d75} << "2024-03-05" + s12 + "$1,25.00" + QString(21, ' ') + d75;
-        QTest::newRow("76 characters are cut")
-            << QStringList{"2024-03-05", "$1,250.00", d75 + "x"}
-            << "2024-03-05" + s12 + "$1,250.00" + QString(21, ' ') + d75 + "...";
+        QTest::newRow("76 characters are cut") << QStringList{"2024-03-05", "$1,250.00", d75 + "x"}
+                                               << "2024-03-05" + s12 + "$1,250.00" + QString(21, ' ') + d75 + "...";
     }
     void itemLines()
     {
@@ -131,11 +131,13 @@ private slots:
         QTest::addColumn<qreal>("titleSize");
         QTest::addColumn<QColor>("band");
         QTest::addColumn<QColor>("highlight");
-        QTest::newRow("nothing chosen") << "" << "" << 0 << QColor(0, 0, 0) << "Invoice" << QPointF(100, 95)
-                                        << "Helvetica" << 24.0 << kGrey << kBlueGreen;
+        QTest::newRow("nothing chosen") << ""
+                                        << "" << 0 << QColor(0, 0, 0) << "Invoice" << QPointF(100, 95) << "Helvetica"
+                                        << 24.0 << kGrey << kBlueGreen;
         QTest::newRow("company, font, size, colour")
-            << "Doe Design" << "Georgia" << 30 << QColor(0, 0, 1) << "Doe Design" << QPointF(85, 95) << "Georgia"
-            << 30.0 << QColor(0, 0, 1) << QColor(0, 0, 1);
+            << "Doe Design"
+            << "Georgia" << 30 << QColor(0, 0, 1) << "Doe Design" << QPointF(85, 95) << "Georgia" << 30.0
+            << QColor(0, 0, 1) << QColor(0, 0, 1);
     }
     void headerBandWithTheCompanyOrInvoice()
     {
@@ -238,14 +240,27 @@ private slots:
         QTest::addColumn<QString>("address");
         QTest::addColumn<qreal>("addressY");   // 0: not drawn
         QTest::addColumn<qreal>("nextY");      // where the amount due stands, less the 60 of two empty lists
-        QTest::newRow("none (a new project)") << "" << "" << "" << "" << 0.0 << 224.0;
-        QTest::newRow("all") << "John Smith" << "john@acme.com" << "555-0100" << "1 Main St\nPortland" << 211.0
-                             << 248.0;
-        QTest::newRow("no phone: address on the date line")
-            << "John Smith" << "john@acme.com" << "" << "1 Main St" << 199.0 << 236.0;
-        QTest::newRow("phone, no address") << "John Smith" << "" << "555-0100" << "" << 0.0 << 236.0;
+        QTest::newRow("none (a new project)") << ""
+                                              << ""
+                                              << ""
+                                              << "" << 0.0 << 224.0;
+        QTest::newRow("all") << "John Smith"
+                             << "john@acme.com"
+                             << "555-0100"
+                             << "1 Main St\nPortland" << 211.0 << 248.0;
+        QTest::newRow("no phone: address on the date line") << "John Smith"
+                                                            << "john@acme.com"
+                                                            << ""
+                                                            << "1 Main St" << 199.0 << 236.0;
+        QTest::newRow("phone, no address") << "John Smith"
+                                           << ""
+                                           << "555-0100"
+                                           << "" << 0.0 << 236.0;
         QTest::newRow("an address of six lines keeps clear of the tables")
-            << "" << "" << "555-0100" << "a\nb\nc\nd\ne\nf" << 211.0 << 248.0 + 2 * 12;
+            << ""
+            << ""
+            << "555-0100"
+            << "a\nb\nc\nd\ne\nf" << 211.0 << 248.0 + 2 * 12;
     }
     void clientBlock()
     {
@@ -276,7 +291,8 @@ private slots:
         if (addressY > 0)
             QCOMPARE(QPointF(Ops::text(page, address).x, yOf(page, address)), QPointF(390, addressY));
         // the three left lines, the band's "Invoice" and the amount due
-        QCOMPARE(Ops::texts(page).size(), 5 + !name.isEmpty() + !email.isEmpty() + !phone.isEmpty() + !address.isEmpty());
+        QCOMPARE(Ops::texts(page).size(),
+                 5 + !name.isEmpty() + !email.isEmpty() + !phone.isEmpty() + !address.isEmpty());
         // with both lists empty the amount due stands 60 below the block's end
         QCOMPARE(yOf(page, "Amount Due: $0.00"), nextY + 60);
     }
@@ -308,8 +324,8 @@ private slots:
             QCOMPARE(l.colour, kBlueGreen);
             lineY << l.y;
         }
-        const QList<QPair<QString, qreal>> headings{{"Date", 50}, {"Time", 135}, {"Rate", 200}, {"Amount", 260},
-                                                     {"Description", 350}};
+        const QList<QPair<QString, qreal>> headings{
+            {"Date", 50}, {"Time", 135}, {"Rate", 200}, {"Amount", 260}, {"Description", 350}};
         for (const auto &[text, x] : headings) {
             const Op op = Ops::text(page, text);
             QCOMPARE(QPointF(op.x, op.y), QPointF(x, h + 24));
@@ -550,7 +566,7 @@ private slots:
         QVERIFY(page.save(path));
         const QString text = PdfTools::text(path);
         for (const QString &t : QStringList{"Doe Design", "Acme - Website", "John Smith", "Invoice Number: 100042",
-                                 "Sessions:", "Landing page", "Total: $75.00", "Amount Due: $75.00", "PAID"})
+                                            "Sessions:", "Landing page", "Total: $75.00", "Amount Due: $75.00", "PAID"})
             QVERIFY2(text.contains(t), qPrintable(t + " not in:\n" + text));
         QCOMPARE(PdfTools::pages(path), 1);
     }

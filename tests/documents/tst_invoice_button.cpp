@@ -79,7 +79,7 @@ private slots:
         QTest::addColumn<QString>("invoiceFolder");   // under home; empty: none set
         QTest::addColumn<bool>("invoiceFolderMade");
         QTest::addColumn<bool>("desktopMade");
-        QTest::addColumn<QString>("expected");        // "invoices", "desktop" or "home"
+        QTest::addColumn<QString>("expected");   // "invoices", "desktop" or "home"
         QTest::newRow("invoice folder") << "Invoices" << true << true << "invoices";
         QTest::newRow("invoice folder, no desktop") << "Invoices" << true << false << "invoices";
         QTest::newRow("invoice folder gone") << "Invoices" << false << true << "desktop";

@@ -2,7 +2,6 @@
 // amount still being typed, the client's details of a project just created,
 // and the client's name where its details are not in the client list.
 #include "../manager/manager_fixture.h"
-
 #include "app/canvas.h"
 #include "app/list_box.h"
 #include "documents/save_document.h"
@@ -17,10 +16,10 @@
 
 #include <QApplication>
 #include <QComboBox>
-#include <QRegularExpression>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
@@ -31,7 +30,10 @@ namespace {
 
 struct NoOpening {
     Documents::FileOpener previous;
-    NoOpening() { previous = Documents::setFileOpener([](const QString &) {}); }
+    NoOpening()
+    {
+        previous = Documents::setFileOpener([](const QString &) {});
+    }
     ~NoOpening() { Documents::setFileOpener(previous); }
 };
 
@@ -103,7 +105,14 @@ private slots:
                                             Fixture::lines({
                                                 "session@#@2024-03-05@#@01:00@#@50@#@$50.00@#@Design@#@$50.00@#@",
                                                 "flatrate@#@2024-03-06@#@$20.00@#@Hosting@#@$20.00@#@",
-                                                "#####", "0", "100001", "$70.00", "#####", "", "#####", "50",
+                                                "#####",
+                                                "0",
+                                                "100001",
+                                                "$70.00",
+                                                "#####",
+                                                "",
+                                                "#####",
+                                                "50",
                                             }));
         SessionWindow *w = openProjectWindow(file);
         QVERIFY(QTest::qWaitForWindowExposed(w));
@@ -137,7 +146,14 @@ private slots:
         const QString file = Fixture::write(gHRLFolder + "/0|2024-03-05|Acme|Website|100001",
                                             Fixture::lines({
                                                 "session@#@2024-03-05@#@01:00@#@50@#@$50.00@#@Design@#@$50.00@#@",
-                                                "#####", "0", "100001", "$50.00", "#####", "", "#####", "50",
+                                                "#####",
+                                                "0",
+                                                "100001",
+                                                "$50.00",
+                                                "#####",
+                                                "",
+                                                "#####",
+                                                "50",
                                             }));
         SessionWindow *w = openProjectWindow(file);
         QVERIFY(QTest::qWaitForWindowExposed(w));
@@ -190,8 +206,8 @@ private slots:
         ScriptedDialogs dialogs;
         const QString text = invoiceText(w, home.path() + "/Invoice.pdf", dialogs);
         QVERIFY2(dialogs.ok(), dialogs.failures());
-        for (const QString &t : QStringList{"Acme - Shop", "Ann Smith", "ann@acme.com", "555-0100", "1 Main St",
-                                            "Portland"})
+        for (const QString &t :
+             QStringList{"Acme - Shop", "Ann Smith", "ann@acme.com", "555-0100", "1 Main St", "Portland"})
             QVERIFY2(text.contains(t), qPrintable(t + " not in:\n" + text));
     }
 
@@ -224,8 +240,7 @@ private slots:
         for (const QString &line : text.split('\n'))
             if (line.trimmed().endsWith("Acme") && !line.contains("Acme - Website"))
                 named << line;
-        QVERIFY2(!named.isEmpty() || text.contains(QRegularExpression("Acme - Website\\s+Acme\\b")),
-                 qPrintable(text));
+        QVERIFY2(!named.isEmpty() || text.contains(QRegularExpression("Acme - Website\\s+Acme\\b")), qPrintable(text));
         QVERIFY(!text.contains("ann@acme.com"));
 
         // The next invoice tells nothing again.

@@ -142,15 +142,15 @@ private slots:
         QTest::newRow("smaller") << "+1 (503) 555-0199" << 66.0 << QStringList() << true;
         const QString email = "margaret.fitzgerald-montgomery@fitzgerald-montgomery-holdings.example.com";
         QTest::newRow("broken after -, as much on a line as fits")
-            << email << 150.0 << QStringList{"margaret.fitzgerald-montgomery@fitzgerald-", "montgomery-holdings.example.com"}
-            << true;
+            << email << 150.0
+            << QStringList{"margaret.fitzgerald-montgomery@fitzgerald-", "montgomery-holdings.example.com"} << true;
         QTest::newRow("broken after @ and .")
             << email << 115.0
             << QStringList{"margaret.fitzgerald-montgomery@", "fitzgerald-montgomery-holdings.", "example.com"} << true;
-        QTest::newRow("broken after -") << "2024-INV-000123456789" << 51.0
-                                        << QStringList{"2024-INV-", "000123456789"} << true;
-        QTest::newRow("broken at a blank") << "0049 (0)30 1234 5678 ext. 12345" << 66.0
-                                           << QStringList{"0049 (0)30 1234", "5678 ext. 12345"} << true;
+        QTest::newRow("broken after -") << "2024-INV-000123456789" << 51.0 << QStringList{"2024-INV-", "000123456789"}
+                                        << true;
+        QTest::newRow("broken at a blank")
+            << "0049 (0)30 1234 5678 ext. 12345" << 66.0 << QStringList{"0049 (0)30 1234", "5678 ext. 12345"} << true;
     }
     void aTextThatMustStayWholeIsDrawnSmallerOrOnMoreLines()
     {

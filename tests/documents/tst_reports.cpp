@@ -114,10 +114,11 @@ private slots:
         QTest::addColumn<QString>("projectDrawn");
         QTest::addColumn<qreal>("amountX");
         const QString p30 = "Website redesign and logo work";   // 30 characters
-        QTest::newRow("14 and 30 characters stay whole")
-            << "Acme Hardware " << p30 << "$1,234.56" << "Acme Hardware " << p30 << 497.0;
-        QTest::newRow("15 and 31 characters are cut")
-            << "Acme Hardware I" << p30 + "s" << "$12.00" << "Acme Hardware ..." << p30 + "..." << 512.0;
+        QTest::newRow("14 and 30 characters stay whole") << "Acme Hardware " << p30 << "$1,234.56"
+                                                         << "Acme Hardware " << p30 << 497.0;
+        QTest::newRow("15 and 31 characters are cut") << "Acme Hardware I" << p30 + "s"
+                                                      << "$12.00"
+                                                      << "Acme Hardware ..." << p30 + "..." << 512.0;
     }
     void projectRowCells()
     {
@@ -235,8 +236,8 @@ private slots:
         QTest::addColumn<QString>("title");
         QTest::addColumn<QColor>("highlight");
         QTest::newRow("nothing chosen") << "" << QColor(0, 0, 0) << "Client List" << kBlueGreen;
-        QTest::newRow("company and colour") << "Doe Design" << QColor(0, 0, 1) << "Doe Design - Client List"
-                                            << QColor(0, 0, 1);
+        QTest::newRow("company and colour")
+            << "Doe Design" << QColor(0, 0, 1) << "Doe Design - Client List" << QColor(0, 0, 1);
     }
     void clientListLayout()
     {
@@ -279,8 +280,13 @@ private slots:
     void clientCellsAreCut()
     {
         ClientListData l = clients();
-        l.rows << QStringList{"Acme Hardware Supplies Inc", "Marie-Elisabeth", "Smith", "j@a.com", "555",
-                              "100 Main Street#&#Suite 200#&#Portland OR", "note"};
+        l.rows << QStringList{"Acme Hardware Supplies Inc",
+                              "Marie-Elisabeth",
+                              "Smith",
+                              "j@a.com",
+                              "555",
+                              "100 Main Street#&#Suite 200#&#Portland OR",
+                              "note"};
         PdfPage page(PdfPage::Orientation::Landscape);
         drawClientList(page, l);
         // at most 20 of 26 characters, and a cut shows as one
@@ -288,7 +294,7 @@ private slots:
         QCOMPARE(cut.x, 50.0);
         QVERIFY2(cut.text.startsWith("Acme Hardware Sup") && cut.text.endsWith(QChar(0x2026)), qPrintable(cut.text));
         QVERIFY(cut.text.size() <= 21);
-        QVERIFY(Ops::has(page, "Marie-Elisabeth"));               // 15, whole
+        QVERIFY(Ops::has(page, "Marie-Elisabeth"));   // 15, whole
         // a text that would run into the next column stops short of it
         l.rows = {QStringList{"WWWWWWWWWWWWWWWWWWWW", "", "", "", "", "", ""}};
         PdfPage wide(PdfPage::Orientation::Landscape);

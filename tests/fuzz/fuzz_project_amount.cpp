@@ -14,8 +14,7 @@ namespace {
 // One file for the whole run, written over for each input.
 const QString &scratchFile()
 {
-    static const QString path = QDir::tempPath()
-        + QStringLiteral("/hourloom-fuzz-project-%1").arg(::getpid());
+    static const QString path = QDir::tempPath() + QStringLiteral("/hourloom-fuzz-project-%1").arg(::getpid());
     return path;
 }
 

@@ -20,8 +20,8 @@ bool anyCell(const QList<QStringList> &rows, bool (*test)(const QString &))
 bool anyCell(const ProjectData &p, bool (*test)(const QString &))
 {
     return anyCell(p.sessions, test) || anyCell(p.flatRates, test) || anyCell(p.payments, test)
-        || anyCell(p.statusHistory, test) || anyCell(p.resources, test) || test(p.number)
-        || test(p.grandTotal) || test(p.rate);
+        || anyCell(p.statusHistory, test) || anyCell(p.resources, test) || test(p.number) || test(p.grandTotal)
+        || test(p.rate);
 }
 
 // The writer turns a line break inside a cell into a blank, and every line
@@ -35,10 +35,9 @@ bool holdsLineBreak(const QString &text)
 QString describe(const ProjectData &p)
 {
     QString out;
-    QDebug(&out) << "sessions" << p.sessions << "flat rates" << p.flatRates << "payments" << p.payments
-                 << "status" << p.status << "number" << p.number << "total" << p.grandTotal
-                 << "history" << p.statusHistory << "notes" << p.notes << "files" << p.resources
-                 << "rate" << p.rate;
+    QDebug(&out) << "sessions" << p.sessions << "flat rates" << p.flatRates << "payments" << p.payments << "status"
+                 << p.status << "number" << p.number << "total" << p.grandTotal << "history" << p.statusHistory
+                 << "notes" << p.notes << "files" << p.resources << "rate" << p.rate;
     return out;
 }
 

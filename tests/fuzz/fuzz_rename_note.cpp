@@ -243,16 +243,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         const QList<QByteArray> names = note.content.split('\n');
         const QByteArray &previous = names.at(0), &renamed = names.at(1);
         struct stat st;
-        renamedMissing = !renamed.isEmpty() && !renamed.contains('/')
-            && ::lstat((folder + '/' + renamed).constData(), &st) != 0;
-        previousMissing = !previous.isEmpty() && !previous.contains('/')
-            && ::lstat((folder + '/' + previous).constData(), &st) != 0;
+        renamedMissing =
+            !renamed.isEmpty() && !renamed.contains('/') && ::lstat((folder + '/' + renamed).constData(), &st) != 0;
+        previousMissing =
+            !previous.isEmpty() && !previous.contains('/') && ::lstat((folder + '/' + previous).constData(), &st) != 0;
         if (projectName(previous) && projectName(renamed) && previous != renamed) {
             const auto r = before.constFind(renamed);
             struct stat target;
-            const bool sameFile = r != before.constEnd()
-                && ::stat((folder + '/' + previous).constData(), &target) == 0 && target.st_ino == r->inode
-                && target.st_dev == r->device;
+            const bool sameFile = r != before.constEnd() && ::stat((folder + '/' + previous).constData(), &target) == 0
+                && target.st_ino == r->inode && target.st_dev == r->device;
             if (r != before.constEnd() && r->kind == 'f' && endsWhole(r->content) && !sameFile)
                 removable = previous;
         }

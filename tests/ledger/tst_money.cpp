@@ -6,6 +6,7 @@
 
 #include <QLocale>
 #include <QTest>
+
 #include <clocale>
 
 class MoneyTest : public QObject {
@@ -48,45 +49,82 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::addColumn<qint64>("cents");
         QTest::addColumn<bool>("readable");
-        QTest::newRow("money text") << "$" << "$1,234.50" << qint64(123450) << true;
-        QTest::newRow("older symbol") << "$" << "€7.00" << qint64(700) << true;
-        QTest::newRow("several characters") << "$" << "CHF 1,000.00" << qint64(100000) << true;
-        QTest::newRow("no symbol") << "$" << "12.5" << qint64(1250) << true;
-        QTest::newRow("whole number") << "$" << "12" << qint64(1200) << true;
-        QTest::newRow("negative after symbol") << "$" << "$-1,234.50" << qint64(-123450) << true;
-        QTest::newRow("negative before symbol") << "$" << "-$3.00" << qint64(-300) << true;
-        QTest::newRow("negative without symbol") << "" << "-3.25" << qint64(-325) << true;
-        QTest::newRow("leading point") << "$" << ".5" << qint64(50) << true;
-        QTest::newRow("symbol with a point") << "$" << "kr.5.00" << qint64(500) << true;
-        QTest::newRow("form's initial text") << "$" << "00.00" << qint64(0) << true;
-        QTest::newRow("more decimals round") << "$" << "$2.345" << qint64(235) << true;
-        QTest::newRow("decimal comma") << "$" << "12,5" << qint64(1250) << true;
-        QTest::newRow("full stops between groups") << "$" << "1.234,50" << qint64(123450) << true;
-        QTest::newRow("grouping comma") << "$" << "1,234" << qint64(123400) << true;
-        QTest::newRow("text after") << "$" << "$12.50 paid" << qint64(1250) << true;
-        QTest::newRow("leading decimal comma") << "$" << ",50" << qint64(50) << true;
-        QTest::newRow("blank between groups") << "$" << "1 234,50" << qint64(123450) << true;
-        QTest::newRow("no-break blank between groups") << "$" << QString::fromUtf8("1\u00a0234,50")
-                                                        << qint64(123450) << true;
-        QTest::newRow("apostrophe between groups") << "$" << "1'234.50" << qint64(123450) << true;
-        QTest::newRow("full stops only between groups") << "$" << "12.345.678" << qint64(1234567800) << true;
-        QTest::newRow("commas only between groups") << "$" << "$1,234,567" << qint64(123456700) << true;
-        QTest::newRow("parentheses") << "$" << "($12.50)" << qint64(-1250) << true;
-        QTest::newRow("parentheses after symbol") << "$" << "$(1,000.00)" << qint64(-100000) << true;
-        QTest::newRow("exponent") << "$" << "1e3" << qint64(0) << false;
-        QTest::newRow("digits after the number") << "$" << "$12.50 3" << qint64(0) << false;
-        QTest::newRow("two decimal marks") << "$" << "1.2.3" << qint64(0) << false;
-        QTest::newRow("short group") << "$" << "1,23,456.00" << qint64(0) << false;
-        QTest::newRow("blank before two digits") << "$" << "1 23" << qint64(0) << false;
-        QTest::newRow("grouping after the decimals") << "$" << "1.234,567.8" << qint64(0) << false;
-        QTest::newRow("largest amount") << "$" << "$999,999,999,999,999.99" << qint64(99999999999999999) << true;
-        QTest::newRow("beyond the largest") << "$" << "$1,000,000,000,000,000.00" << qint64(0) << false;
-        QTest::newRow("empty") << "$" << "" << qint64(0) << false;
-        QTest::newRow("just a symbol") << "$" << "$" << qint64(0) << false;
-        QTest::newRow("words") << "$" << "abc" << qint64(0) << false;
-        QTest::newRow("absurdly long") << "$" << "$1234567890123456789" << qint64(0) << false;
-        QTest::newRow("the largest") << "$" << "$999,999,999,999,999.99" << qint64(99999999999999999) << true;
-        QTest::newRow("rounds past the largest") << "$" << "$999,999,999,999,999.995" << qint64(0) << false;
+        QTest::newRow("money text") << "$"
+                                    << "$1,234.50" << qint64(123450) << true;
+        QTest::newRow("older symbol") << "$"
+                                      << "€7.00" << qint64(700) << true;
+        QTest::newRow("several characters") << "$"
+                                            << "CHF 1,000.00" << qint64(100000) << true;
+        QTest::newRow("no symbol") << "$"
+                                   << "12.5" << qint64(1250) << true;
+        QTest::newRow("whole number") << "$"
+                                      << "12" << qint64(1200) << true;
+        QTest::newRow("negative after symbol") << "$"
+                                               << "$-1,234.50" << qint64(-123450) << true;
+        QTest::newRow("negative before symbol") << "$"
+                                                << "-$3.00" << qint64(-300) << true;
+        QTest::newRow("negative without symbol") << ""
+                                                 << "-3.25" << qint64(-325) << true;
+        QTest::newRow("leading point") << "$"
+                                       << ".5" << qint64(50) << true;
+        QTest::newRow("symbol with a point") << "$"
+                                             << "kr.5.00" << qint64(500) << true;
+        QTest::newRow("form's initial text") << "$"
+                                             << "00.00" << qint64(0) << true;
+        QTest::newRow("more decimals round") << "$"
+                                             << "$2.345" << qint64(235) << true;
+        QTest::newRow("decimal comma") << "$"
+                                       << "12,5" << qint64(1250) << true;
+        QTest::newRow("full stops between groups") << "$"
+                                                   << "1.234,50" << qint64(123450) << true;
+        QTest::newRow("grouping comma") << "$"
+                                        << "1,234" << qint64(123400) << true;
+        QTest::newRow("text after") << "$"
+                                    << "$12.50 paid" << qint64(1250) << true;
+        QTest::newRow("leading decimal comma") << "$"
+                                               << ",50" << qint64(50) << true;
+        QTest::newRow("blank between groups") << "$"
+                                              << "1 234,50" << qint64(123450) << true;
+        QTest::newRow("no-break blank between groups")
+            << "$" << QString::fromUtf8("1\u00a0234,50") << qint64(123450) << true;
+        QTest::newRow("apostrophe between groups") << "$"
+                                                   << "1'234.50" << qint64(123450) << true;
+        QTest::newRow("full stops only between groups") << "$"
+                                                        << "12.345.678" << qint64(1234567800) << true;
+        QTest::newRow("commas only between groups") << "$"
+                                                    << "$1,234,567" << qint64(123456700) << true;
+        QTest::newRow("parentheses") << "$"
+                                     << "($12.50)" << qint64(-1250) << true;
+        QTest::newRow("parentheses after symbol") << "$"
+                                                  << "$(1,000.00)" << qint64(-100000) << true;
+        QTest::newRow("exponent") << "$"
+                                  << "1e3" << qint64(0) << false;
+        QTest::newRow("digits after the number") << "$"
+                                                 << "$12.50 3" << qint64(0) << false;
+        QTest::newRow("two decimal marks") << "$"
+                                           << "1.2.3" << qint64(0) << false;
+        QTest::newRow("short group") << "$"
+                                     << "1,23,456.00" << qint64(0) << false;
+        QTest::newRow("blank before two digits") << "$"
+                                                 << "1 23" << qint64(0) << false;
+        QTest::newRow("grouping after the decimals") << "$"
+                                                     << "1.234,567.8" << qint64(0) << false;
+        QTest::newRow("largest amount") << "$"
+                                        << "$999,999,999,999,999.99" << qint64(99999999999999999) << true;
+        QTest::newRow("beyond the largest") << "$"
+                                            << "$1,000,000,000,000,000.00" << qint64(0) << false;
+        QTest::newRow("empty") << "$"
+                               << "" << qint64(0) << false;
+        QTest::newRow("just a symbol") << "$"
+                                       << "$" << qint64(0) << false;
+        QTest::newRow("words") << "$"
+                               << "abc" << qint64(0) << false;
+        QTest::newRow("absurdly long") << "$"
+                                       << "$1234567890123456789" << qint64(0) << false;
+        QTest::newRow("the largest") << "$"
+                                     << "$999,999,999,999,999.99" << qint64(99999999999999999) << true;
+        QTest::newRow("rounds past the largest") << "$"
+                                                 << "$999,999,999,999,999.995" << qint64(0) << false;
     }
     void readsBack()
     {
@@ -113,8 +151,8 @@ private slots:
     {
         QFETCH(QString, currency);
         gCurrency = currency;
-        for (qint64 c : {qint64(0), qint64(1), qint64(99), qint64(100), qint64(-1), qint64(-100001),
-                         qint64(123456789), qint64(99999999999)}) {
+        for (qint64 c : {qint64(0), qint64(1), qint64(99), qint64(100), qint64(-1), qint64(-100001), qint64(123456789),
+                         qint64(99999999999)}) {
             const QString text = formatMoneyCents(c);
             QCOMPARE(parseMoneyCents(text), c);
         }
@@ -143,13 +181,11 @@ private slots:
         QTest::newRow("no rows") << "$" << QStringList() << "$0.00";
         QTest::newRow("grouping read back") << "$" << QStringList{"$1,200.00", "$34.50"} << "$1,234.50";
         QTest::newRow("cents that binary sums miss") << "$" << QStringList{"$0.10", "$0.20", "$0.70"} << "$1.00";
-        QTest::newRow("many dimes") << "$"
-                                    << QStringList(QList<QString>(1000, "$0.10")) << "$100.00";
+        QTest::newRow("many dimes") << "$" << QStringList(QList<QString>(1000, "$0.10")) << "$100.00";
         QTest::newRow("empty cell adds nothing") << "$" << QStringList{"$5.00", ""} << "$5.00";
         QTest::newRow("cells of an older symbol") << "$" << QStringList{"€10.00", "$2.50"} << "$12.50";
         QTest::newRow("no symbol at all") << "" << QStringList{"10.00", "2.50"} << "12.50";
-        QTest::newRow("several-character symbol") << "CHF " << QStringList{"CHF 10.00", "CHF 2.50"}
-                                                  << "CHF 12.50";
+        QTest::newRow("several-character symbol") << "CHF " << QStringList{"CHF 10.00", "CHF 2.50"} << "CHF 12.50";
         QTest::newRow("negative") << "$" << QStringList{"$-5.00", "$2.50"} << "$-2.50";
         QTest::newRow("parentheses subtract") << "$" << QStringList{"($5.00)", "$2.50"} << "$-2.50";
     }
@@ -172,10 +208,9 @@ private slots:
         QTest::newRow("two of the largest") << QStringList{most, most} << most;
         QTest::newRow("a cent more") << QStringList{most, "$0.01"} << most;
         QTest::newRow("a hundred of them") << QStringList(QList<QString>(100, most)) << most;
-        QTest::newRow("negative") << QStringList{"$-999,999,999,999,999.99", "$-1.00"}
-                                  << "$-999,999,999,999,999.99";
-        QTest::newRow("far below the smallest") << QStringList(QList<QString>(100, "$-999,999,999,999,999.00"))
-                                                << "$-999,999,999,999,999.99";
+        QTest::newRow("negative") << QStringList{"$-999,999,999,999,999.99", "$-1.00"} << "$-999,999,999,999,999.99";
+        QTest::newRow("far below the smallest")
+            << QStringList(QList<QString>(100, "$-999,999,999,999,999.00")) << "$-999,999,999,999,999.99";
     }
     void sumsBeyondTheLargestAmountStopThereAndSaySo()
     {
@@ -201,8 +236,7 @@ private slots:
         QTest::newRow("a cent over, then back") << QStringList{most, "$0.01", "$-0.01"} << most << false;
         QTest::newRow("three up, one down") << QStringList{most, most, most, least} << most << true;
         QTest::newRow("thousands of large amounts cancelling")
-            << (QStringList(QList<QString>(3000, most)) + QStringList(QList<QString>(3000, least))) << "$0.00"
-            << false;
+            << (QStringList(QList<QString>(3000, most)) + QStringList(QList<QString>(3000, least))) << "$0.00" << false;
     }
     void sumsDoNotDependOnTheOrderOfTheAmounts()
     {

@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTest>
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -60,7 +61,10 @@ ProjectData callerSet()
     return p;
 }
 
-bool runningAsRoot() { return ::geteuid() == 0; }
+bool runningAsRoot()
+{
+    return ::geteuid() == 0;
+}
 
 }
 
@@ -137,7 +141,7 @@ private slots:
     void rowLinesHoldOneCellPerColumn()
     {
         ProjectData p;
-        p.sessions << QStringList{"2024-01-01", "01:00"};                         // short row
+        p.sessions << QStringList{"2024-01-01", "01:00"};   // short row
         p.flatRates << QStringList{"2024-01-02", "$1.00", "x", "$1.00", "surplus"};
         p.statusHistory << QStringList{"2024-01-01"};
         p.resources << QStringList{"a", "/a", "surplus"};
@@ -159,8 +163,9 @@ private slots:
         {
             ProjectData p = callerSet();
             p.sessions << QStringList{"2024-01-01", "01:00", "30.00", "$30.00", "Work", "$30.00"};
-            QTest::newRow("no #####")
-                << Fixture::lines({"session@#@2024-01-01@#@01:00@#@30.00@#@$30.00@#@Work@#@$30.00@#@"}) << p;
+            QTest::newRow("no #####") << Fixture::lines(
+                {"session@#@2024-01-01@#@01:00@#@30.00@#@$30.00@#@Work@#@$30.00@#@"})
+                                      << p;
         }
         {
             ProjectData p = callerSet();
@@ -168,19 +173,18 @@ private slots:
             p.status = 3;
             p.number = "100002";
             p.grandTotal = "$-5.00";
-            QTest::newRow("unknown tags and a bare row are skipped")
-                << Fixture::lines({"invoice@#@2024-01-01@#@$9.00@#@", "@#@2024-01-02@#@$1.00@#@",
-                                   "Session@#@2024-01-01@#@01:00@#@", "payment@#@2024-01-03@#@$5.00@#@", "#####",
-                                   "3", "100002", "$-5.00", "#####", "", "#####", ""})
-                << p;
+            QTest::newRow("unknown tags and a bare row are skipped") << Fixture::lines(
+                {"invoice@#@2024-01-01@#@$9.00@#@", "@#@2024-01-02@#@$1.00@#@", "Session@#@2024-01-01@#@01:00@#@",
+                 "payment@#@2024-01-03@#@$5.00@#@", "#####", "3", "100002", "$-5.00", "#####", "", "#####", ""})
+                                                                     << p;
         }
         {
             ProjectData p = callerSet();
             p.sessions << QStringList{"2024-01-01", "01:00", "30.00", "", "", ""};
             p.flatRates << QStringList{"2024-01-02", "$1.00", "x", "$1.00"};
             QTest::newRow("short and long rows")
-                << Fixture::lines({"session@#@2024-01-01@#@01:00@#@30.00", "flatrate@#@2024-01-02@#@$1.00@#@x@#@$1.00@#@more@#@",
-                                   "#####"})
+                << Fixture::lines({"session@#@2024-01-01@#@01:00@#@30.00",
+                                   "flatrate@#@2024-01-02@#@$1.00@#@x@#@$1.00@#@more@#@", "#####"})
                 << p;
         }
         {
@@ -191,8 +195,7 @@ private slots:
         {
             ProjectData p = callerSet();
             p.number = "100003";
-            QTest::newRow("status that is no code keeps the caller's")
-                << Fixture::lines({"#####", "9", "100003"}) << p;
+            QTest::newRow("status that is no code keeps the caller's") << Fixture::lines({"#####", "9", "100003"}) << p;
         }
         {
             ProjectData p = callerSet();
@@ -219,10 +222,9 @@ private slots:
             p.notes = "#####";
             p.resources << QStringList{"a.txt", "/tmp/a.txt"};
             p.rate = "45.00";
-            QTest::newRow("notes that are #####")
-                << Fixture::lines({"#####", "0", "1", "$0.00", "#####", "#####", "a.txt@#@/tmp/a.txt@#@", "#####",
-                                   "45.00"})
-                << p;
+            QTest::newRow("notes that are #####") << Fixture::lines(
+                {"#####", "0", "1", "$0.00", "#####", "#####", "a.txt@#@/tmp/a.txt@#@", "#####", "45.00"})
+                                                  << p;
         }
         {
             ProjectData p = callerSet();
@@ -231,9 +233,9 @@ private slots:
             p.grandTotal = "$1.00";
             p.statusHistory << QStringList{"2024-01-01", "In Progress"};
             p.rate = "60.00";
-            QTest::newRow("windows line ends")
-                << QByteArray("#####\r\n2\r\n7\r\n$1.00\r\n2024-01-01@#@In Progress@#@\r\n#####\r\n\r\n#####\r\n60.00\r\n")
-                << p;
+            QTest::newRow("windows line ends") << QByteArray(
+                "#####\r\n2\r\n7\r\n$1.00\r\n2024-01-01@#@In Progress@#@\r\n#####\r\n\r\n#####\r\n60.00\r\n")
+                                               << p;
         }
         {
             ProjectData p = callerSet();
@@ -247,8 +249,7 @@ private slots:
             ProjectData p = callerSet();
             p.rate = "50.00";
             p.notes = "n";
-            QTest::newRow("no last line end")
-                << QByteArray("#####\n1\n100007\n00.00\n#####\nn\n#####\n50.00") << p;
+            QTest::newRow("no last line end") << QByteArray("#####\n1\n100007\n00.00\n#####\nn\n#####\n50.00") << p;
         }
     }
     void readsShortAndDamagedFiles()
@@ -262,11 +263,16 @@ private slots:
     {
         QTest::addColumn<QString>("notes");
         QTest::addColumn<QString>("back");
-        QTest::newRow("two lines") << "one\ntwo" << "one\ntwo";
-        QTest::newRow("none") << "" << "";
-        QTest::newRow("the token itself becomes a break") << "a@#@b" << "a\nb";
-        QTest::newRow("exactly #####") << "#####" << "#####";
-        QTest::newRow("other line breaks") << "a\r\nb\rc" << "a\nb\nc";
+        QTest::newRow("two lines") << "one\ntwo"
+                                   << "one\ntwo";
+        QTest::newRow("none") << ""
+                              << "";
+        QTest::newRow("the token itself becomes a break") << "a@#@b"
+                                                          << "a\nb";
+        QTest::newRow("exactly #####") << "#####"
+                                       << "#####";
+        QTest::newRow("other line breaks") << "a\r\nb\rc"
+                                           << "a\nb\nc";
     }
     void notesRoundTrip()
     {
@@ -299,8 +305,8 @@ private slots:
     {
         QFETCH(QString, text);
         const QList<QPair<QList<QStringList> ProjectData::*, int>> lists = {
-            {&ProjectData::sessions, kSessionColumns},     {&ProjectData::flatRates, kMoneyListColumns},
-            {&ProjectData::payments, kMoneyListColumns},   {&ProjectData::statusHistory, kPairColumns},
+            {&ProjectData::sessions, kSessionColumns},   {&ProjectData::flatRates, kMoneyListColumns},
+            {&ProjectData::payments, kMoneyListColumns}, {&ProjectData::statusHistory, kPairColumns},
             {&ProjectData::resources, kPairColumns},
         };
         for (const auto &[list, columns] : lists) {
@@ -435,7 +441,8 @@ private slots:
         const QString name = "0|2024-01-01|Acme|Site|1";
         const SaveResult first = saveProjectFile(gHRLFolder, name, "one\n", {});
         QVERIFY2(first.ok(), qPrintable(first.error));
-        struct stat before {}, after {};
+        struct stat before {
+        }, after{};
         QCOMPARE(::stat(QFile::encodeName(first.path).constData(), &before), 0);
         QStringList written;
         SafeFile::Testing::setObserver([&](const QString &path) { written << path; });
@@ -554,7 +561,8 @@ private slots:
         QStringList rows;
         for (int i = 0; i < 40; ++i)
             rows << "session@#@2024-01-01@#@01:00@#@30.00@#@$30.00@#@Work on the thing@#@$30.00@#@";
-        const QByteArray content = Fixture::lines(rows + QStringList{"#####", "0", "1", "$1,200.00", "#####", "", "#####", "30.00"});
+        const QByteArray content =
+            Fixture::lines(rows + QStringList{"#####", "0", "1", "$1,200.00", "#####", "", "#####", "30.00"});
         for (int i = 0; i < 1000; ++i)
             Fixture::write(gHRLFolder + QString("/0|2024-01-01|C|P%1|%1").arg(i), content);
         QElapsedTimer t;
@@ -572,9 +580,9 @@ private slots:
     void aKeptVersionOfALongNameFitsInBytes_data()
     {
         QTest::addColumn<QString>("letter");
-        QTest::newRow("two-byte letters") << QString::fromUtf8("\xC3\xA9");              // é
-        QTest::newRow("three-byte letters") << QString::fromUtf8("\xE2\x82\xAC");        // €
-        QTest::newRow("four-byte letters") << QString::fromUtf8("\xF0\x9F\x98\x80");     // an emoji
+        QTest::newRow("two-byte letters") << QString::fromUtf8("\xC3\xA9");            // é
+        QTest::newRow("three-byte letters") << QString::fromUtf8("\xE2\x82\xAC");      // €
+        QTest::newRow("four-byte letters") << QString::fromUtf8("\xF0\x9F\x98\x80");   // an emoji
     }
     void aKeptVersionOfALongNameFitsInBytes()
     {

@@ -73,7 +73,8 @@ void make(const QString &name, const QString &kind, const QString &other)
         QVERIFY(::symlink(target.constData(), QFile::encodeName(path).constData()) == 0);
     else if (kind == "link elsewhere")
         QVERIFY(::symlink(QFile::encodeName(Fixture::write(gHRLFolder + "/sub/" + name, kOldBytes)).constData(),
-                          QFile::encodeName(path).constData()) == 0);
+                          QFile::encodeName(path).constData())
+                == 0);
     else if (kind == "hard link")
         QVERIFY(::link(target.constData(), QFile::encodeName(path).constData()) == 0);
     else if (kind == "folder")
@@ -144,8 +145,8 @@ private slots:
         row("no last line end", (kPrevious + "\n" + kRenamed).toUtf8(), "old", "new", aside);
         row("a third line", note + "0|2024-03-05|Acme|Shop|2\n", "old", "new", aside);
         row("a path", ("../" + kPrevious + "\n" + kRenamed + "\n").toUtf8(), "old", "new", aside);
-        row("not UTF-8", QByteArray("0|2024-03-05|Acme|Caf\xe9|1\n") + kRenamed.toUtf8() + "\n", "old", "new",
-            aside, QString::fromUtf8("0|2024-03-05|Acme|Caf\xef\xbf\xbd|1"));
+        row("not UTF-8", QByteArray("0|2024-03-05|Acme|Caf\xe9|1\n") + kRenamed.toUtf8() + "\n", "old", "new", aside,
+            QString::fromUtf8("0|2024-03-05|Acme|Caf\xef\xbf\xbd|1"));
         row("empty note", "", "old", "new", aside);
         row("no note", QByteArray(), "old", "new", int(RenameNoteOutcome::NoNote));
     }
@@ -200,8 +201,10 @@ private slots:
     {
         QTest::addColumn<QString>("fault");
         QTest::addColumn<QString>("told");
-        QTest::newRow("cannot be removed") << "locked" << "could not be removed: Operation not permitted.";
-        QTest::newRow("cannot be checked") << "loop" << "could not be checked: Too many levels of symbolic links.";
+        QTest::newRow("cannot be removed") << "locked"
+                                           << "could not be removed: Operation not permitted.";
+        QTest::newRow("cannot be checked") << "loop"
+                                           << "could not be checked: Too many levels of symbolic links.";
     }
     void aPreviousFileLeftBehindIsToldAndRemovedAtTheNextStart()
     {
@@ -266,12 +269,14 @@ private slots:
         const QMap<QString, QByteArray> before = snapshot(gHRLFolder);
         SaveResult r;
         {
-            ArchiveFixture::Locked lock(fault == "locked folder" ? gHRLFolder
-                                        : fault == "locked file" ? previous : QString());
+            ArchiveFixture::Locked lock(fault == "locked folder"     ? gHRLFolder
+                                            : fault == "locked file" ? previous
+                                                                     : QString());
             if (fault.startsWith("locked") && !lock.locked())
                 QSKIP("files cannot be locked here");
             if (fault == "full")
-                SafeFile::Testing::setFault({0, 0, false, SafeFile::Testing::Stop::Never, 1});   // the note goes through
+                SafeFile::Testing::setFault(
+                    {0, 0, false, SafeFile::Testing::Stop::Never, 1});   // the note goes through
             else if (fault == "sync")
                 SafeFile::Testing::setFault({-1, EIO, true, SafeFile::Testing::Stop::Never, 1});
             r = saveProjectFile(gHRLFolder, name, kNewBytes, previous);

@@ -27,6 +27,7 @@
 #include <QTest>
 #include <QTextEdit>
 #include <QTimer>
+
 #include <memory>
 #include <unistd.h>
 
@@ -74,7 +75,10 @@ Project openProject(const QString &fileName, bool load = true)
     return p;
 }
 
-QStringList projectFiles() { return QDir(gHRLFolder).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot); }
+QStringList projectFiles()
+{
+    return QDir(gHRLFolder).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot);
+}
 
 QStringList withoutData(QStringList names)
 {
@@ -99,7 +103,10 @@ void typeIntoCell(ListBox *list, const QString &text)
     QVERIFY(!list->activeCellEditor());
 }
 
-bool runningAsRoot() { return ::geteuid() == 0; }
+bool runningAsRoot()
+{
+    return ::geteuid() == 0;
+}
 
 }
 
@@ -153,8 +160,8 @@ private slots:
     void storedGrandTotalIsRecomputedAndStatusTakenWithoutHistory()
     {
         QStringList lines = kExampleLines;
-        lines[4] = "3";         // Overdue
-        lines[6] = "$1.00";     // does not match the lists
+        lines[4] = "3";       // Overdue
+        lines[6] = "$1.00";   // does not match the lists
         Fixture::write(gHRLFolder + "/" + kExampleName, Fixture::lines(lines));
         Project p = openProject(kExampleName);
         QCOMPARE(p->StatusPopup->currentIndex(), 3);
@@ -314,8 +321,10 @@ private slots:
     {
         const QString first = "0|2024-06-01|Acme|Site|100001";
         const QString twin = "0|2024-06-01|Acme|Site|100002";   // same date, client and name
-        Fixture::write(gHRLFolder + "/" + first, Fixture::lines({"#####", "0", "100001", "$0.00", "#####", "", "#####", "30.00"}));
-        Fixture::write(gHRLFolder + "/" + twin, Fixture::lines({"#####", "0", "100002", "$0.00", "#####", "", "#####", "30.00"}));
+        Fixture::write(gHRLFolder + "/" + first,
+                       Fixture::lines({"#####", "0", "100001", "$0.00", "#####", "", "#####", "30.00"}));
+        Fixture::write(gHRLFolder + "/" + twin,
+                       Fixture::lines({"#####", "0", "100002", "$0.00", "#####", "", "#####", "30.00"}));
         managerWindow *manager = single<managerWindow>();
         QVERIFY(gManagerOpen);
         ListBox *list = manager->ProjectListBox;
@@ -357,8 +366,10 @@ private slots:
     {
         const QString other = "0|2024-06-01|Acme|Shop|100001";
         const QString mine = "0|2024-06-01|Acme|Site|100001";
-        Fixture::write(gHRLFolder + "/" + other, Fixture::lines({"#####", "0", "100001", "$7.00", "#####", "", "#####", "30.00"}));
-        Fixture::write(gHRLFolder + "/" + mine, Fixture::lines({"#####", "0", "100001", "$0.00", "#####", "", "#####", "30.00"}));
+        Fixture::write(gHRLFolder + "/" + other,
+                       Fixture::lines({"#####", "0", "100001", "$7.00", "#####", "", "#####", "30.00"}));
+        Fixture::write(gHRLFolder + "/" + mine,
+                       Fixture::lines({"#####", "0", "100001", "$0.00", "#####", "", "#####", "30.00"}));
         managerWindow *manager = single<managerWindow>();
         ListBox *list = manager->ProjectListBox;
         list->deleteAllRows();
@@ -514,13 +525,27 @@ private slots:
         QTest::addColumn<QString>("currency");
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("money");
-        QTest::newRow("plain number") << "$" << "12.5" << "$12.50";
-        QTest::newRow("already money text") << "$" << "$7.00" << "$7.00";
-        QTest::newRow("another symbol keeps its value") << "$" << "€7.00" << "$7.00";
-        QTest::newRow("euro as the symbol") << "€" << "€7.00" << "€7.00";
-        QTest::newRow("grouping") << "$" << "1,234" << "$1,234.00";
-        QTest::newRow("empty") << "$" << "" << "$0.00";
-        QTest::newRow("several characters") << "CHF " << "CHF 80" << "CHF 80.00";
+        QTest::newRow("plain number") << "$"
+                                      << "12.5"
+                                      << "$12.50";
+        QTest::newRow("already money text") << "$"
+                                            << "$7.00"
+                                            << "$7.00";
+        QTest::newRow("another symbol keeps its value") << "$"
+                                                        << "€7.00"
+                                                        << "$7.00";
+        QTest::newRow("euro as the symbol") << "€"
+                                            << "€7.00"
+                                            << "€7.00";
+        QTest::newRow("grouping") << "$"
+                                  << "1,234"
+                                  << "$1,234.00";
+        QTest::newRow("empty") << "$"
+                               << ""
+                               << "$0.00";
+        QTest::newRow("several characters") << "CHF "
+                                            << "CHF 80"
+                                            << "CHF 80.00";
     }
     void leavingAnAmountMakesMoneyText()
     {
@@ -538,7 +563,8 @@ private slots:
         QCOMPARE(p->totalFlatRateLabel->text(), money);
         QCOMPARE(p->grandTotalLabel->text(), money);
         // ... and the project file holds it.
-        QVERIFY(Fixture::read(p->myFile).contains(("flatrate@#@" + Stopwatch::todaySqlDate() + "@#@" + money + "@#@@#@" + money + "@#@").toUtf8()));
+        QVERIFY(Fixture::read(p->myFile).contains(
+            ("flatrate@#@" + Stopwatch::todaySqlDate() + "@#@" + money + "@#@@#@" + money + "@#@").toUtf8()));
     }
 
     // Amounts typed over a flat-rate item of $7.00: each is read as meant, or
@@ -547,21 +573,36 @@ private slots:
     {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("money");   // empty: refused
-        QTest::newRow("plain") << "12.5" << "$12.50";
-        QTest::newRow("money text") << "$1,234.50" << "$1,234.50";
-        QTest::newRow("decimal comma") << "12,5" << "$12.50";
-        QTest::newRow("leading decimal comma") << ",50" << "$0.50";
-        QTest::newRow("leading point") << ".75" << "$0.75";
-        QTest::newRow("blank and decimal comma") << "1 234,50" << "$1,234.50";
-        QTest::newRow("full stops and decimal comma") << "1.234,50" << "$1,234.50";
-        QTest::newRow("full stops between groups") << "12.345.678" << "$12,345,678.00";
-        QTest::newRow("grouping comma") << "1,234" << "$1,234.00";
-        QTest::newRow("negative") << "-20" << "$-20.00";
-        QTest::newRow("parentheses") << "(20.00)" << "$-20.00";
-        QTest::newRow("exponent") << "1e3" << "";
-        QTest::newRow("words") << "soon" << "";
-        QTest::newRow("marks in doubt") << "1.2.3" << "";
-        QTest::newRow("too large") << "12345678901234567" << "";
+        QTest::newRow("plain") << "12.5"
+                               << "$12.50";
+        QTest::newRow("money text") << "$1,234.50"
+                                    << "$1,234.50";
+        QTest::newRow("decimal comma") << "12,5"
+                                       << "$12.50";
+        QTest::newRow("leading decimal comma") << ",50"
+                                               << "$0.50";
+        QTest::newRow("leading point") << ".75"
+                                       << "$0.75";
+        QTest::newRow("blank and decimal comma") << "1 234,50"
+                                                 << "$1,234.50";
+        QTest::newRow("full stops and decimal comma") << "1.234,50"
+                                                      << "$1,234.50";
+        QTest::newRow("full stops between groups") << "12.345.678"
+                                                   << "$12,345,678.00";
+        QTest::newRow("grouping comma") << "1,234"
+                                        << "$1,234.00";
+        QTest::newRow("negative") << "-20"
+                                  << "$-20.00";
+        QTest::newRow("parentheses") << "(20.00)"
+                                     << "$-20.00";
+        QTest::newRow("exponent") << "1e3"
+                                  << "";
+        QTest::newRow("words") << "soon"
+                               << "";
+        QTest::newRow("marks in doubt") << "1.2.3"
+                                        << "";
+        QTest::newRow("too large") << "12345678901234567"
+                                   << "";
     }
     void typedAmountsReadAsMeantOrKeepThePreviousOne()
     {
@@ -595,7 +636,8 @@ private slots:
         QCOMPARE(list->cell(0, 1), shown);
         QCOMPARE(list->cell(0, 3), shown);
         QCOMPARE(p->totalFlatRateLabel->text(), shown);
-        QVERIFY(Fixture::read(p->myFile).startsWith(("flatrate@#@2024-06-01@#@" + shown + "@#@Domain@#@" + shown + "@#@\n").toUtf8()));
+        QVERIFY(Fixture::read(p->myFile).startsWith(
+            ("flatrate@#@2024-06-01@#@" + shown + "@#@Domain@#@" + shown + "@#@\n").toUtf8()));
     }
 
     // A total beyond the largest amount is reported and stops there.
@@ -607,8 +649,8 @@ private slots:
         Fixture::write(gHRLFolder + "/" + name,
                        Fixture::lines({"flatrate@#@2024-06-01@#@" + most + "@#@a@#@" + most + "@#@",
                                        "flatrate@#@2024-06-02@#@" + most + "@#@b@#@" + most + "@#@",
-                                       "payment@#@2024-06-03@#@$5.00@#@c@#@$5.00@#@", "#####", "0", "100001",
-                                       most, "#####", "", "#####", "30.00"}));
+                                       "payment@#@2024-06-03@#@$5.00@#@c@#@$5.00@#@", "#####", "0", "100001", most,
+                                       "#####", "", "#####", "30.00"}));
         ScriptedDialogs dialogs;
         dialogs.message("A total is too large to compute.");
         Project p = openProject(name);
@@ -678,7 +720,7 @@ private slots:
 
         ScriptedDialogs d;
         QTest::mouseClick(p->DeleteFlatRateButton, Qt::LeftButton);   // disabled: nothing
-        p->DeleteFlatRateButton_Action();                               // no row selected: nothing
+        p->DeleteFlatRateButton_Action();                             // no row selected: nothing
         QCOMPARE(d.seen().size(), 0);
 
         p->flatRateListbox->setSelectedRow(1);
@@ -745,7 +787,8 @@ private slots:
         QCOMPARE(p->flatRateListbox->cell(0, 2), QString("c"));
         QVERIFY(!p->flatRateListbox_HeaderPressed(1));
         p->flatRateListbox->sortByColumnText(1, Qt::AscendingOrder);
-        QCOMPARE((QStringList{p->flatRateListbox->cell(0, 1), p->flatRateListbox->cell(1, 1), p->flatRateListbox->cell(2, 1)}),
+        QCOMPARE((QStringList{p->flatRateListbox->cell(0, 1), p->flatRateListbox->cell(1, 1),
+                              p->flatRateListbox->cell(2, 1)}),
                  (QStringList{"$5.00", "$12.00", "$1,234.00"}));
         p->paymentsListbox_HeaderPressed(2);
         QCOMPARE(gBox, QString("payments"));

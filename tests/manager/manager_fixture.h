@@ -10,7 +10,6 @@
 #include "support/temp_home.h"
 
 #include <QApplication>
-
 #include <QCoreApplication>
 #include <QDir>
 #include <QStringList>
@@ -20,8 +19,7 @@ namespace ManagerFixture {
 
 // The content of a saved project file whose grand total is `amount`, with a
 // few sessions before it.
-inline QByteArray projectContent(const QString &status, const QString &invoice, const QString &amount,
-                                 int sessions = 2)
+inline QByteArray projectContent(const QString &status, const QString &invoice, const QString &amount, int sessions = 2)
 {
     QStringList l;
     for (int i = 0; i < sessions; ++i)
@@ -29,14 +27,17 @@ inline QByteArray projectContent(const QString &status, const QString &invoice, 
                  .arg(i % 28 + 1, 2, 10, QChar('0'))
                  .arg(i);
     l << "#####" << status << invoice << amount << "2024-03-01@#@In Progress@#@"
-      << "#####" << "" << "#####" << "50.00";
+      << "#####"
+      << ""
+      << "#####"
+      << "50.00";
     return Fixture::lines(l);
 }
 
 // Writes a project file named from its five fields into the program folder;
 // returns its path.
-inline QString addProject(const QString &status, const QString &date, const QString &client,
-                          const QString &project, const QString &invoice, const QString &amount)
+inline QString addProject(const QString &status, const QString &date, const QString &client, const QString &project,
+                          const QString &invoice, const QString &amount)
 {
     const QString name = status + "|" + date + "|" + client + "|" + project + "|" + invoice;
     return Fixture::write(gHRLFolder + "/" + name, projectContent(status, invoice, amount));
@@ -133,8 +134,8 @@ inline QStringList ManagerFixture::tenProjects()
 {
     QStringList files;
     for (int i = 0; i < 10; ++i)
-        files << addProject("0", QString("2024-01-%1").arg(i + 1, 2, 10, QChar('0')), "Client",
-                            QString("P%1").arg(i), QString::number(100000 + i), QString("$%1.00").arg(i + 1));
+        files << addProject("0", QString("2024-01-%1").arg(i + 1, 2, 10, QChar('0')), "Client", QString("P%1").arg(i),
+                            QString::number(100000 + i), QString("$%1.00").arg(i + 1));
     gSortCol = 1;
     return files;
 }

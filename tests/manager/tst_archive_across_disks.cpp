@@ -2,10 +2,9 @@
 // copy never stands under the project's name before it is whole and on the
 // disk, the source goes only after that, every failure says the system's
 // reason, and a move cut off at any step loses nothing.
-#include "archive_fixture.h"
-
 #include "app/leftover_copies.h"
 #include "app/safe_file.h"
+#include "archive_fixture.h"
 #include "manager/archive.h"
 #include "support/temp_home.h"
 #include "support/test_main.h"
@@ -240,13 +239,15 @@ private slots:
         Fixture::write(program + "/" + kName, kProject);
         QStringList steps;
         SafeFile::Testing::setTrace([&](const char *step, const QString &path) {
-            const QString where = QFileInfo(path).absolutePath() == usb.path() || path == usb.path() ? "usb" : "program";
+            const QString where =
+                QFileInfo(path).absolutePath() == usb.path() || path == usb.path() ? "usb" : "program";
             steps << QString("%1 %2").arg(step, where);
         });
         QCOMPARE(Archive::moveItem(program, kName, usb.path()).outcome, Archive::MoveOutcome::Moved);
         SafeFile::Testing::setTrace({});
-        QCOMPARE(steps, QStringList({"write usb", "sync usb", "rename usb", "sync folder usb", "remove program",
-                                     "sync folder program"}));
+        QCOMPARE(steps,
+                 QStringList({"write usb", "sync usb", "rename usb", "sync folder usb", "remove program",
+                              "sync folder program"}));
     }
 
     // What the file was, it stays: its time of last change (set well in
@@ -272,7 +273,9 @@ private slots:
         const QString from = reinstall ? usb.path() : program, to = reinstall ? program : usb.path();
         const QString file = Fixture::write(from + "/" + kName, kProject);
         QDir().mkpath(to);
-        const struct utimbuf then{1500000000, 1500000000};   // July 2017
+        const struct utimbuf then {
+            1500000000, 1500000000
+        };   // July 2017
         QCOMPARE(::utime(QFile::encodeName(file).constData(), &then), 0);
         QCOMPARE(::chmod(QFile::encodeName(file).constData(), mode_t(mode)), 0);
 

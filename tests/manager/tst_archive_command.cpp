@@ -1,27 +1,26 @@
 // The manager's "Archive selected projects..." command: the chosen projects'
 // files move, unchanged, into the folder the user picks, and their rows go.
-#include "archive_fixture.h"
-#include "manager_fixture.h"
-
 #include "app/folders.h"
 #include "app/list_box.h"
 #include "app/main_menu_bar.h"
 #include "app/safe_file.h"
+#include "archive_fixture.h"
 #include "manager/project_list.h"
+#include "manager_fixture.h"
 #include "project/session_window.h"
 #include "support/scripted_dialogs.h"
 #include "support/test_main.h"
 
 #include <QAction>
 #include <QComboBox>
-#include <QPushButton>
-#include <QTextEdit>
-#include <QTimer>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QPointer>
+#include <QPushButton>
 #include <QTest>
+#include <QTextEdit>
+#include <QTimer>
 
 using namespace ManagerFixture;
 
@@ -64,9 +63,6 @@ class ArchiveCommandTest : public QObject {
     Q_OBJECT
 
     QString archiveFolder;
-
-
-
 
 private slots:
     void cleanup() { closeManager(); }
@@ -138,8 +134,8 @@ private slots:
             // builds its list anew, in another order, with nothing selected.
             gSortCol = 4;
             for (int i = 0; i < 10; ++i)
-                QFile::rename(files.at(i), QString(files.at(i)).replace(QString("|P%1|").arg(i),
-                                                                         QString("|Q%1|").arg(9 - i)));
+                QFile::rename(files.at(i),
+                              QString(files.at(i)).replace(QString("|P%1|").arg(i), QString("|Q%1|").arg(9 - i)));
             w->Event_Activate();
             return scripted(r);
         });

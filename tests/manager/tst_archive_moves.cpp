@@ -1,8 +1,7 @@
 // Moving project files between the program folder and an archive folder,
 // and the rows an archive folder gives.
-#include "archive_fixture.h"
-
 #include "app/globals.h"
+#include "archive_fixture.h"
 #include "manager/archive.h"
 #include "support/temp_home.h"
 #include "support/test_main.h"
@@ -243,11 +242,12 @@ private slots:
         QFile::link(folder + "/nowhere", folder + "/broken link");
 
         const QMap<QString, QStringList> rows = rowsByName(folder);
-        QCOMPARE(rows.keys(), QStringList({"0|2024-01-05|Beta|Logo|100001", "0|2024-02-01|Beta|Never saved|100002",
-                                           "2|2024-03-01|Acme|Web site|100004", "readme.txt"}));
+        QCOMPARE(rows.keys(),
+                 QStringList({"0|2024-01-05|Beta|Logo|100001", "0|2024-02-01|Beta|Never saved|100002",
+                              "2|2024-03-01|Acme|Web site|100004", "readme.txt"}));
         QCOMPARE(rows.value("2|2024-03-01|Acme|Web site|100004"),
-                 QStringList({"2024-03-01", "100004", "Acme", "Web site", "$1,275.50",
-                              "2|2024-03-01|Acme|Web site|100004"}));
+                 QStringList(
+                     {"2024-03-01", "100004", "Acme", "Web site", "$1,275.50", "2|2024-03-01|Acme|Web site|100004"}));
         QCOMPARE(rows.value("0|2024-01-05|Beta|Logo|100001").at(Archive::Total), QString("\u20AC12.00"));
         QCOMPARE(rows.value("0|2024-02-01|Beta|Never saved|100002").at(Archive::Total), QString());
         QCOMPARE(rows.value("readme.txt"), QStringList({"", "", "", "", "", "readme.txt"}));

@@ -1,15 +1,14 @@
 // "Reinstall archived projects..." and the archived projects window: the
 // folder is listed with each project's key facts and total, and "Reinstall"
 // moves the selected files back into the program folder.
-#include "archive_fixture.h"
-#include "manager_fixture.h"
-
 #include "app/folders.h"
 #include "app/list_box.h"
 #include "app/safe_file.h"
+#include "archive_fixture.h"
 #include "manager/archive.h"
 #include "manager/archive_window.h"
 #include "manager/project_list.h"
+#include "manager_fixture.h"
 #include "project/session_window.h"
 #include "support/scripted_dialogs.h"
 #include "support/test_main.h"
@@ -18,14 +17,15 @@
 #include <QFile>
 #include <QHeaderView>
 #include <QLabel>
-#include <QPushButton>
 #include <QPointer>
+#include <QPushButton>
+#include <QScopeGuard>
 #include <QTest>
 #include <QTextEdit>
-#include <unistd.h>
-#include <sys/stat.h>
+
 #include <fcntl.h>
-#include <QScopeGuard>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace ManagerFixture;
 
@@ -99,7 +99,6 @@ struct ArchiveWindowClosedAtEnd {
 
 class ArchiveWindowTest : public QObject {
     Q_OBJECT
-
 
 private slots:
     void cleanup()
@@ -470,8 +469,8 @@ private slots:
         home.makeProgramFolders();
         QStringList files;
         for (int i = 0; i < 3; ++i)
-            files << addProject(QString::number(i), QString("2024-05-0%1").arg(i + 1), "Acme",
-                                QString("Job %1").arg(i), QString("30%1").arg(i), QString("$1,00%1.25").arg(i));
+            files << addProject(QString::number(i), QString("2024-05-0%1").arg(i + 1), "Acme", QString("Job %1").arg(i),
+                                QString("30%1").arg(i), QString("$1,00%1.25").arg(i));
         gSortCol = 1;
         QMap<QString, QByteArray> before;
         for (const QString &f : files)

@@ -1,8 +1,6 @@
 // The whole road through real windows: a client typed into the Clients tab,
 // a project created for it, a session timed, the window closed, the project
 // opened again from the manager's list.
-#include "manager_fixture.h"
-
 #include "app/globals.h"
 #include "app/list_box.h"
 #include "app/single_window.h"
@@ -11,6 +9,7 @@
 #include "manager/manager_window.h"
 #include "manager/picture_button.h"
 #include "manager/project_name_window.h"
+#include "manager_fixture.h"
 #include "project/session_window.h"
 #include "support/scripted_dialogs.h"
 #include "support/temp_home.h"
@@ -163,16 +162,15 @@ private slots:
         QVERIFY(projectWindows().isEmpty());
         QCOMPARE(QDir(gHRLFolder).entryList(QDir::Files), QStringList{fileName});
         QCOMPARE(Fixture::read(file),
-                 Fixture::lines({"session@#@" + today + "@#@01:30@#@60.00@#@$90.00@#@@#@$90.00@#@",
-                                 "#####", "0", "101", "$90.00", "#####", "", "#####", "60.00"}));
+                 Fixture::lines({"session@#@" + today + "@#@01:30@#@60.00@#@$90.00@#@@#@$90.00@#@", "#####", "0", "101",
+                                 "$90.00", "#####", "", "#####", "60.00"}));
 
         // Back in the manager, the project is opened again from its row.
         m->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(m));
         m->Event_Activate();
         QCOMPARE(m->ProjectListBox->rowCount(), 1);
-        QCOMPARE(m->ProjectListBox->rowCells(0).mid(1, 5),
-                 QStringList({today, "101", "Acme", "Website", "$90.00"}));
+        QCOMPARE(m->ProjectListBox->rowCells(0).mid(1, 5), QStringList({today, "101", "Acme", "Website", "$90.00"}));
         const QRect cell = m->ProjectListBox->visualRect(m->ProjectListBox->model()->index(0, 4));
         QTest::mouseClick(m->ProjectListBox->viewport(), Qt::LeftButton, {}, cell.center());
         QTest::mouseDClick(m->ProjectListBox->viewport(), Qt::LeftButton, {}, cell.center());
@@ -187,8 +185,7 @@ private slots:
         QCOMPARE(again->StatusPopup->currentIndex(), 0);
         QCOMPARE(again->rateField->text(), QString("60.00"));
         QCOMPARE(again->sessionBox->rowCount(), 1);
-        QCOMPARE(again->sessionBox->rowCells(0).mid(0, 5),
-                 QStringList({today, "01:30", "60.00", "$90.00", ""}));
+        QCOMPARE(again->sessionBox->rowCells(0).mid(0, 5), QStringList({today, "01:30", "60.00", "$90.00", ""}));
         QCOMPARE(again->totalLabel->text(), QString("$90.00"));
         QCOMPARE(again->grandTotalLabel->text(), QString("$90.00"));
         QCOMPARE(again->clientName, QString("Ann Smith"));

@@ -1,7 +1,5 @@
 // The Clients tab: the client list, the details panel, adding and deleting
 // clients, the "@" button and every moment the clients file is written.
-#include "manager_fixture.h"
-
 #include "app/globals.h"
 #include "app/list_box.h"
 #include "app/list_file.h"
@@ -10,6 +8,7 @@
 #include "manager/manager_window.h"
 #include "manager/picture_button.h"
 #include "manager/project_name_window.h"
+#include "manager_fixture.h"
 #include "support/scripted_dialogs.h"
 #include "support/temp_home.h"
 #include "support/test_main.h"
@@ -21,8 +20,8 @@
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QImage>
-#include <QPainter>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
@@ -39,7 +38,10 @@ const QByteArray kAcme = "Acme@#@Ann@#@Smith@#@ann@acme.com@#@555-1234@#@12 Main
 const QByteArray kBeta = "Beta@#@Bob@#@Jones@#@bob@beta.com@#@555-9999@#@@#@@#@\n";
 const QByteArray kCiao = "Ciao@#@Cid@#@Moro@#@cid@ciao.it@#@@#@Via Roma 1@#@@#@\n";
 
-QString clientsPath() { return gDataFolder + "/Clients"; }
+QString clientsPath()
+{
+    return gDataFolder + "/Clients";
+}
 
 // The manager window over a clients file, shown on its Clients tab.
 managerWindow *openOnClients(const QByteArray &clients)
@@ -194,7 +196,8 @@ private slots:
         QCOMPARE(w->clientListbox->firstSelectedRow(), -1);
         QCOMPARE(Fixture::read(clientsPath()),
                  "Acme@#@Ann@#@Smith@#@ann@acme.org@#@555-1234@#@12 Main St#&#Springfield@#@"
-                 "Pays late#&#Call first@#@\n" + kBeta);
+                 "Pays late#&#Call first@#@\n"
+                     + kBeta);
         for (QLineEdit *f : {w->clientEmail, w->ClientPhone}) {
             QVERIFY(f->text().isEmpty());
             QVERIFY(f->isReadOnly());
@@ -275,9 +278,9 @@ private slots:
             QTest::keyClicks(w->clientEmail, "x");
             QTest::keyClick(w->clientEmail, Qt::Key_Return);
         } else if (action.startsWith("leave ")) {
-            QWidget *field = action == "leave phone"     ? static_cast<QWidget *>(w->ClientPhone)
-                             : action == "leave address" ? static_cast<QWidget *>(w->ClientAddress)
-                                                         : static_cast<QWidget *>(w->ClientNotes);
+            QWidget *field = action == "leave phone" ? static_cast<QWidget *>(w->ClientPhone)
+                : action == "leave address"          ? static_cast<QWidget *>(w->ClientAddress)
+                                                     : static_cast<QWidget *>(w->ClientNotes);
             field->setFocus();
             QVERIFY(QFile::remove(clientsPath()) || !QFile::exists(clientsPath()));
             QTest::keyClicks(field, "9");
@@ -329,12 +332,13 @@ private slots:
         // Line ends and fields of another writer: what this list writes
         // while unchanged differs from the bytes read, and still counts as
         // nothing changed here.
-        Fixture::write(clientsPath(), "Acme@#@Ann@#@Smith@#@ann@acme.com@#@555-1234@#@12 Main St#&#Springfield@#@"
-                                      "Pays late#&#Call first@#@\r\n"
-                                          + kBeta);
+        Fixture::write(clientsPath(),
+                       "Acme@#@Ann@#@Smith@#@ann@acme.com@#@555-1234@#@12 Main St#&#Springfield@#@"
+                       "Pays late#&#Call first@#@\r\n"
+                           + kBeta);
         single<managerWindow>();   // reads the file
         const QByteArray theirs = kAcme + kBeta + kCiao;
-        Fixture::write(clientsPath(), theirs);   // the other computer adds Ciao
+        Fixture::write(clientsPath(), theirs);            // the other computer adds Ciao
         managerWindow *w = openOnClients(QByteArray());   // the tab change is a write moment
 
         QByteArray ours;
@@ -550,14 +554,20 @@ private slots:
         QTest::addColumn<bool>("select");
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("opened");   // empty: "Invalid email address"
-        QTest::newRow("plain address") << true << "ann@acme.com" << "mailto:ann@acme.com";
-        QTest::newRow("at anywhere") << true << "@acme" << "mailto:@acme";
-        QTest::newRow("trimmed") << true << "  ann@acme.com  " << "mailto:ann@acme.com";
-        QTest::newRow("cannot add a recipient or subject")
-            << true << "ann@acme.com,eve@x.com?subject=hi" << "mailto:ann@acme.com%2Ceve@x.com%3Fsubject%3Dhi";
-        QTest::newRow("no at") << true << "ann.acme.com" << "";
-        QTest::newRow("empty") << true << "" << "";
-        QTest::newRow("no client selected") << false << "" << "";
+        QTest::newRow("plain address") << true << "ann@acme.com"
+                                       << "mailto:ann@acme.com";
+        QTest::newRow("at anywhere") << true << "@acme"
+                                     << "mailto:@acme";
+        QTest::newRow("trimmed") << true << "  ann@acme.com  "
+                                 << "mailto:ann@acme.com";
+        QTest::newRow("cannot add a recipient or subject") << true << "ann@acme.com,eve@x.com?subject=hi"
+                                                           << "mailto:ann@acme.com%2Ceve@x.com%3Fsubject%3Dhi";
+        QTest::newRow("no at") << true << "ann.acme.com"
+                               << "";
+        QTest::newRow("empty") << true << ""
+                               << "";
+        QTest::newRow("no client selected") << false << ""
+                                            << "";
     }
     void emailButton()
     {

@@ -11,14 +11,22 @@ private slots:
     {
         QTest::addColumn<QString>("field");
         QTest::addColumn<QString>("cell");
-        QTest::newRow("one line") << "12 Main St" << "12 Main St";
-        QTest::newRow("two lines") << "12 Main St\nSpringfield" << "12 Main St#&#Springfield";
-        QTest::newRow("empty lines kept") << "a\n\nb\n" << "a#&##&#b#&#";
-        QTest::newRow("pasted CRLF is one line end") << "a\r\nb" << "a#&#b";
-        QTest::newRow("lone CR") << "a\rb" << "a#&#b";
-        QTest::newRow("editor line separator") << QString("a") + QChar::LineSeparator + "b" << "a#&#b";
-        QTest::newRow("paragraph separator") << QString("a") + QChar::ParagraphSeparator + "b" << "a#&#b";
-        QTest::newRow("empty") << "" << "";
+        QTest::newRow("one line") << "12 Main St"
+                                  << "12 Main St";
+        QTest::newRow("two lines") << "12 Main St\nSpringfield"
+                                   << "12 Main St#&#Springfield";
+        QTest::newRow("empty lines kept") << "a\n\nb\n"
+                                          << "a#&##&#b#&#";
+        QTest::newRow("pasted CRLF is one line end") << "a\r\nb"
+                                                     << "a#&#b";
+        QTest::newRow("lone CR") << "a\rb"
+                                 << "a#&#b";
+        QTest::newRow("editor line separator") << QString("a") + QChar::LineSeparator + "b"
+                                               << "a#&#b";
+        QTest::newRow("paragraph separator") << QString("a") + QChar::ParagraphSeparator + "b"
+                                             << "a#&#b";
+        QTest::newRow("empty") << ""
+                               << "";
     }
     void lineEndsBecomeTokens()
     {
@@ -41,17 +49,26 @@ private slots:
     {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("url");
-        QTest::newRow("plain") << "ann@acme.com" << "mailto:ann@acme.com";
-        QTest::newRow("blanks around") << "  ann@acme.com \t" << "mailto:ann@acme.com";
-        QTest::newRow("@ anywhere") << "@" << "mailto:@";
-        QTest::newRow("second recipient") << "ann@acme.com,eve@evil.com" << "mailto:ann@acme.com%2Ceve@evil.com";
-        QTest::newRow("semicolon list") << "ann@acme.com;eve@evil.com" << "mailto:ann@acme.com%3Beve@evil.com";
+        QTest::newRow("plain") << "ann@acme.com"
+                               << "mailto:ann@acme.com";
+        QTest::newRow("blanks around") << "  ann@acme.com \t"
+                                       << "mailto:ann@acme.com";
+        QTest::newRow("@ anywhere") << "@"
+                                    << "mailto:@";
+        QTest::newRow("second recipient") << "ann@acme.com,eve@evil.com"
+                                          << "mailto:ann@acme.com%2Ceve@evil.com";
+        QTest::newRow("semicolon list") << "ann@acme.com;eve@evil.com"
+                                        << "mailto:ann@acme.com%3Beve@evil.com";
         QTest::newRow("subject and attachment") << "ann@acme.com?subject=x&attach=/etc/passwd"
                                                 << "mailto:ann@acme.com%3Fsubject%3Dx%26attach%3D%2Fetc%2Fpasswd";
-        QTest::newRow("fragment") << "ann@acme.com#x" << "mailto:ann@acme.com%23x";
-        QTest::newRow("percent kept literal") << "a%2C@b.com" << "mailto:a%252C@b.com";
-        QTest::newRow("inner blank") << "ann @acme.com" << "mailto:ann%20@acme.com";
-        QTest::newRow("line end") << "ann@acme.com\nbcc:eve@evil.com" << "mailto:ann@acme.com%0Abcc%3Aeve@evil.com";
+        QTest::newRow("fragment") << "ann@acme.com#x"
+                                  << "mailto:ann@acme.com%23x";
+        QTest::newRow("percent kept literal") << "a%2C@b.com"
+                                              << "mailto:a%252C@b.com";
+        QTest::newRow("inner blank") << "ann @acme.com"
+                                     << "mailto:ann%20@acme.com";
+        QTest::newRow("line end") << "ann@acme.com\nbcc:eve@evil.com"
+                                  << "mailto:ann@acme.com%0Abcc%3Aeve@evil.com";
         QTest::newRow("non-ASCII") << QString::fromUtf8("jos\xc3\xa9@acme.com") << "mailto:jos%C3%A9@acme.com";
     }
     void mailAddressIsTrimmedAndEncoded()
@@ -131,23 +148,20 @@ private slots:
         QTest::addColumn<qint64>("offered");
         QTest::newRow("no projects") << qint64(104) << QStringList() << qint64(105);
         QTest::newRow("next one taken") << qint64(1000) << QStringList{"0|2024-01-02|Acme|Site|1001"} << qint64(1002);
-        QTest::newRow("a run taken") << qint64(100)
-                                     << QStringList{"4|2024-01-02|Acme|A|101", "2|2024-01-03|Beta|B|102",
-                                                    "1|2024-01-04|Acme|C|103"}
+        QTest::newRow("a run taken") << qint64(
+            100) << QStringList{"4|2024-01-02|Acme|A|101", "2|2024-01-03|Beta|B|102", "1|2024-01-04|Acme|C|103"}
                                      << qint64(104);
         QTest::newRow("leading zeros and blanks") << qint64(6) << QStringList{"0|2024-01-02|Acme|A| 007"} << qint64(8);
         QTest::newRow("lower numbers do not count") << qint64(10) << QStringList{"0|2024-01-02|Acme|A|3"} << qint64(11);
         QTest::newRow("a gap above is used") << qint64(1) << QStringList{"0|2024-01-02|Acme|A|3"} << qint64(2);
-        QTest::newRow("not a whole number") << qint64(6) << QStringList{"0|2024-01-02|Acme|A|7b",
-                                                                          "0|2024-01-02|Acme|B|7.0"}
-                                            << qint64(7);
-        QTest::newRow("not a project file") << qint64(6)
-                                            << QStringList{"notes|7", "9|2024-01-02|Acme|A|7", "Data", "7"}
-                                            << qint64(7);
+        QTest::newRow("not a whole number")
+            << qint64(6) << QStringList{"0|2024-01-02|Acme|A|7b", "0|2024-01-02|Acme|B|7.0"} << qint64(7);
+        QTest::newRow("not a project file")
+            << qint64(6) << QStringList{"notes|7", "9|2024-01-02|Acme|A|7", "Data", "7"} << qint64(7);
         QTest::newRow("negative numbers") << qint64(-3) << QStringList{"0|2024-01-02|Acme|A|-2"} << qint64(-1);
         QTest::newRow("at the largest") << max << QStringList{"0|2024-01-02|Acme|A|" + QString::number(max)} << max;
-        QTest::newRow("the largest taken") << max - 1
-                                           << QStringList{"0|2024-01-02|Acme|A|" + QString::number(max)} << max;
+        QTest::newRow("the largest taken")
+            << max - 1 << QStringList{"0|2024-01-02|Acme|A|" + QString::number(max)} << max;
     }
     void theNextFreeNumber()
     {

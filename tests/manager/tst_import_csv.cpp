@@ -82,14 +82,21 @@ private slots:
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QString>("text");
         QTest::newRow("UTF-8") << QByteArray("Caf\xC3\xA9\n") << QString("Café\n");
-        QTest::newRow("byte-order mark dropped") << QByteArray("\xEF\xBB\xBF" "Acme,Ann\n") << QString("Acme,Ann\n");
+        QTest::newRow("byte-order mark dropped") << QByteArray("\xEF\xBB\xBF"
+                                                               "Acme,Ann\n")
+                                                 << QString("Acme,Ann\n");
         QTest::newRow("Windows-1252 letters") << QByteArray("Caf\xE9,M\xFCller\n") << QString("Café,Müller\n");
-        QTest::newRow("Windows-1252 punctuation")
-            << QByteArray("O\x92""Brien \x96 \x80""5 \x93q\x94\n") << QString("O’Brien – €5 “q”\n");
+        QTest::newRow("Windows-1252 punctuation") << QByteArray("O\x92"
+                                                                "Brien \x96 \x80"
+                                                                "5 \x93q\x94\n")
+                                                  << QString("O’Brien – €5 “q”\n");
         QTest::newRow("unused Windows-1252 byte") << QByteArray("a\x81z") << QString("a\uFFFDz");
-        QTest::newRow("UTF-8 with a byte-order mark, not at the start")
-            << QByteArray("\xEF\xBB\xBFO\xE2\x80\x99""Brien,\xEF\xBB\xBF") << QString("O’Brien,\uFEFF");
-        QTest::newRow("C1 control in UTF-8") << QByteArray("O\xC2\x92""Brien") << QString("O’Brien");
+        QTest::newRow("UTF-8 with a byte-order mark, not at the start") << QByteArray("\xEF\xBB\xBFO\xE2\x80\x99"
+                                                                                      "Brien,\xEF\xBB\xBF")
+                                                                        << QString("O’Brien,\uFEFF");
+        QTest::newRow("C1 control in UTF-8") << QByteArray("O\xC2\x92"
+                                                           "Brien")
+                                             << QString("O’Brien");
         QTest::newRow("overlong UTF-8 is no UTF-8") << QByteArray("\xC0\xAF\xE9") << QString("À¯é");
         QTest::newRow("surrogate is no UTF-8") << QByteArray("\xED\xA0\x80") << QString("í\u00A0€");
         QTest::newRow("cut off at the end") << QByteArray("Caf\xC3") << QString("CafÃ");
@@ -169,8 +176,8 @@ private slots:
                                   << QStringList({"Acme", "Ann", "Smith", "ann@acme.com", "555", "1 Main St", ""});
         QTest::newRow("no company") << six << QList<int>{0, 2, 3, 4, 5, 6}
                                     << QStringList({"", "Ann", "Smith", "ann@acme.com", "555", "1 Main St", ""});
-        QTest::newRow("email past the end") << six << QList<int>{1, 2, 3, 7, 5, 6}
-                                            << QStringList({"Acme", "Ann", "Smith", "", "555", "1 Main St", ""});
+        QTest::newRow("email past the end")
+            << six << QList<int>{1, 2, 3, 7, 5, 6} << QStringList({"Acme", "Ann", "Smith", "", "555", "1 Main St", ""});
         QTest::newRow("one field twice") << six << QList<int>{1, 2, 3, 2, 5, 6}
                                          << QStringList({"Acme", "Ann", "Smith", "Ann", "555", "1 Main St", ""});
         QTest::newRow("other order") << QStringList({"Smith", "Ann", "Acme"}) << QList<int>{3, 2, 1, 0, 0, 0}

@@ -1,11 +1,10 @@
 // The "Data Import" dialog: opened by the Import Clients button, it appends
 // one client row per record of the chosen file to the manager's client list.
-#include "manager_fixture.h"
-
 #include "app/list_box.h"
 #include "ledger/project_file.h"
 #include "manager/custom_import_window.h"
 #include "manager/picture_button.h"
+#include "manager_fixture.h"
 #include "support/scripted_dialogs.h"
 #include "support/test_main.h"
 
@@ -15,10 +14,10 @@
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QScopeGuard>
-#include <QTimer>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
 
 using namespace ManagerFixture;
 
@@ -114,8 +113,8 @@ private slots:
         QCOMPARE(d->StaticText12->text(), QString("Clients Tab Heading:"));
         QCOMPARE(d->StaticText7->text(), QString("Data column #:"));
         QStringList headings;
-        for (QLabel *l : {d->StaticText1, d->StaticText3, d->StaticText2, d->StaticText4, d->StaticText5,
-                          d->StaticText6})
+        for (QLabel *l :
+             {d->StaticText1, d->StaticText3, d->StaticText2, d->StaticText4, d->StaticText5, d->StaticText6})
             headings << l->text();
         QCOMPARE(headings, QStringList({"Company", "First Name", "Last Name", "Email", "Phone", "Address"}));
         // The tab order runs through the six numbers, then Import and Cancel.
@@ -149,8 +148,8 @@ private slots:
         QCOMPARE(list->rowCells(0).at(0), QString("Acme"));
         QCOMPARE(list->rowCells(1).at(0), QString("Beta"));
         QCOMPARE(list->rowCells(2), QStringList({"Company", "First", "Last", "Email", "Phone", "Address", ""}));
-        QCOMPARE(list->rowCells(3), QStringList({"Gamma", "Gil", "Grey", "gil@gamma.test", "555-0101",
-                                                 "2 Side St#&#Gamma Town", ""}));
+        QCOMPARE(list->rowCells(3),
+                 QStringList({"Gamma", "Gil", "Grey", "gil@gamma.test", "555-0101", "2 Side St#&#Gamma Town", ""}));
         QCOMPARE(list->rowCells(4), QStringList({"Delta, Inc.", "Dee", "O\"Hara", "dee@delta.test", "", "", ""}));
         QCOMPARE(list->selectedRowCount(), 0);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -159,9 +158,9 @@ private slots:
         // The imported clients are in the file at once: a program killed
         // now keeps them.
         const QByteArray imported = kClients
-                                    + "Company@#@First@#@Last@#@Email@#@Phone@#@Address@#@@#@\n"
-                                      "Gamma@#@Gil@#@Grey@#@gil@gamma.test@#@555-0101@#@2 Side St#&#Gamma Town@#@@#@\n"
-                                      "Delta, Inc.@#@Dee@#@O\"Hara@#@dee@delta.test@#@@#@@#@@#@\n";
+            + "Company@#@First@#@Last@#@Email@#@Phone@#@Address@#@@#@\n"
+              "Gamma@#@Gil@#@Grey@#@gil@gamma.test@#@555-0101@#@2 Side St#&#Gamma Town@#@@#@\n"
+              "Delta, Inc.@#@Dee@#@O\"Hara@#@dee@delta.test@#@@#@@#@@#@\n";
         QCOMPARE(Fixture::read(gDataFolder + "/Clients"), imported);
         w->close();
         QCOMPARE(Fixture::read(gDataFolder + "/Clients"), imported);
@@ -173,14 +172,15 @@ private slots:
         WindowsClosedAtEnd closed;
         DialogClosedAtEnd closedToo;
         managerWindow *w = clientsTab(home);
-        const QString csv = Fixture::write(home.path() + "/people.txt", "ann@x.test,Ann,Smith,Acme,555,Main St\n"
-                                                                        ",,,,,\n");
+        const QString csv = Fixture::write(home.path() + "/people.txt",
+                                           "ann@x.test,Ann,Smith,Acme,555,Main St\n"
+                                           ",,,,,\n");
         CustomImportWindow *d = openDialog(w);
         retype(d->EditField1, "4");     // Company from field 4
         retype(d->EditField2, "2.9");   // acts as 2
         retype(d->EditField3, "x");     // no number: none
         retype(d->EditField4, "1");
-        retype(d->EditField5, "7");     // past the end
+        retype(d->EditField5, "7");   // past the end
         retype(d->EditField6, "-6");
         ScriptedDialogs dialogs;
         dialogs.openFile(csv);
@@ -223,15 +223,22 @@ private slots:
         QTest::addColumn<QByteArray>("content");
         QTest::addColumn<QStringList>("cells");
         QTest::addColumn<QByteArray>("saved");
-        QTest::newRow("Windows-1252")
-            << QByteArray("O\x92""Brien & Sons,Ren\xE9""e,M\xFCller \x96 Jr,r@ob.test,\x80 5,Caf\xE9\r\n")
-            << QStringList({"O’Brien & Sons", "Renée", "Müller – Jr", "r@ob.test", "€ 5", "Café", ""})
-            << QByteArray("O\xE2\x80\x99""Brien & Sons@#@Ren\xC3\xA9""e@#@M\xC3\xBCller \xE2\x80\x93 Jr@#@"
-                          "r@ob.test@#@\xE2\x82\xAC 5@#@Caf\xC3\xA9@#@@#@\n");
-        QTest::newRow("UTF-8 with a byte-order mark")
-            << QByteArray("\xEF\xBB\xBFO\xE2\x80\x99""Brien & Sons,Ren\xC3\xA9""e\n")
-            << QStringList({"O’Brien & Sons", "Renée", "", "", "", "", ""})
-            << QByteArray("O\xE2\x80\x99""Brien & Sons@#@Ren\xC3\xA9""e@#@@#@@#@@#@@#@@#@\n");
+        QTest::newRow("Windows-1252") << QByteArray("O\x92"
+                                                    "Brien & Sons,Ren\xE9"
+                                                    "e,M\xFCller \x96 Jr,r@ob.test,\x80 5,Caf\xE9\r\n")
+                                      << QStringList(
+                                             {"O’Brien & Sons", "Renée", "Müller – Jr", "r@ob.test", "€ 5", "Café", ""})
+                                      << QByteArray("O\xE2\x80\x99"
+                                                    "Brien & Sons@#@Ren\xC3\xA9"
+                                                    "e@#@M\xC3\xBCller \xE2\x80\x93 Jr@#@"
+                                                    "r@ob.test@#@\xE2\x82\xAC 5@#@Caf\xC3\xA9@#@@#@\n");
+        QTest::newRow("UTF-8 with a byte-order mark") << QByteArray("\xEF\xBB\xBFO\xE2\x80\x99"
+                                                                    "Brien & Sons,Ren\xC3\xA9"
+                                                                    "e\n")
+                                                      << QStringList({"O’Brien & Sons", "Renée", "", "", "", "", ""})
+                                                      << QByteArray("O\xE2\x80\x99"
+                                                                    "Brien & Sons@#@Ren\xC3\xA9"
+                                                                    "e@#@@#@@#@@#@@#@@#@\n");
         QTest::newRow("company that would break a project's file name")
             << QByteArray("A|B/C,Ann/Bo,x|y\n") << QStringList({"A-B-C", "Ann/Bo", "x|y", "", "", "", ""})
             << QByteArray("A-B-C@#@Ann/Bo@#@x|y@#@@#@@#@@#@@#@\n");
@@ -297,7 +304,8 @@ private slots:
         }
         QCOMPARE(list->rowCount(), 2 + lines);
         for (int i : {0, lines / 2, lines - 1})
-            QCOMPARE(list->rowCells(2 + i), QStringList({QString("Käse %1 – GmbH").arg(i), "Zoë", "a,b", "", "", "", ""}));
+            QCOMPARE(list->rowCells(2 + i),
+                     QStringList({QString("Käse %1 – GmbH").arg(i), "Zoë", "a,b", "", "", "", ""}));
     }
 
     // Cancel in the progress dialog of a long import takes away the clients
@@ -351,11 +359,15 @@ private slots:
         QTest::addColumn<bool>("asFolder");
         QTest::addColumn<QString>("message");
         QTest::addColumn<QString>("explanation");
-        QTest::newRow("cannot be opened") << QByteArray() << true << "The file could not be opened." << "";
+        QTest::newRow("cannot be opened") << QByteArray() << true << "The file could not be opened."
+                                          << "";
         QTest::newRow("unclosed quote") << QByteArray("Acme,Ann\nBeta,\"Bob\nGamma,Gil\n") << false
-                                        << "The file could not be imported." << "begins on line 2";
-        QTest::newRow("empty file") << QByteArray() << false << "The file holds no clients." << "";
-        QTest::newRow("only line ends") << QByteArray("\r\n\r\n") << false << "The file holds no clients." << "";
+                                        << "The file could not be imported."
+                                        << "begins on line 2";
+        QTest::newRow("empty file") << QByteArray() << false << "The file holds no clients."
+                                    << "";
+        QTest::newRow("only line ends") << QByteArray("\r\n\r\n") << false << "The file holds no clients."
+                                        << "";
     }
     void badFilesAddNothingAndSaySo()
     {

@@ -1,8 +1,7 @@
 // The picture buttons: press, pointer leaving while held, release.
-#include "manager_fixture.h"
-
 #include "app/list_box.h"
 #include "manager/picture_button.h"
+#include "manager_fixture.h"
 #include "support/scripted_dialogs.h"
 #include "support/test_main.h"
 
@@ -52,8 +51,8 @@ private slots:
 
     void pressLeaveRelease_data()
     {
-        QTest::addColumn<QString>("kind");       // plain, delete, guarded
-        QTest::addColumn<bool>("startPressed");  // a delete button starting disabled
+        QTest::addColumn<QString>("kind");        // plain, delete, guarded
+        QTest::addColumn<bool>("startPressed");   // a delete button starting disabled
         QTest::addColumn<bool>("flagBefore");
         QTest::addColumn<QString>("steps");
         QTest::addColumn<int>("actions");
@@ -62,26 +61,26 @@ private slots:
 
         QTest::newRow("plain click") << "plain" << false << false << "press,release" << 1 << false << true;
         QTest::newRow("plain dragged off") << "plain" << false << false << "press,out,release" << 0 << false << false;
-        QTest::newRow("plain off and back") << "plain" << false << false << "press,out,in,release" << 0 << false
-                                            << false;
+        QTest::newRow("plain off and back")
+            << "plain" << false << false << "press,out,in,release" << 0 << false << false;
         QTest::newRow("plain moved inside") << "plain" << false << false << "press,in,release" << 1 << false << true;
         QTest::newRow("plain hover leave clears a left-over flag")
             << "plain" << false << true << "leave" << 0 << false << false;
-        QTest::newRow("plain two clicks") << "plain" << false << false << "press,release,press,release" << 2 << false
-                                          << true;
+        QTest::newRow("plain two clicks")
+            << "plain" << false << false << "press,release,press,release" << 2 << false << true;
         QTest::newRow("delete ready click") << "delete" << false << false << "press,release" << 1 << true << true;
-        QTest::newRow("delete ready dragged off") << "delete" << false << false << "press,out,release" << 0 << false
-                                                  << false;
+        QTest::newRow("delete ready dragged off")
+            << "delete" << false << false << "press,out,release" << 0 << false << false;
         QTest::newRow("delete disabled click") << "delete" << true << false << "press,release" << 1 << true << false;
-        QTest::newRow("delete disabled dragged off") << "delete" << true << false << "press,out,release" << 1 << true
-                                                     << false;
-        QTest::newRow("delete pressed then leave") << "delete" << false << false << "press,release,leave" << 1
-                                                   << false << false;
+        QTest::newRow("delete disabled dragged off")
+            << "delete" << true << false << "press,out,release" << 1 << true << false;
+        QTest::newRow("delete pressed then leave")
+            << "delete" << false << false << "press,release,leave" << 1 << false << false;
         QTest::newRow("guarded click") << "guarded" << false << false << "press,release" << 1 << false << true;
-        QTest::newRow("guarded dragged off") << "guarded" << false << false << "press,out,release" << 0 << false
-                                             << false;
-        QTest::newRow("guarded off and back") << "guarded" << false << false << "press,out,in,release" << 0 << false
-                                              << false;
+        QTest::newRow("guarded dragged off")
+            << "guarded" << false << false << "press,out,release" << 0 << false << false;
+        QTest::newRow("guarded off and back")
+            << "guarded" << false << false << "press,out,in,release" << 0 << false << false;
     }
     void pressLeaveRelease()
     {
@@ -134,7 +133,7 @@ private slots:
         QVERIFY(flag);
         QTest::mouseMove(b, QPoint(5, 5));   // still on it
         QVERIFY(b->showsPressed());
-        QTest::mouseMove(b, QPoint(60, 5));  // off it
+        QTest::mouseMove(b, QPoint(60, 5));   // off it
         QVERIFY(b->showsNormal());
         QVERIFY(!flag);
         QTest::mouseMove(b, QPoint(5, 5));   // back on: nothing happens

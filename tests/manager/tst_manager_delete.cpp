@@ -1,9 +1,8 @@
 // Deleting projects from the manager's list.
-#include "manager_fixture.h"
-
 #include "app/list_box.h"
 #include "manager/picture_button.h"
 #include "manager/project_list.h"
+#include "manager_fixture.h"
 #include "project/session_window.h"
 #include "support/scripted_dialogs.h"
 #include "support/test_main.h"
@@ -20,9 +19,6 @@ using namespace ManagerFixture;
 
 class ManagerDeleteTest : public QObject {
     Q_OBJECT
-
-
-
 
     void clickDelete(managerWindow *w)
     {

@@ -1,11 +1,10 @@
 // The manager window's form, control by control: where each sits when the
 // window is created, which edges it follows when the window is resized, and
 // the captions and pictures it starts with.
-#include "manager_fixture.h"
-
 #include "app/list_box.h"
 #include "app/pictures.h"
 #include "manager/picture_button.h"
+#include "manager_fixture.h"
 #include "support/test_main.h"
 
 #include <QLabel>
@@ -114,10 +113,10 @@ private slots:
         home.makeProgramFolders();
         managerWindow *w = manager();
         const QList<QPair<QLabel *, QString>> captions{
-            {w->Label2, "New"}, {w->Label3, "Delete"}, {w->Label5, "Create Report"}, {w->Label6, "Total:"},
-            {w->Label11, "Import Clients"}, {w->Label12, "Client List"}, {w->Label1, "Add"},
-            {w->Label4, "Delete"}, {w->Label7, "Email"}, {w->Label8, "Phone"}, {w->Label9, "Address"},
-            {w->Label10, "Notes"}};
+            {w->Label2, "New"},    {w->Label3, "Delete"},          {w->Label5, "Create Report"},
+            {w->Label6, "Total:"}, {w->Label11, "Import Clients"}, {w->Label12, "Client List"},
+            {w->Label1, "Add"},    {w->Label4, "Delete"},          {w->Label7, "Email"},
+            {w->Label8, "Phone"},  {w->Label9, "Address"},         {w->Label10, "Notes"}};
         for (const auto &[label, text] : captions)
             QCOMPARE(label->text(), text);
         QCOMPARE(w->PushButton3->text(), QString("@"));

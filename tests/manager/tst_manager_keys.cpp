@@ -1,12 +1,11 @@
 // The manager from the keyboard: Tab reaches each picture button, which
 // shows that it has the focus and is pressed with Space or Return; Return
 // opens the selected project and Delete deletes the selected projects.
-#include "manager_fixture.h"
-
 #include "app/list_box.h"
 #include "manager/custom_import_window.h"
 #include "manager/picture_button.h"
 #include "manager/project_name_window.h"
+#include "manager_fixture.h"
 #include "support/scripted_dialogs.h"
 #include "support/test_main.h"
 
@@ -86,11 +85,11 @@ private slots:
     {
         QTest::addColumn<int>("tab");
         QTest::addColumn<QStringList>("order");
-        QTest::newRow("Projects") << 0 << QStringList{"addCanvas", "DeleteProjectCanvas", "ReportCanvas",
-                                                      "ProjectListBox"};
-        QTest::newRow("Clients") << 1 << QStringList{"addUserCanvas", "deleteUserCanvas", "ListCanvas",
-                                                     "ImportCanvas", "clientListbox", "clientEmail",
-                                                     "PushButton3", "ClientPhone", "ClientAddress", "ClientNotes"};
+        QTest::newRow("Projects") << 0
+                                  << QStringList{"addCanvas", "DeleteProjectCanvas", "ReportCanvas", "ProjectListBox"};
+        QTest::newRow("Clients") << 1 << QStringList{"addUserCanvas", "deleteUserCanvas", "ListCanvas",  "ImportCanvas",
+                                                     "clientListbox", "clientEmail",      "PushButton3", "ClientPhone",
+                                                     "ClientAddress", "ClientNotes"};
     }
     void tabVisitsTheButtonsOfTheTabShown()
     {
@@ -109,8 +108,8 @@ private slots:
     {
         QTest::addColumn<QString>("button");
         QTest::addColumn<int>("key");
-        for (const char *b : {"addCanvas", "DeleteProjectCanvas", "ReportCanvas", "addUserCanvas",
-                              "deleteUserCanvas", "ListCanvas", "ImportCanvas"}) {
+        for (const char *b : {"addCanvas", "DeleteProjectCanvas", "ReportCanvas", "addUserCanvas", "deleteUserCanvas",
+                              "ListCanvas", "ImportCanvas"}) {
             QTest::addRow("%s, Space", b) << b << int(Qt::Key_Space);
             QTest::addRow("%s, Return", b) << b << int(Qt::Key_Return);
         }
@@ -131,8 +130,7 @@ private slots:
         // A row to delete: chosen with a click, as a user does.
         ListBox *list = clientsTab ? w->clientListbox : w->ProjectListBox;
         if (button.startsWith("delete", Qt::CaseInsensitive))
-            QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
-                              list->visualItemRect(list->item(0, 0)).center());
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(0, 0)).center());
         w->TabPanel1->tabBar()->setFocus(Qt::MouseFocusReason);
 
         auto *b = w->findChild<PictureButton *>(button);

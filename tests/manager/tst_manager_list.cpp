@@ -1,12 +1,11 @@
 // The project list: rows from the program folder, amounts, totals, sorting.
-#include "manager_fixture.h"
-
 #include "app/list_box.h"
 #include "app/pictures.h"
 #include "app/ticks.h"
 #include "ledger/project_file.h"
 #include "manager/picture_button.h"
 #include "manager/project_list.h"
+#include "manager_fixture.h"
 #include "project/list_behaviours.h"
 #include "support/scripted_dialogs.h"
 #include "support/test_main.h"
@@ -17,6 +16,7 @@
 #include <QScopeGuard>
 #include <QTest>
 #include <QTimer>
+
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -103,19 +103,21 @@ private slots:
         };
 
         // Sorted by date: "Just a name" (no date) first.
-        QCOMPARE(list->rowCells(0), QStringList({"", "", "", "", "", "$10.00", "Just a name", position("Just a name"),
-                                                 "", "$10.00"}));
+        QCOMPARE(list->rowCells(0),
+                 QStringList({"", "", "", "", "", "$10.00", "Just a name", position("Just a name"), "", "$10.00"}));
         QVERIFY(list->rowPicture(0) == nullptr);
-        QCOMPARE(list->rowCells(1), QStringList({"", "2024-03-01", "100000", "Acme Ltd", "Website", "$1,250.00", "2",
-                                                 position("2|2024-03-01|Acme Ltd|Website|100000"), "", "$1,250.00"}));
+        QCOMPARE(list->rowCells(1),
+                 QStringList({"", "2024-03-01", "100000", "Acme Ltd", "Website", "$1,250.00", "2",
+                              position("2|2024-03-01|Acme Ltd|Website|100000"), "", "$1,250.00"}));
         QCOMPARE(list->rowPicture(1), Pictures::sentIcon());
         QCOMPARE(list->rowCells(2).mid(0, 8),
                  QStringList({"", "2024-04-04", "100002", "Linked", "Copy", "$1,250.00", "1",
                               position("1|2024-04-04|Linked|Copy|100002")}));
         QCOMPARE(list->rowPicture(2), Pictures::holdIcon());
         // A project just created: zero lines, an empty amount worth nothing.
-        QCOMPARE(list->rowCells(3).mid(0, 8), QStringList({"", "2024-05-05", "100001", "Newco", "Fresh", "", "0",
-                                                           position("0|2024-05-05|Newco|Fresh|100001")}));
+        QCOMPARE(list->rowCells(3).mid(0, 8),
+                 QStringList({"", "2024-05-05", "100001", "Newco", "Fresh", "", "0",
+                              position("0|2024-05-05|Newco|Fresh|100001")}));
         QCOMPARE(list->cell(3, 9), QString());
         QCOMPARE(list->rowPicture(3), Pictures::clockIcon());
         QCOMPARE(w->projectTotalLabel->text(), QString("$2,510.00"));
@@ -223,16 +225,15 @@ private slots:
         QTest::newRow("empty file") << QByteArray() << "";
         QTest::newRow("no marker") << Fixture::lines({"session@#@a@#@", "session@#@b@#@"}) << "";
         QTest::newRow("two lines after marker") << Fixture::lines({"#####", "1", "100"}) << "";
-        QTest::newRow("first marker counts") << Fixture::lines({"#####", "0", "1", "$3.00", "#####", "x", "y", "$9"})
-                                             << "$3.00";
+        QTest::newRow("first marker counts")
+            << Fixture::lines({"#####", "0", "1", "$3.00", "#####", "x", "y", "$9"}) << "$3.00";
         QTest::newRow("empty line before the marker")
             << Fixture::lines({"session@#@a@#@", "", "0", "1", "$4.00", "#####", "0", "1", "$9.00"}) << "$4.00";
         QTest::newRow("windows empty line") << QByteArray("session@#@a@#@\r\n\r\n0\r\n1\r\n$6.00\r\n") << "$6.00";
         QTest::newRow("windows line ends") << QByteArray("#####\r\n0\r\n1\r\n$7.50\r\n") << "$7.50";
         QTest::newRow("lone CR line ends") << QByteArray("session@#@a@#@\r#####\r0\r1\r$2.25\r#####\r") << "$2.25";
         QTest::newRow("last line without end") << QByteArray("#####\n0\n1\n$8.25") << "$8.25";
-        QTest::newRow("marker with trailing text") << Fixture::lines({"##### ", "#####", "0", "1", "$2.00"})
-                                                   << "$2.00";
+        QTest::newRow("marker with trailing text") << Fixture::lines({"##### ", "#####", "0", "1", "$2.00"}) << "$2.00";
         QTest::newRow("euro sign") << Fixture::lines({"#####", "0", "1", "\u20ac1.234,50"}) << "\u20ac1.234,50";
         QTest::newRow("long first section")
             << Fixture::lines(QStringList(QList<QString>(300, "session@#@" + QString(900, 'x') + "@#@"))
@@ -280,8 +281,8 @@ private slots:
         WindowsClosedAtEnd closed;
         home.makeProgramFolders();
         for (int i = 0; i < 3; ++i)
-            addProject("0", "2024-01-0" + QString::number(i + 1), "A", "P" + QString::number(i),
-                       QString::number(i), "$999,999,999,999,999.99");
+            addProject("0", "2024-01-0" + QString::number(i + 1), "A", "P" + QString::number(i), QString::number(i),
+                       "$999,999,999,999,999.99");
         managerWindow *w = shownManager();
         QCOMPARE(w->ProjectListBox->rowCount(), 3);
         QCOMPARE(w->projectTotalLabel->text(), QString("$999,999,999,999,999.99"));
@@ -303,8 +304,8 @@ private slots:
         const QString most = "$999,999,999,999,999.99";
         const QString least = "$-999,999,999,999,999.99";
         for (int i = 0; i < 4; ++i)
-            addProject("0", "2024-01-0" + QString::number(i + 1), "A", "P" + QString::number(i),
-                       QString::number(i), i % 2 ? most : least);
+            addProject("0", "2024-01-0" + QString::number(i + 1), "A", "P" + QString::number(i), QString::number(i),
+                       i % 2 ? most : least);
         managerWindow *w = shownManager();
         QCOMPARE(w->ProjectListBox->rowCount(), 4);
         QCOMPARE(w->projectTotalLabel->text(), QString("$0.00"));
@@ -450,10 +451,10 @@ private slots:
         QTest::newRow("amount once") << QList<int>{5} << QStringList({"Brochure", "Logo", "Audit", "Website"});
         QTest::newRow("amount twice") << QList<int>{5, 5} << QStringList({"Website", "Audit", "Logo", "Brochure"});
         QTest::newRow("date once") << QList<int>{1} << QStringList({"Audit", "Website", "Logo", "Brochure"});
-        QTest::newRow("project then status") << QList<int>{4, 0}
-                                             << QStringList({"Website", "Audit", "Brochure", "Logo"});
-        QTest::newRow("status then client") << QList<int>{0, 3}
-                                            << QStringList({"Audit", "Logo", "Brochure", "Website"});
+        QTest::newRow("project then status")
+            << QList<int>{4, 0} << QStringList({"Website", "Audit", "Brochure", "Logo"});
+        QTest::newRow("status then client")
+            << QList<int>{0, 3} << QStringList({"Audit", "Logo", "Brochure", "Website"});
         QTest::newRow("client twice") << QList<int>{3, 3} << QStringList({"Website", "Brochure", "Logo", "Audit"});
     }
     void headingClicks()

@@ -1,8 +1,7 @@
 // Opening a project from the manager's list.
-#include "manager_fixture.h"
-
 #include "app/list_box.h"
 #include "manager/project_list.h"
+#include "manager_fixture.h"
 #include "project/session_window.h"
 #include "support/scripted_dialogs.h"
 #include "support/test_main.h"
@@ -14,9 +13,9 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTabWidget>
-#include <QPointer>
 #include <QTest>
 #include <QTextEdit>
 
@@ -24,7 +23,6 @@ using namespace ManagerFixture;
 
 class ManagerOpenTest : public QObject {
     Q_OBJECT
-
 
     int rowOf(managerWindow *w, const QString &project)
     {
@@ -39,10 +37,7 @@ class ManagerOpenTest : public QObject {
         QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
     }
 
-    void writeClients(const QStringList &rows)
-    {
-        Fixture::write(gDataFolder + "/Clients", Fixture::lines(rows));
-    }
+    void writeClients(const QStringList &rows) { Fixture::write(gDataFolder + "/Clients", Fixture::lines(rows)); }
 
 private slots:
     void cleanup()
@@ -104,9 +99,15 @@ private slots:
         QTest::addColumn<QString>("first");
         QTest::addColumn<QString>("last");
         QTest::addColumn<QString>("name");
-        QTest::newRow("both") << "Ann" << "Lee" << "Ann Lee";
-        QTest::newRow("no last name") << "Ann" << "" << "Ann ";
-        QTest::newRow("neither") << "" << "" << " ";
+        QTest::newRow("both") << "Ann"
+                              << "Lee"
+                              << "Ann Lee";
+        QTest::newRow("no last name") << "Ann"
+                                      << ""
+                                      << "Ann ";
+        QTest::newRow("neither") << ""
+                                 << ""
+                                 << " ";
     }
     void clientNameIsFirstAndLastNameWithOneSpace()
     {
@@ -238,7 +239,7 @@ private slots:
         s->StatusPopup->setFocus();
         QTest::keyClick(s->StatusPopup, Qt::Key_Down);
         if (rebuilt) {
-            w->Event_Activate();   // the user looks at the manager meanwhile
+            w->Event_Activate();                                     // the user looks at the manager meanwhile
             QCOMPARE(w->ProjectListBox->cell(0, 6), QString("1"));   // as the window holds it
         }
         QTest::mouseClick(s->startButton, Qt::LeftButton);

@@ -1,12 +1,11 @@
 // The manager window itself: its settings, header labels, the clients file
 // at creation, tab changes and closing, the hint after start-up and the menu.
-#include "manager_fixture.h"
-
 #include "app/list_box.h"
 #include "app/list_file.h"
 #include "app/main_menu_bar.h"
 #include "app/ticks.h"
 #include "manager/picture_button.h"
+#include "manager_fixture.h"
 #include "support/scripted_dialogs.h"
 #include "support/test_main.h"
 
@@ -14,11 +13,11 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QLabel>
-#include <QTabBar>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTabWidget>
-#include <QTextEdit>
 #include <QTest>
+#include <QTextEdit>
 #include <QTimer>
 
 using namespace ManagerFixture;
@@ -155,8 +154,12 @@ private slots:
         QTest::addColumn<QString>("company");
         QTest::addColumn<QString>("projects");
         QTest::addColumn<QString>("clients");
-        QTest::newRow("no company") << "" << "Projects" << "Clients";
-        QTest::newRow("company") << "Lee Design" << "Lee Design" << "Lee Design";
+        QTest::newRow("no company") << ""
+                                    << "Projects"
+                                    << "Clients";
+        QTest::newRow("company") << "Lee Design"
+                                 << "Lee Design"
+                                 << "Lee Design";
     }
     void headerLabels()
     {
@@ -182,8 +185,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(w));
         QVERIFY(w->ProjectListBox->isVisible());
         QVERIFY(!w->clientListbox->isVisible());
-        QTest::mouseClick(w->TabPanel1->tabBar(), Qt::LeftButton, {},
-                          w->TabPanel1->tabBar()->tabRect(1).center());
+        QTest::mouseClick(w->TabPanel1->tabBar(), Qt::LeftButton, {}, w->TabPanel1->tabBar()->tabRect(1).center());
         QCOMPARE(w->TabPanel1->currentIndex(), 1);
         QVERIFY(!w->ProjectListBox->isVisible());
         QVERIFY(w->clientListbox->isVisible());

@@ -22,6 +22,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTextEdit>
+
 #include <limits>
 
 namespace {
@@ -31,7 +32,10 @@ const QByteArray kClients = "Acme@#@Ann@#@Smith@#@ann@acme.com@#@@#@@#@@#@\n"
                             "Beta@#@Bob@#@Jones@#@@#@@#@@#@@#@\n"
                             "Acme@#@Al@#@Other@#@@#@@#@@#@@#@\n";
 
-QString today() { return QDate::currentDate().toString("yyyy-MM-dd"); }
+QString today()
+{
+    return QDate::currentDate().toString("yyyy-MM-dd");
+}
 
 QList<SessionWindow *> projectWindows()
 {
@@ -218,22 +222,28 @@ private slots:
     void theInvoiceNumber_data()
     {
         QTest::addColumn<qint64>("counter");
-        QTest::addColumn<QString>("typed");     // empty: the proposal is kept
+        QTest::addColumn<QString>("typed");   // empty: the proposal is kept
         QTest::addColumn<QString>("proposed");
-        QTest::addColumn<qint64>("after");      // the counter after Cancel
-        QTest::addColumn<QString>("next");      // what the next dialog proposes
+        QTest::addColumn<qint64>("after");   // the counter after Cancel
+        QTest::addColumn<QString>("next");   // what the next dialog proposes
         const qint64 max = std::numeric_limits<qint64>::max();
         // Cancel keeps the proposed number counted as used and drops what
         // was typed.
-        QTest::newRow("proposal kept") << qint64(104) << "" << "105" << qint64(105) << "106";
-        QTest::newRow("changed to 500") << qint64(104) << "500" << "105" << qint64(105) << "106";
-        QTest::newRow("smaller number") << qint64(104) << "3" << "105" << qint64(105) << "106";
-        QTest::newRow("leading zeros") << qint64(104) << "007" << "105" << qint64(105) << "106";
-        QTest::newRow("letters") << qint64(104) << "abc" << "105" << qint64(105) << "106";
-        QTest::newRow("beyond the largest") << qint64(104) << "99999999999999999999" << "105" << qint64(105)
-                                            << "106";
+        QTest::newRow("proposal kept") << qint64(104) << ""
+                                       << "105" << qint64(105) << "106";
+        QTest::newRow("changed to 500") << qint64(104) << "500"
+                                        << "105" << qint64(105) << "106";
+        QTest::newRow("smaller number") << qint64(104) << "3"
+                                        << "105" << qint64(105) << "106";
+        QTest::newRow("leading zeros") << qint64(104) << "007"
+                                       << "105" << qint64(105) << "106";
+        QTest::newRow("letters") << qint64(104) << "abc"
+                                 << "105" << qint64(105) << "106";
+        QTest::newRow("beyond the largest") << qint64(104) << "99999999999999999999"
+                                            << "105" << qint64(105) << "106";
         QTest::newRow("counter at the largest") << max << "" << QString::number(max) << max << QString::number(max);
-        QTest::newRow("negative counter") << qint64(-5) << "" << "-4" << qint64(-4) << "-3";
+        QTest::newRow("negative counter") << qint64(-5) << ""
+                                          << "-4" << qint64(-4) << "-3";
     }
     void theInvoiceNumber()
     {
@@ -425,8 +435,8 @@ private slots:
         ListBox *list = m->ProjectListBox;
         QCOMPARE(list->rowCount(), rowsBefore + 1);
         const int row = list->rowCount() - 1;
-        QCOMPARE(list->rowCells(row), QStringList({"", today(), "105", "Beta", "Website", "$0.00", "0",
-                                                   QString::number(row), "", "$0.00"}));
+        QCOMPARE(list->rowCells(row),
+                 QStringList({"", today(), "105", "Beta", "Website", "$0.00", "0", QString::number(row), "", "$0.00"}));
         QCOMPARE(list->rowPicture(row), Pictures::clockIcon());
         QVERIFY2(dialogs.ok(), dialogs.failures());
     }
@@ -502,17 +512,30 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("number");
         QTest::addColumn<QString>("message");
-        QTest::newRow("blanks only") << kClients << "   " << "1" << "type a name";
-        QTest::newRow("bar in the name") << kClients << "Web|site" << "1" << "project name";
-        QTest::newRow("slash in the name") << kClients << "Web/site" << "1" << "project name";
-        QTest::newRow("tab in the name") << kClients << "Web\tsite" << "1" << "project name";
-        QTest::newRow("line break in the name") << kClients << QString("Web") + QChar(10) + "site" << "1"
+        QTest::newRow("blanks only") << kClients << "   "
+                                     << "1"
+                                     << "type a name";
+        QTest::newRow("bar in the name") << kClients << "Web|site"
+                                         << "1"
+                                         << "project name";
+        QTest::newRow("slash in the name") << kClients << "Web/site"
+                                           << "1"
+                                           << "project name";
+        QTest::newRow("tab in the name") << kClients << "Web\tsite"
+                                         << "1"
+                                         << "project name";
+        QTest::newRow("line break in the name") << kClients << QString("Web") + QChar(10) + "site"
+                                                << "1"
                                                 << "project name";
-        QTest::newRow("bar in the company") << QByteArray("Ac|me@#@@#@@#@@#@@#@@#@@#@\n") << "Website" << "1"
+        QTest::newRow("bar in the company") << QByteArray("Ac|me@#@@#@@#@@#@@#@@#@@#@\n") << "Website"
+                                            << "1"
                                             << "client";
         QTest::newRow("slash in the company") << QByteArray("A/B Ltd@#@@#@@#@@#@@#@@#@@#@\n") << "Website"
-                                              << "1" << "client";
-        QTest::newRow("slash in the number") << kClients << "Website" << "1/2" << "invoice number";
+                                              << "1"
+                                              << "client";
+        QTest::newRow("slash in the number") << kClients << "Website"
+                                             << "1/2"
+                                             << "invoice number";
     }
     void namesThatWouldBreakTheFileNameAreRefused()
     {

@@ -1,12 +1,11 @@
 // The manager's rows of projects open in a window: built anew from the
 // files, they show what the window holds, and the window keeps writing
 // into its row.
-#include "manager_fixture.h"
-
 #include "app/list_box.h"
 #include "app/pictures.h"
 #include "app/ticks.h"
 #include "manager/project_list.h"
+#include "manager_fixture.h"
 #include "project/session_window.h"
 #include "project/status.h"
 #include "support/test_main.h"

@@ -1,18 +1,16 @@
 // Moving the program folder between the application data folder and the
 // Dropbox folder: from the window's two buttons, and the move itself.
-#include "prefs_fixture.h"
-
+#include "app/folders.h"
+#include "app/leftover_copies.h"
+#include "app/list_box.h"
+#include "app/safe_file.h"
+#include "app/single_instance.h"
+#include "app/single_window.h"
 #include "manager/archive_fixture.h"
 #include "manager/manager_fixture.h"
-
-#include "app/leftover_copies.h"
-#include "app/folders.h"
-#include "app/list_box.h"
-#include "app/single_instance.h"
-#include "app/safe_file.h"
-#include "app/single_window.h"
 #include "manager/manager_window.h"
 #include "preferences/data_move.h"
+#include "prefs_fixture.h"
 #include "project/session_window.h"
 #include "support/lock_holder.h"
 #include "support/scripted_dialogs.h"
@@ -21,28 +19,28 @@
 
 #include <QCheckBox>
 #include <QDir>
+#include <QDirIterator>
 #include <QElapsedTimer>
-#include <QThread>
+#include <QFile>
 #include <QImage>
+#include <QMap>
 #include <QPointer>
-#include <QScopeGuard>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTextEdit>
+#include <QThread>
 #include <QTimer>
-#include <QDirIterator>
-#include <QFile>
-#include <QMap>
-#include <QRadioButton>
 #include <QtTest>
 
 #include <atomic>
 #include <cerrno>
-#include <thread>
 #include <cstring>
-#include <sys/stat.h>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 #include <utime.h>
 
@@ -362,7 +360,8 @@ private slots:
         QCOMPARE(m->clientListbox->cell(0, 0), QString("Theirs"));
         m->saveClients();
         QCOMPARE(Fixture::read(other + "/Data/Clients"), QByteArray("Theirs@#@@#@@#@@#@@#@@#@@#@\n"));
-        QCOMPARE(Fixture::read(home.appSupport() + "/Hourloom/Data/Clients"), QByteArray("Mine@#@@#@@#@@#@@#@@#@@#@\n"));
+        QCOMPARE(Fixture::read(home.appSupport() + "/Hourloom/Data/Clients"),
+                 QByteArray("Mine@#@@#@@#@@#@@#@@#@@#@\n"));
         m->close();
     }
 
@@ -525,7 +524,8 @@ private slots:
 
         PrefsWindow *w = open();
         ScriptedDialogs d;
-        d.confirm(paused ? "There is a session paused." : "There is a session running.", false).message("Your data was not moved to the Dropbox folder.");
+        d.confirm(paused ? "There is a session paused." : "There is a session running.", false)
+            .message("Your data was not moved to the Dropbox folder.");
         click(w->RadioButton7);
         QVERIFY2(d.ok(), d.failures());
         QVERIFY(d.seen().at(1).explanation.contains("\"Website\""));
@@ -607,8 +607,7 @@ private slots:
         // The Dropbox folder on another file system, so that the folder is
         // copied; the former folder cannot be renamed away.
         QTemporaryDir elsewhere(ArchiveFixture::otherFileSystemBase() + "/hourloom-XXXXXX");
-        if (!elsewhere.isValid()
-            || ArchiveFixture::deviceOf(elsewhere.path()) == ArchiveFixture::deviceOf(home.path()))
+        if (!elsewhere.isValid() || ArchiveFixture::deviceOf(elsewhere.path()) == ArchiveFixture::deviceOf(home.path()))
             QSKIP("no second file system here");
         const QString dropbox = home.path() + "/Dropbox";
         QVERIFY(QFile::link(elsewhere.path(), dropbox));
@@ -737,11 +736,16 @@ private slots:
     {
         QTest::addColumn<QString>("path");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("inside") << "/a/Hourloom/0|x" << "/b/Hourloom/0|x";
-        QTest::newRow("the folder") << "/a/Hourloom" << "/b/Hourloom";
-        QTest::newRow("a sibling with a longer name") << "/a/Hourloom2/f" << "/a/Hourloom2/f";
-        QTest::newRow("elsewhere") << "/c/f" << "/c/f";
-        QTest::newRow("none") << "" << "";
+        QTest::newRow("inside") << "/a/Hourloom/0|x"
+                                << "/b/Hourloom/0|x";
+        QTest::newRow("the folder") << "/a/Hourloom"
+                                    << "/b/Hourloom";
+        QTest::newRow("a sibling with a longer name") << "/a/Hourloom2/f"
+                                                      << "/a/Hourloom2/f";
+        QTest::newRow("elsewhere") << "/c/f"
+                                   << "/c/f";
+        QTest::newRow("none") << ""
+                              << "";
     }
 
     void repointed()
@@ -936,7 +940,8 @@ private slots:
         };
         for (const auto &[what, error, reason] : errors)
             for (int skip : {0, 4}) {
-                QTest::addRow("%s, first byte of file %d", what, skip + 1) << 0 << false << false << skip << error << reason;
+                QTest::addRow("%s, first byte of file %d", what, skip + 1)
+                    << 0 << false << false << skip << error << reason;
                 QTest::addRow("%s, sync of file %d", what, skip + 1) << -1 << true << false << skip << error << reason;
                 QTest::addRow("%s, folder sync after file %d", what, skip + 1)
                     << -1 << false << true << skip << error << reason;
@@ -1045,7 +1050,9 @@ private slots:
         const auto restore = qScopeGuard([mask] { ::umask(mask); });
         QCOMPARE(::chmod(QFile::encodeName(project).constData(), 0664), 0);
         QCOMPARE(::chmod(QFile::encodeName(gDataFolder).constData(), 0770), 0);
-        const struct utimbuf then{1500000000, 1500000000};
+        const struct utimbuf then {
+            1500000000, 1500000000
+        };
         QCOMPARE(::utime(QFile::encodeName(project).constData(), &then), 0);
         const QString to = home.path() + "/Dropbox";
         QDir().mkpath(to);

@@ -1,10 +1,9 @@
 // The invoice header image (choosing, copying, the preview, "Use default
 // header") and the Style Options tab (colours, font, size, the sample).
-#include "prefs_fixture.h"
-
 #include "app/canvas.h"
 #include "documents/pdf_page.h"
 #include "preferences/header_image.h"
+#include "prefs_fixture.h"
 #include "support/scripted_dialogs.h"
 #include "support/temp_home.h"
 #include "support/test_main.h"
@@ -374,10 +373,10 @@ private slots:
         TempHome home;
         home.makeProgramFolders();
         const QStringList rows = PrefsWindow::fontRows();
-        QCOMPARE(rows, QStringList({"Adobe Caslon Pro", "Adobe Garamond Pro", "Arial", "Brush Script MT",
-                                    "Chalkboard SE", "Comic Sans MS", "Copperplate", "Courier", "Geneva",
-                                    "Gill Sans", "Helvetica", "Impact", "Monaco", "Myriad Pro", "Palatino",
-                                    "Tahoma", "Times", "Verdana"}));
+        QCOMPARE(rows,
+                 QStringList({"Adobe Caslon Pro", "Adobe Garamond Pro", "Arial", "Brush Script MT", "Chalkboard SE",
+                              "Comic Sans MS", "Copperplate", "Courier", "Geneva", "Gill Sans", "Helvetica", "Impact",
+                              "Monaco", "Myriad Pro", "Palatino", "Tahoma", "Times", "Verdana"}));
         gHeaderfont = rows.at(1);
         ClosedAtEnd closed;
         PrefsWindow *w = open();

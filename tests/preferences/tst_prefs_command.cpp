@@ -1,11 +1,10 @@
 // The "Preferences..." command of the application and quitting while the
 // preferences window is open.
-#include "prefs_fixture.h"
-
 #include "app/app.h"
 #include "app/main_menu_bar.h"
 #include "app/splash_window.h"
 #include "manager/manager_window.h"
+#include "prefs_fixture.h"
 #include "support/scripted_dialogs.h"
 #include "support/temp_home.h"
 #include "support/test_main.h"

@@ -1,19 +1,18 @@
 // The preferences window: what it shows when it opens, that every control
 // writes its setting at once, Cancel, the close box and Save.
-#include "prefs_fixture.h"
-
 #include "app/prefs_file.h"
+#include "ledger/money.h"
 #include "manager/manager_window.h"
+#include "prefs_fixture.h"
 #include "support/scripted_dialogs.h"
 #include "support/temp_home.h"
-#include "ledger/money.h"
 #include "support/test_main.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
-#include <QGroupBox>
 #include <QFile>
+#include <QGroupBox>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -112,11 +111,11 @@ private slots:
         PrefsWindow *w = open();
         QCOMPARE(w->Label24->text(), QString("Desktop"));
         QCOMPARE(w->TextField1->text(), QString("50"));
-        QCOMPARE(gDefaultRate, QString("50"));        // what the field shows becomes the setting
+        QCOMPARE(gDefaultRate, QString("50"));   // what the field shows becomes the setting
         QCOMPARE(w->MInTimeField->text(), QString("00"));
         QCOMPARE(gMinTime, qint64(0));
         QVERIFY(w->nosortBtn->isChecked());
-        QCOMPARE(gSortCol, qint64(0));               // until a sort button is checked
+        QCOMPARE(gSortCol, qint64(0));   // until a sort button is checked
         QCOMPARE(w->invNumFiled->text(), QString("0"));
         QVERIFY(!w->CheckBox1->isChecked());
         QVERIFY(w->CheckBox2->isChecked());
@@ -138,17 +137,28 @@ private slots:
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("symbol");
         QTest::addColumn<bool>("refused");
-        QTest::newRow("digit") << "1" << "$" << true;
-        QTest::newRow("digit after a letter") << "R1" << "R" << true;
-        QTest::newRow("plus") << "+" << "$" << true;
-        QTest::newRow("minus") << "-" << "$" << true;
-        QTest::newRow("minus sign") << "\u2212" << "$" << true;
-        QTest::newRow("krone") << "kr." << "kr." << false;
-        QTest::newRow("rupee") << "Rs." << "Rs." << false;
-        QTest::newRow("sol") << "S/." << "S/." << false;
-        QTest::newRow("comma") << "kr," << "kr," << false;
-        QTest::newRow("letters and a blank") << "CHF " << "CHF " << false;
-        QTest::newRow("euro") << "€" << "€" << false;
+        QTest::newRow("digit") << "1"
+                               << "$" << true;
+        QTest::newRow("digit after a letter") << "R1"
+                                              << "R" << true;
+        QTest::newRow("plus") << "+"
+                              << "$" << true;
+        QTest::newRow("minus") << "-"
+                               << "$" << true;
+        QTest::newRow("minus sign") << "\u2212"
+                                    << "$" << true;
+        QTest::newRow("krone") << "kr."
+                               << "kr." << false;
+        QTest::newRow("rupee") << "Rs."
+                               << "Rs." << false;
+        QTest::newRow("sol") << "S/."
+                             << "S/." << false;
+        QTest::newRow("comma") << "kr,"
+                               << "kr," << false;
+        QTest::newRow("letters and a blank") << "CHF "
+                                             << "CHF " << false;
+        QTest::newRow("euro") << "€"
+                              << "€" << false;
     }
     void currencySymbolRefusesWhatWouldReadAsAnAmount()
     {
@@ -194,7 +204,7 @@ private slots:
         typeOver(w->currencyField, "CHF ");
         QCOMPARE(gCurrency, QString("CHF "));
         typeOver(w->currencyField, "");
-        QCOMPARE(gCurrency, QString());               // as typed, even empty
+        QCOMPARE(gCurrency, QString());   // as typed, even empty
         typeOver(w->TextField1, "abc");
         QCOMPARE(gDefaultRate, QString("abc"));
         typeOver(w->MInTimeField, "9");
@@ -411,8 +421,29 @@ private slots:
         QVERIFY(!exists<PrefsWindow>());
 
         const QByteArray expected = Fixture::lines({
-            "1041", "true", "/srv/invoices", "Jane Doe", "", "", "", "jane@example.com", "Acme",
-            "63", "168", "218", "Thanks@#$Bye", "$", "60", "15", "20", "No Such Font Family", "5", "1", "2", "3", "",
+            "1041",
+            "true",
+            "/srv/invoices",
+            "Jane Doe",
+            "",
+            "",
+            "",
+            "jane@example.com",
+            "Acme",
+            "63",
+            "168",
+            "218",
+            "Thanks@#$Bye",
+            "$",
+            "60",
+            "15",
+            "20",
+            "No Such Font Family",
+            "5",
+            "1",
+            "2",
+            "3",
+            "",
         });
         QCOMPARE(Fixture::read(prefsPath()), expected);
         QCOMPARE(Fixture::read(prefsPath()).count('\n'), 23);
@@ -423,8 +454,8 @@ private slots:
         TempHome home;
         home.makeProgramFolders();
         const QByteArray stored = Fixture::lines({
-            "7", "false", "", "N", "S", "C", "P", "E", "Co", "0", "0", "0", "", "$", "50", "0", "24",
-            "", "7", "0", "0", "0", "",
+            "7", "false", "",   "N", "S",  "C", "P", "E", "Co", "0", "0", "0",
+            "",  "$",     "50", "0", "24", "",  "7", "0", "0",  "0", "",
         });
         Fixture::write(prefsPath(), stored);
         gOpenPrefs();

@@ -90,9 +90,15 @@ private slots:
         QTest::addColumn<QString>("time");
         QTest::addColumn<QString>("rate");
         QTest::addColumn<QString>("amount");
-        QTest::newRow("0.75 for 2 hours") << "2:00" << "0.75" << "$1.50";
-        QTest::newRow("0.75 for 1:20") << "1:20" << "0.75" << "$1.00";
-        QTest::newRow(".75 for 4 hours") << "4:00" << ".75" << "$3.00";
+        QTest::newRow("0.75 for 2 hours") << "2:00"
+                                          << "0.75"
+                                          << "$1.50";
+        QTest::newRow("0.75 for 1:20") << "1:20"
+                                       << "0.75"
+                                       << "$1.00";
+        QTest::newRow(".75 for 4 hours") << "4:00"
+                                         << ".75"
+                                         << "$3.00";
     }
     void aRateBelowOneKeepsItsDecimalPoint()
     {
@@ -144,18 +150,51 @@ private slots:
         QTest::addColumn<QString>("rate");
         QTest::addColumn<QString>("message");   // empty: saved
         QTest::addColumn<QString>("amount");
-        QTest::newRow("exponent hours") << "1e30:00" << "50" << "The time is too long." << "";
-        QTest::newRow("twenty-digit hours") << "99999999999999999999:00" << "50" << "The time is too long." << "";
-        QTest::newRow("minutes beyond the bound") << "0:6000001" << "50" << "The time is too long." << "";
-        QTest::newRow("just beyond") << "100000:01" << "1" << "The time is too long." << "";
-        QTest::newRow("the bound itself") << "100000:00" << "50" << "" << "$5,000,000.00";
-        QTest::newRow("rate too large") << "2:00" << "999999999999999" << "The amount of this session is too large." << "";
-        QTest::newRow("rate that is no number") << "2:00" << "1e300" << "\u201c1e300\u201d is not a rate." << "";
+        QTest::newRow("exponent hours") << "1e30:00"
+                                        << "50"
+                                        << "The time is too long."
+                                        << "";
+        QTest::newRow("twenty-digit hours") << "99999999999999999999:00"
+                                            << "50"
+                                            << "The time is too long."
+                                            << "";
+        QTest::newRow("minutes beyond the bound") << "0:6000001"
+                                                  << "50"
+                                                  << "The time is too long."
+                                                  << "";
+        QTest::newRow("just beyond") << "100000:01"
+                                     << "1"
+                                     << "The time is too long."
+                                     << "";
+        QTest::newRow("the bound itself") << "100000:00"
+                                          << "50"
+                                          << ""
+                                          << "$5,000,000.00";
+        QTest::newRow("rate too large") << "2:00"
+                                        << "999999999999999"
+                                        << "The amount of this session is too large."
+                                        << "";
+        QTest::newRow("rate that is no number") << "2:00"
+                                                << "1e300"
+                                                << "\u201c1e300\u201d is not a rate."
+                                                << "";
         // The rate reads as the money cells read amounts.
-        QTest::newRow("decimal comma") << "2:00" << "85,5" << "" << "$171.00";
-        QTest::newRow("grouped with a decimal point") << "1:30" << "1,234.50" << "" << "$1,851.75";
-        QTest::newRow("grouped with a decimal comma") << "1:00" << "1.234,50" << "" << "$1,234.50";
-        QTest::newRow("largest amount") << "1:00" << "999999999999999" << "" << "$999,999,999,999,999.00";
+        QTest::newRow("decimal comma") << "2:00"
+                                       << "85,5"
+                                       << ""
+                                       << "$171.00";
+        QTest::newRow("grouped with a decimal point") << "1:30"
+                                                      << "1,234.50"
+                                                      << ""
+                                                      << "$1,851.75";
+        QTest::newRow("grouped with a decimal comma") << "1:00"
+                                                      << "1.234,50"
+                                                      << ""
+                                                      << "$1,234.50";
+        QTest::newRow("largest amount") << "1:00"
+                                        << "999999999999999"
+                                        << ""
+                                        << "$999,999,999,999,999.00";
     }
     void timesAndAmountsBeyondTheBoundAreRefused()
     {
@@ -253,10 +292,10 @@ private slots:
         EditSessionWindow1 *d = EditSessionWindow1::openFor(w);
         QVERIFY(d->SaveButton->isDefault());
         retype(d->DescriptionField, "changed");
-        QWidget *field = focus == "date"   ? static_cast<QWidget *>(d->DateControl1)
-                         : focus == "time" ? static_cast<QWidget *>(d->timeField)
-                         : focus == "rate" ? static_cast<QWidget *>(d->rateField)
-                                           : static_cast<QWidget *>(d->DescriptionField);
+        QWidget *field = focus == "date" ? static_cast<QWidget *>(d->DateControl1)
+            : focus == "time"            ? static_cast<QWidget *>(d->timeField)
+            : focus == "rate"            ? static_cast<QWidget *>(d->rateField)
+                                         : static_cast<QWidget *>(d->DescriptionField);
         field->setFocus();
         QTest::keyClick(field, Qt::Key(key));
         settle();

@@ -37,8 +37,10 @@ struct Window {
         for (int i = 0; i < 2; ++i) {
             w->sessionBox->addRow({"2024-03-0" + QString::number(i + 1), "01:00", "50", "$50.00",
                                    "note " + QString::number(i), "$50.00"});
-            w->flatRateListbox->addRow({"2024-03-0" + QString::number(i + 1), "$7.00", "item " + QString::number(i), "$7.00"});
-            w->paymentsListbox->addRow({"2024-03-0" + QString::number(i + 1), "$5.00", "paid " + QString::number(i), "$5.00"});
+            w->flatRateListbox->addRow(
+                {"2024-03-0" + QString::number(i + 1), "$7.00", "item " + QString::number(i), "$7.00"});
+            w->paymentsListbox->addRow(
+                {"2024-03-0" + QString::number(i + 1), "$5.00", "paid " + QString::number(i), "$5.00"});
         }
         w->show();
         if (!QTest::qWaitForWindowExposed(w))
@@ -71,9 +73,15 @@ void gesture(ListBox *list, int row, int column, Gesture g)
     case Gesture::DoubleClick:
         QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, cellCentre(list, row, column));
         break;
-    case Gesture::F2: QTest::keyClick(list, Qt::Key_F2); break;
-    case Gesture::Return: QTest::keyClick(list, Qt::Key_Return); break;
-    case Gesture::Typing: QTest::keyClick(list, 'Z'); break;
+    case Gesture::F2:
+        QTest::keyClick(list, Qt::Key_F2);
+        break;
+    case Gesture::Return:
+        QTest::keyClick(list, Qt::Key_Return);
+        break;
+    case Gesture::Typing:
+        QTest::keyClick(list, 'Z');
+        break;
     }
 }
 
@@ -103,9 +111,9 @@ private slots:
     void gesturesOpenExactlyTheEditableCells_data()
     {
         QTest::addColumn<QString>("list");
-        QTest::addColumn<int>("column");     // the cell clicked
+        QTest::addColumn<int>("column");   // the cell clicked
         QTest::addColumn<Gesture>("how");
-        QTest::addColumn<int>("edited");     // the cell whose editor opens, -1 none
+        QTest::addColumn<int>("edited");   // the cell whose editor opens, -1 none
         const QList<QPair<const char *, Gesture>> gestures{{"double-click", Gesture::DoubleClick},
                                                            {"F2", Gesture::F2},
                                                            {"Return", Gesture::Return},

@@ -34,8 +34,15 @@ QStringList projectLines()
         "session@#@2024-03-05@#@01:00@#@50@#@$50.00@#@Landing page@#@$50.00@#@",
         "flatrate@#@2024-03-06@#@$20.00@#@Hosting@#@$20.00@#@",
         "payment@#@2024-03-07@#@$10.00@#@Deposit@#@$10.00@#@",
-        "#####", "0", "100001", "$60.00", "2024-03-05@#@Started@#@",
-        "#####", "First note", "#####", "50",
+        "#####",
+        "0",
+        "100001",
+        "$60.00",
+        "2024-03-05@#@Started@#@",
+        "#####",
+        "First note",
+        "#####",
+        "50",
     };
 }
 
@@ -112,16 +119,20 @@ private slots:
         QTest::addColumn<int>("line");
         QTest::addColumn<QString>("written");
         QTest::addColumn<QString>("grandTotal");
-        QTest::newRow("session description") << 0 << 4 << "Checkout" << 0
-            << "session@#@2024-03-05@#@01:00@#@50@#@$50.00@#@Checkout@#@$50.00@#@" << "$60.00";
-        QTest::newRow("flat-rate description") << 1 << 2 << "Domain" << 1
-            << "flatrate@#@2024-03-06@#@$20.00@#@Domain@#@$20.00@#@" << "$60.00";
-        QTest::newRow("flat-rate amount") << 1 << 1 << "99.90" << 1
-            << "flatrate@#@2024-03-06@#@$99.90@#@Hosting@#@$99.90@#@" << "$139.90";
-        QTest::newRow("payment description") << 4 << 2 << "Advance" << 2
-            << "payment@#@2024-03-07@#@$10.00@#@Advance@#@$10.00@#@" << "$60.00";
-        QTest::newRow("payment amount") << 4 << 1 << "25" << 2
-            << "payment@#@2024-03-07@#@$25.00@#@Deposit@#@$25.00@#@" << "$45.00";
+        QTest::newRow("session description")
+            << 0 << 4 << "Checkout" << 0 << "session@#@2024-03-05@#@01:00@#@50@#@$50.00@#@Checkout@#@$50.00@#@"
+            << "$60.00";
+        QTest::newRow("flat-rate description")
+            << 1 << 2 << "Domain" << 1 << "flatrate@#@2024-03-06@#@$20.00@#@Domain@#@$20.00@#@"
+            << "$60.00";
+        QTest::newRow("flat-rate amount")
+            << 1 << 1 << "99.90" << 1 << "flatrate@#@2024-03-06@#@$99.90@#@Hosting@#@$99.90@#@"
+            << "$139.90";
+        QTest::newRow("payment description")
+            << 4 << 2 << "Advance" << 2 << "payment@#@2024-03-07@#@$10.00@#@Advance@#@$10.00@#@"
+            << "$60.00";
+        QTest::newRow("payment amount") << 4 << 1 << "25" << 2 << "payment@#@2024-03-07@#@$25.00@#@Deposit@#@$25.00@#@"
+                                        << "$45.00";
     }
     void eachFinishedCellEditSavesTheProject()
     {

@@ -190,11 +190,11 @@ private slots:
         QMimeData text;
         text.setText("just words");
         tab.drop(&text);
-        QCOMPARE(tab.drops, 1);          // the list takes text drops...
+        QCOMPARE(tab.drops, 1);              // the list takes text drops...
         QCOMPARE(tab.list->rowCount(), 0);   // ...which add no link
         QMimeData web;
         web.setUrls({QUrl("https://example.com/x.pdf")});
-        tab.drop(&web);                  // a web address is no file or folder
+        tab.drop(&web);   // a web address is no file or folder
         QCOMPARE(tab.list->rowCount(), 0);
     }
 

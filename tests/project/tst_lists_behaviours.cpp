@@ -25,8 +25,7 @@ struct SessionsList {
     QWidget window;
     ListBox *list;
     QTimer restoring;
-    explicit SessionsList(const QStringList &amounts, const QStringList &copies = {})
-        : list(new ListBox(&window, 6))
+    explicit SessionsList(const QStringList &amounts, const QStringList &copies = {}) : list(new ListBox(&window, 6))
     {
         window.resize(600, 300);
         list->setGeometry(0, 0, 600, 300);
@@ -80,10 +79,8 @@ private slots:
         QTest::newRow("symbol of several characters before 0")
             << "#$" << QStringList{"#$1,000.00", "#$900.00"} << "row1 row0";
         QTest::newRow("negative amounts")
-            << "$" << QStringList{"$5.50", "$-20.00", "$0.00", "$-1,250.00", "-$3.00"}
-            << "row3 row1 row4 row2 row0";
-        QTest::newRow("another symbol")
-            << "$" << QStringList{"€1,000.00", "$999.00", "£5.00"} << "row2 row1 row0";
+            << "$" << QStringList{"$5.50", "$-20.00", "$0.00", "$-1,250.00", "-$3.00"} << "row3 row1 row4 row2 row0";
+        QTest::newRow("another symbol") << "$" << QStringList{"€1,000.00", "$999.00", "£5.00"} << "row2 row1 row0";
         QTest::newRow("empty and unreadable amounts")
             << "$" << QStringList{"$10.00", "", "n/a", "$2.00"} << "row1 row3 row0 row2";
         QTest::newRow("equal amounts keep their order")
@@ -230,18 +227,30 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("currency");
         QTest::addColumn<double>("value");
-        QTest::newRow("money text") << "$1,250.00" << "$" << 1250.0;
-        QTest::newRow("long symbol") << "CHF 1,250.50" << "CHF " << 1250.5;
-        QTest::newRow("minus after symbol") << "$-1,250.00" << "$" << -1250.0;
-        QTest::newRow("minus before symbol") << "-$80.00" << "$" << -80.0;
-        QTest::newRow("parentheses") << "($80.00)" << "$" << -80.0;
-        QTest::newRow("comma decimals") << "€1.234,56" << "$" << 1234.56;
-        QTest::newRow("plain number") << "5.5" << "$" << 5.5;
-        QTest::newRow("grouping only") << "1,000,000" << "$" << 1000000.0;
-        QTest::newRow("parentheses after symbol") << "$(80.00)" << "$" << -80.0;
-        QTest::newRow("leading decimal comma") << ",50" << "$" << 0.5;
-        QTest::newRow("blank between groups") << "1 234,50" << "$" << 1234.5;
-        QTest::newRow("full stops between groups") << "12.345.678" << "$" << 12345678.0;
+        QTest::newRow("money text") << "$1,250.00"
+                                    << "$" << 1250.0;
+        QTest::newRow("long symbol") << "CHF 1,250.50"
+                                     << "CHF " << 1250.5;
+        QTest::newRow("minus after symbol") << "$-1,250.00"
+                                            << "$" << -1250.0;
+        QTest::newRow("minus before symbol") << "-$80.00"
+                                             << "$" << -80.0;
+        QTest::newRow("parentheses") << "($80.00)"
+                                     << "$" << -80.0;
+        QTest::newRow("comma decimals") << "€1.234,56"
+                                        << "$" << 1234.56;
+        QTest::newRow("plain number") << "5.5"
+                                      << "$" << 5.5;
+        QTest::newRow("grouping only") << "1,000,000"
+                                       << "$" << 1000000.0;
+        QTest::newRow("parentheses after symbol") << "$(80.00)"
+                                                  << "$" << -80.0;
+        QTest::newRow("leading decimal comma") << ",50"
+                                               << "$" << 0.5;
+        QTest::newRow("blank between groups") << "1 234,50"
+                                              << "$" << 1234.5;
+        QTest::newRow("full stops between groups") << "12.345.678"
+                                                   << "$" << 12345678.0;
     }
     void amountValues()
     {
@@ -266,7 +275,7 @@ private slots:
 
     void cellKeys_data()
     {
-        QTest::addColumn<QString>("rules");      // sessions, ledger
+        QTest::addColumn<QString>("rules");   // sessions, ledger
         QTest::addColumn<int>("row");
         QTest::addColumn<int>("column");
         QTest::addColumn<int>("key");

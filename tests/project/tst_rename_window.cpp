@@ -136,14 +136,22 @@ private slots:
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("message");
-        QTest::newRow("empty") << "" << "Please type a name";
-        QTest::newRow("blanks") << "   " << "Please type a name";
-        QTest::newRow("bar") << "Web|site" << "cannot contain";
-        QTest::newRow("slash") << "Web/site" << "cannot contain";
-        QTest::newRow("tab") << "Web\tsite" << "cannot contain";
-        QTest::newRow("line end") << "Web\nsite" << "cannot contain";
-        QTest::newRow("line separator") << QString("Web") + QChar(0x2028) + "site" << "cannot contain";
-        QTest::newRow("paragraph separator") << QString("Web") + QChar(0x2029) + "site" << "cannot contain";
+        QTest::newRow("empty") << ""
+                               << "Please type a name";
+        QTest::newRow("blanks") << "   "
+                                << "Please type a name";
+        QTest::newRow("bar") << "Web|site"
+                             << "cannot contain";
+        QTest::newRow("slash") << "Web/site"
+                               << "cannot contain";
+        QTest::newRow("tab") << "Web\tsite"
+                             << "cannot contain";
+        QTest::newRow("line end") << "Web\nsite"
+                                  << "cannot contain";
+        QTest::newRow("line separator") << QString("Web") + QChar(0x2028) + "site"
+                                        << "cannot contain";
+        QTest::newRow("paragraph separator") << QString("Web") + QChar(0x2029) + "site"
+                                             << "cannot contain";
     }
     void refusedNames()
     {

@@ -23,8 +23,8 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRandomGenerator>
-#include <QTextEdit>
 #include <QTest>
+#include <QTextEdit>
 
 namespace {
 
@@ -122,26 +122,43 @@ void endASession(SessionWindow *w)
     QTest::mouseClick(w->endButton, Qt::LeftButton);
 }
 
-
 // A project file of random lines: lines of each kind, whole and damaged,
 // markers, unknown tags, surplus and missing cells, empty lines, other
 // line ends, characters the notes field changes and bytes that are not
 // UTF-8.
 QByteArray randomProjectFile(QRandomGenerator &rng)
 {
-    static const QList<QByteArray> pieces = {
-        "session@#@2024-03-05@#@01:30@#@50.00@#@$75.00@#@Logo design@#@$75.00@#@",
-        "session@#@2024-03-06@#@00:30@#@@#@$25.00@#@Call@#@@#@",
-        "Session@#@2024-03-07@#@01:00@#@50.00@#@$50.00@#@Review@#@$50.00@#@",
-        "session@#@x@#@",
-        "flatrate@#@2024-03-06@#@$120.00@#@Hosting @# @ yearly@#@$120.00@#@",
-        "flatrate@#@2024-03-06@#@$9,999,999,999.00@#@big@#@@#@extra@#@",
-        "payment@#@2024-03-10@#@$100.00@#@Deposit@#@$1.00@#@",
-        "@#@no tag@#@",
-        "#####", "#####", "#####", "0", "4", "7", " 3", "100001", "$120.00", "$1@#@.00@#@", "",
-        "2024-03-05@#@In Progress@#@", "2024-03-05@#@Paid@#@by phone@#@",
-        "Call\xc2\xa0the client@#@then\xef\xb7\x90send", "Notes \xe9 Latin-1", "\xff\xfe",
-        "Brief.pdf@#@/tmp@#@", "gone@#@/no/such/file@#@", "50.00", "0.75", "\r", "@#@", "#"};
+    static const QList<QByteArray> pieces = {"session@#@2024-03-05@#@01:30@#@50.00@#@$75.00@#@Logo design@#@$75.00@#@",
+                                             "session@#@2024-03-06@#@00:30@#@@#@$25.00@#@Call@#@@#@",
+                                             "Session@#@2024-03-07@#@01:00@#@50.00@#@$50.00@#@Review@#@$50.00@#@",
+                                             "session@#@x@#@",
+                                             "flatrate@#@2024-03-06@#@$120.00@#@Hosting @# @ yearly@#@$120.00@#@",
+                                             "flatrate@#@2024-03-06@#@$9,999,999,999.00@#@big@#@@#@extra@#@",
+                                             "payment@#@2024-03-10@#@$100.00@#@Deposit@#@$1.00@#@",
+                                             "@#@no tag@#@",
+                                             "#####",
+                                             "#####",
+                                             "#####",
+                                             "0",
+                                             "4",
+                                             "7",
+                                             " 3",
+                                             "100001",
+                                             "$120.00",
+                                             "$1@#@.00@#@",
+                                             "",
+                                             "2024-03-05@#@In Progress@#@",
+                                             "2024-03-05@#@Paid@#@by phone@#@",
+                                             "Call\xc2\xa0the client@#@then\xef\xb7\x90send",
+                                             "Notes \xe9 Latin-1",
+                                             "\xff\xfe",
+                                             "Brief.pdf@#@/tmp@#@",
+                                             "gone@#@/no/such/file@#@",
+                                             "50.00",
+                                             "0.75",
+                                             "\r",
+                                             "@#@",
+                                             "#"};
     QByteArray out;
     const int lines = int(rng.bounded(16));
     static const QList<QByteArray> ends = {"\n", "\n", "\n", "\r\n", "\r"};
@@ -227,7 +244,8 @@ private slots:
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QString>("told");
         QByteArray unknownTag = savedBytes();
-        unknownTag.replace("flatrate@#@", "Session@#@2024-03-07@#@01:00@#@50.00@#@$50.00@#@Review@#@$50.00@#@\nflatrate@#@");
+        unknownTag.replace("flatrate@#@",
+                           "Session@#@2024-03-07@#@01:00@#@50.00@#@$50.00@#@Review@#@$50.00@#@\nflatrate@#@");
         QByteArray surplus = savedBytes();
         surplus.replace("@#@Call@#@$25.00@#@\n", "@#@Call@#@$25.00@#@left over@#@\n");
         QByteArray surplusHistory = savedBytes();
@@ -235,7 +253,8 @@ private slots:
         QTest::newRow("unknown record tag") << unknownTag << "does not know, the first beginning \"Session\"";
         QTest::newRow("cells beyond a session's") << surplus << "cells beyond the columns";
         QTest::newRow("cells beyond a status change's") << surplusHistory << "cells beyond the columns";
-        QTest::newRow("lines after the rate") << savedBytes() + "65.00\nmore\n" << "lines after the rate";
+        QTest::newRow("lines after the rate") << savedBytes() + "65.00\nmore\n"
+                                              << "lines after the rate";
         QTest::newRow("no UTF-8") << QByteArray(savedBytes()).replace("Logo design", "Logo d\xe9sign") << "not UTF-8";
         QTest::newRow("CR LF line ends") << QByteArray(savedBytes()).replace("\n", "\r\n") << "laid out otherwise";
     }
@@ -300,7 +319,8 @@ private slots:
             << QByteArray("#####\n0\n100001\n00.00\n#####\n\n#####\n\n")
             << QByteArray("@#@$5.00@#@@#@$5.00@#@\n#####\n0\n100001\n$-5.00\n#####\n\n#####\n30.00\n");
         QTest::newRow("an empty rate after sessions")
-            << QByteArray("session@#@2024-03-05@#@01:00@#@@#@$0.00@#@Call@#@$0.00@#@\n#####\n0\n100001\n$0.00\n#####\n\n#####\n\n")
+            << QByteArray("session@#@2024-03-05@#@01:00@#@@#@$0.00@#@Call@#@$0.00@#@\n#####\n0\n100001\n$0.00\n#####"
+                          "\n\n#####\n\n")
             << QByteArray("@#@$5.00@#@@#@$5.00@#@\n#####\n0\n100001\n$-5.00\n#####\n\n#####\n30.00\n");
     }
     void filesThisProgramWritesAreNotKeptAside()

@@ -16,10 +16,18 @@ private slots:
         QTest::addColumn<QString>("h");
         QTest::addColumn<QString>("m");
         QTest::addColumn<QString>("s");
-        QTest::newRow("zero") << qint64(0) << "00" << "00" << "00";
-        QTest::newRow("3725 s") << qint64(3725) << "01" << "02" << "05";
-        QTest::newRow("59 s") << qint64(59) << "00" << "00" << "59";
-        QTest::newRow("100 hours") << qint64(360000) << "100" << "00" << "00";
+        QTest::newRow("zero") << qint64(0) << "00"
+                              << "00"
+                              << "00";
+        QTest::newRow("3725 s") << qint64(3725) << "01"
+                                << "02"
+                                << "05";
+        QTest::newRow("59 s") << qint64(59) << "00"
+                              << "00"
+                              << "59";
+        QTest::newRow("100 hours") << qint64(360000) << "100"
+                                   << "00"
+                                   << "00";
     }
     void displayShowsHoursMinutesSeconds()
     {
@@ -44,21 +52,36 @@ private slots:
         QTest::addColumn<QString>("time");
         QTest::addColumn<qint64>("hours");
         QTest::addColumn<qint64>("minutes");
-        QTest::newRow("no minimum, 59:30 rounds to 60") << qint64(0) << "00:59:30" << "00:60" << qint64(0) << qint64(60);
-        QTest::newRow("no minimum, 29 s rounds down") << qint64(0) << "01:02:29" << "01:02" << qint64(1) << qint64(2);
-        QTest::newRow("no minimum, nothing timed") << qint64(0) << "00:00:00" << "00:00" << qint64(0) << qint64(0);
-        QTest::newRow("15, short session raised") << qint64(15) << "00:07:10" << "00:15" << qint64(0) << qint64(15);
-        QTest::newRow("15, over the minimum") << qint64(15) << "00:20:40" << "00:21" << qint64(0) << qint64(21);
-        QTest::newRow("15, hours") << qint64(15) << "01:05:00" << "01:05" << qint64(1) << qint64(5);
-        QTest::newRow("60, 20 min bills one hour") << qint64(60) << "00:20:00" << "01:00" << qint64(1) << qint64(0);
-        QTest::newRow("60, 59:30 is the minimum") << qint64(60) << "00:59:30" << "00:60" << qint64(0) << qint64(60);
-        QTest::newRow("90, 45 min bills 90") << qint64(90) << "00:45:00" << "01:30" << qint64(1) << qint64(30);
-        QTest::newRow("90, 10 min bills 90") << qint64(90) << "00:10:00" << "01:30" << qint64(1) << qint64(30);
-        QTest::newRow("90, 65 min bills 90") << qint64(90) << "01:05:00" << "01:30" << qint64(1) << qint64(30);
-        QTest::newRow("90, 2 h stays") << qint64(90) << "02:00:00" << "02:00" << qint64(2) << qint64(0);
-        QTest::newRow("30, hours not raised") << qint64(30) << "02:00:10" << "02:00" << qint64(2) << qint64(0);
-        QTest::newRow("150 written in hours") << qint64(150) << "00:01:00" << "02:30" << qint64(2) << qint64(30);
-        QTest::newRow("100 hours") << qint64(0) << "100:00:00" << "100:00" << qint64(100) << qint64(0);
+        QTest::newRow("no minimum, 59:30 rounds to 60") << qint64(0) << "00:59:30"
+                                                        << "00:60" << qint64(0) << qint64(60);
+        QTest::newRow("no minimum, 29 s rounds down") << qint64(0) << "01:02:29"
+                                                      << "01:02" << qint64(1) << qint64(2);
+        QTest::newRow("no minimum, nothing timed") << qint64(0) << "00:00:00"
+                                                   << "00:00" << qint64(0) << qint64(0);
+        QTest::newRow("15, short session raised") << qint64(15) << "00:07:10"
+                                                  << "00:15" << qint64(0) << qint64(15);
+        QTest::newRow("15, over the minimum") << qint64(15) << "00:20:40"
+                                              << "00:21" << qint64(0) << qint64(21);
+        QTest::newRow("15, hours") << qint64(15) << "01:05:00"
+                                   << "01:05" << qint64(1) << qint64(5);
+        QTest::newRow("60, 20 min bills one hour") << qint64(60) << "00:20:00"
+                                                   << "01:00" << qint64(1) << qint64(0);
+        QTest::newRow("60, 59:30 is the minimum") << qint64(60) << "00:59:30"
+                                                  << "00:60" << qint64(0) << qint64(60);
+        QTest::newRow("90, 45 min bills 90") << qint64(90) << "00:45:00"
+                                             << "01:30" << qint64(1) << qint64(30);
+        QTest::newRow("90, 10 min bills 90") << qint64(90) << "00:10:00"
+                                             << "01:30" << qint64(1) << qint64(30);
+        QTest::newRow("90, 65 min bills 90") << qint64(90) << "01:05:00"
+                                             << "01:30" << qint64(1) << qint64(30);
+        QTest::newRow("90, 2 h stays") << qint64(90) << "02:00:00"
+                                       << "02:00" << qint64(2) << qint64(0);
+        QTest::newRow("30, hours not raised") << qint64(30) << "02:00:10"
+                                              << "02:00" << qint64(2) << qint64(0);
+        QTest::newRow("150 written in hours") << qint64(150) << "00:01:00"
+                                              << "02:30" << qint64(2) << qint64(30);
+        QTest::newRow("100 hours") << qint64(0) << "100:00:00"
+                                   << "100:00" << qint64(100) << qint64(0);
     }
     void billedTime()
     {
@@ -116,13 +139,20 @@ private slots:
     {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("kept");
-        QTest::newRow("dollar") << "$45.50" << "45.50";
-        QTest::newRow("leading point") << ".75" << "75";
-        QTest::newRow("plain") << "4.5" << "4.5";
-        QTest::newRow("blank and minus") << " -3" << "3";
-        QTest::newRow("letters after a digit stay") << "4a,b" << "4a,b";
-        QTest::newRow("nothing left") << "abc" << "";
-        QTest::newRow("empty") << "" << "";
+        QTest::newRow("dollar") << "$45.50"
+                                << "45.50";
+        QTest::newRow("leading point") << ".75"
+                                       << "75";
+        QTest::newRow("plain") << "4.5"
+                               << "4.5";
+        QTest::newRow("blank and minus") << " -3"
+                                         << "3";
+        QTest::newRow("letters after a digit stay") << "4a,b"
+                                                    << "4a,b";
+        QTest::newRow("nothing left") << "abc"
+                                      << "";
+        QTest::newRow("empty") << ""
+                               << "";
     }
     void rateGuardDropsLeadingNonDigits()
     {

@@ -1,32 +1,32 @@
 // The project window driven as a user drives it: its form, the stopwatch,
 // session rows, status and history, compact mode, header colours and closing.
+#include "app/canvas.h"
 #include "app/globals.h"
 #include "app/list_box.h"
+#include "app/main_menu_bar.h"
 #include "app/pictures.h"
+#include "app/shapes.h"
 #include "app/single_window.h"
 #include "app/ticks.h"
 #include "manager/manager_window.h"
-#include "app/main_menu_bar.h"
 #include "project/linked_files.h"
 #include "project/list_behaviours.h"
 #include "project/rename_window.h"
 #include "project/session_window.h"
-#include "app/canvas.h"
-#include "app/shapes.h"
 #include "project/stopwatch.h"
 #include "support/scripted_dialogs.h"
 #include "support/temp_home.h"
 #include "support/test_main.h"
 
 #include <QAction>
-#include <QContextMenuEvent>
-#include <QMenu>
-#include <QMenuBar>
 #include <QApplication>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPointer>
 #include <QPushButton>
 #include <QTabBar>
@@ -177,7 +177,8 @@ private slots:
         QCOMPARE(fresh->rateField->text(), QString("30.00"));
         QCOMPARE(fresh->totalTimeLabel->text(), QString("00 hrs.  00 min."));
         QCOMPARE(fresh->totalLabel->text(), QString("00.00"));
-        QCOMPARE(fresh->hoursField->text() + fresh->minutesField->text() + fresh->secondsField->text(), QString("000000"));
+        QCOMPARE(fresh->hoursField->text() + fresh->minutesField->text() + fresh->secondsField->text(),
+                 QString("000000"));
         QCOMPARE(fresh->startButton->text(), QString("Start"));
         QVERIFY(!fresh->EditButton->isEnabled());
         QVERIFY(!fresh->DeleteButton->isEnabled());
@@ -217,7 +218,8 @@ private slots:
         Ticks::advance(59);
         QCOMPARE(w->secondsField->text(), QString("00"));
         Ticks::advance(3725 * 60 - 59);
-        QCOMPARE(w->hoursField->text() + ":" + w->minutesField->text() + ":" + w->secondsField->text(), QString("01:02:05"));
+        QCOMPARE(w->hoursField->text() + ":" + w->minutesField->text() + ":" + w->secondsField->text(),
+                 QString("01:02:05"));
 
         QTest::mouseClick(w->startButton, Qt::LeftButton);
         QCOMPARE(w->startButton->text(), QString("Resume"));
@@ -227,7 +229,8 @@ private slots:
         QCOMPARE(w->startButton->text(), QString("Pause"));
         Ticks::advanceSeconds(5);
         w->Timer1_Action();
-        QCOMPARE(w->hoursField->text() + ":" + w->minutesField->text() + ":" + w->secondsField->text(), QString("01:02:10"));
+        QCOMPARE(w->hoursField->text() + ":" + w->minutesField->text() + ":" + w->secondsField->text(),
+                 QString("01:02:10"));
 
         QTest::mouseClick(w->endButton, Qt::LeftButton);
         QCOMPARE(w->startButton->text(), QString("Start"));
@@ -265,13 +268,25 @@ private slots:
         QTest::addColumn<QString>("rate");
         QTest::addColumn<QString>("time");
         QTest::addColumn<QString>("amount");
-        QTest::newRow("no minimum") << qint64(0) << "30.00" << "00:00" << "$0.00";
-        QTest::newRow("15 minutes at 40") << qint64(15) << "40" << "00:15" << "$10.00";
-        QTest::newRow("60 minutes at 50") << qint64(60) << "50" << "01:00" << "$50.00";
+        QTest::newRow("no minimum") << qint64(0) << "30.00"
+                                    << "00:00"
+                                    << "$0.00";
+        QTest::newRow("15 minutes at 40") << qint64(15) << "40"
+                                          << "00:15"
+                                          << "$10.00";
+        QTest::newRow("60 minutes at 50") << qint64(60) << "50"
+                                          << "01:00"
+                                          << "$50.00";
         // The rate reads as the money cells read amounts; the row keeps it as typed.
-        QTest::newRow("60 minutes at 85,5") << qint64(60) << "85,5" << "01:00" << "$85.50";
-        QTest::newRow("30 minutes at 1.234,50") << qint64(30) << "1.234,50" << "00:30" << "$617.25";
-        QTest::newRow("60 minutes at 1,250") << qint64(60) << "1,250" << "01:00" << "$1,250.00";
+        QTest::newRow("60 minutes at 85,5") << qint64(60) << "85,5"
+                                            << "01:00"
+                                            << "$85.50";
+        QTest::newRow("30 minutes at 1.234,50") << qint64(30) << "1.234,50"
+                                                << "00:30"
+                                                << "$617.25";
+        QTest::newRow("60 minutes at 1,250") << qint64(60) << "1,250"
+                                             << "01:00"
+                                             << "$1,250.00";
     }
     void endWithoutStart()
     {
@@ -553,7 +568,8 @@ private slots:
         QStringList rows;
         for (int r = 0; r < w->statusHistoryBox->rowCount(); ++r)
             rows << w->statusHistoryBox->cell(r, 0) + " " + w->statusHistoryBox->cell(r, 1);
-        QCOMPARE(rows, QStringList({"2024-03-07 On Hold", "2024-03-07 Paid", "2024-03-07 On Hold", "2024-03-08 On Hold"}));
+        QCOMPARE(rows,
+                 QStringList({"2024-03-07 On Hold", "2024-03-07 Paid", "2024-03-07 On Hold", "2024-03-08 On Hold"}));
         w->TabPanel1->setCurrentIndex(0);
         w->TabPanel1->setCurrentIndex(2);
         QCOMPARE(w->statusHistoryBox->rowCount(), 4);
@@ -583,7 +599,8 @@ private slots:
         QCOMPARE(fresh.Rectangle3->BorderColor(), setting);
         QCOMPARE(fresh.RoundRectangle1->FillColor(), panel);
         QCOMPARE(fresh.RoundRectangle1->BorderColor(), panel);
-        for (QLabel *l : {fresh.Label3, fresh.Label9, fresh.Label14, fresh.Label11, fresh.clientNameLabel, fresh.projectNumberLabel})
+        for (QLabel *l : {fresh.Label3, fresh.Label9, fresh.Label14, fresh.Label11, fresh.clientNameLabel,
+                          fresh.projectNumberLabel})
             QCOMPARE(l->palette().color(QPalette::WindowText), text);
         // The digits and the totals band keep their own colours.
         QCOMPARE(fresh.RoundRectangle2->FillColor(), QColor(255, 255, 255));
@@ -619,9 +636,9 @@ private slots:
         QCOMPARE(w->minimumSize(), w->maximumSize());
         QCOMPARE(w->swWidth, qint64(full.width()));
         QCOMPARE(w->swHeight, qint64(full.height()));
-        for (QWidget *c : {(QWidget *)w->startDateField, (QWidget *)w->clientNameLabel, (QWidget *)w->invbtncanvas,
-                           (QWidget *)w->StatusPopup, (QWidget *)w->rateField, (QWidget *)w->Rectangle2,
-                           (QWidget *)w->Label14})
+        for (QWidget *c :
+             {(QWidget *)w->startDateField, (QWidget *)w->clientNameLabel, (QWidget *)w->invbtncanvas,
+              (QWidget *)w->StatusPopup, (QWidget *)w->rateField, (QWidget *)w->Rectangle2, (QWidget *)w->Label14})
             QVERIFY2(!c->isVisible(), qPrintable(c->objectName()));
         QVERIFY(w->RoundRectangle1->isVisible());
         QVERIFY(w->startButton->isVisible());
@@ -712,8 +729,9 @@ private slots:
         QVERIFY(!w->close());
         QVERIFY2(d.ok(), d.failures());
         QCOMPARE(d.seen().at(0).action, QString("Close"));
-        QCOMPARE(d.seen().at(0).explanation,
-                 QString("The time timed so far (00:12:03) will be lost unless you end the session with \"End\" first."));
+        QCOMPARE(
+            d.seen().at(0).explanation,
+            QString("The time timed so far (00:12:03) will be lost unless you end the session with \"End\" first."));
         QVERIFY(w->isVisible());
         QCOMPARE(gFrontWindow.data(), w.data());
         QCOMPARE(w->Timer1->isActive(), !paused);
@@ -787,7 +805,8 @@ private slots:
     void cellKeysMoveTheDescriptionEditor()
     {
         for (int i = 0; i < 3; ++i)
-            w->sessionBox->addRow({"2024-03-0" + QString::number(i + 1), "01:00", "50", "$50.00", "note " + QString::number(i), "$50.00"});
+            w->sessionBox->addRow({"2024-03-0" + QString::number(i + 1), "01:00", "50", "$50.00",
+                                   "note " + QString::number(i), "$50.00"});
         w->sessionBox->editCell(0, 4);
         QLineEdit *editor = w->sessionBox->activeCellEditor();
         QVERIFY(editor);
@@ -817,8 +836,7 @@ private slots:
         QTabBar *bar = w->TabPanel1->tabBar();
         QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(3).center());
         ListBox *list = w->resourceListbox;
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
-                          list->visualRect(list->model()->index(0, 0)).center());
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(0, 0)).center());
         QVERIFY(w->removeButton->isEnabled());
         QTest::mouseClick(w->removeButton, Qt::LeftButton);
         QCOMPARE(list->rowCount(), 2);
@@ -833,8 +851,7 @@ private slots:
             QVERIFY(QColor(shot.pixel(cell.right() - 2, cell.center().y())) != ListBehaviours::kSelectedRowColour);
         }
         // Another click selects a row and enables "Remove" again.
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
-                          list->visualRect(list->model()->index(1, 0)).center());
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(1, 0)).center());
         QCOMPARE(list->firstSelectedRow(), 1);
         QVERIFY(w->removeButton->isEnabled());
     }
@@ -852,7 +869,7 @@ private slots:
     {
         QFETCH(QString, where);
         QWidget *target = where == "menu bar" ? static_cast<QWidget *>(w->menuBar())
-                        : where == "window"   ? static_cast<QWidget *>(w->centralWidget())
+            : where == "window"               ? static_cast<QWidget *>(w->centralWidget())
                                               : static_cast<QWidget *>(w->TabPanel1);
         QStringList offered;
         // A menu, when one comes, is run modally: look at it and close it.

@@ -4,9 +4,8 @@
 // lock step and holds it until the object goes (or crash() ends it at once).
 #include "app/folders.h"
 
-#include <QString>
-
 #include <QFile>
+#include <QString>
 
 #include <csignal>
 #include <fcntl.h>

@@ -4,12 +4,18 @@ namespace {
 const char *kindName(Dialogs::Kind k)
 {
     switch (k) {
-    case Dialogs::Kind::Confirm: return "confirm";
-    case Dialogs::Kind::Message: return "message";
-    case Dialogs::Kind::OpenFile: return "open file";
-    case Dialogs::Kind::SaveFile: return "save file";
-    case Dialogs::Kind::ChooseFolder: return "choose folder";
-    case Dialogs::Kind::Colour: return "colour";
+    case Dialogs::Kind::Confirm:
+        return "confirm";
+    case Dialogs::Kind::Message:
+        return "message";
+    case Dialogs::Kind::OpenFile:
+        return "open file";
+    case Dialogs::Kind::SaveFile:
+        return "save file";
+    case Dialogs::Kind::ChooseFolder:
+        return "choose folder";
+    case Dialogs::Kind::Colour:
+        return "colour";
     }
     return "?";
 }

@@ -12,7 +12,7 @@ public:
     TempHome();
     ~TempHome();
     QString path() const { return m_dir.path(); }
-    QString appSupport() const;       // XDG_DATA_HOME
+    QString appSupport() const;   // XDG_DATA_HOME
     // Creates <appSupport>/Hourloom/Data and points gRootFolder, gHRLFolder
     // and gDataFolder at them; gCurrency becomes "$".
     void makeProgramFolders();
