@@ -9,13 +9,14 @@ cd "$(dirname "$0")/.."
 # Helvetica; DejaVu draws Arabic, Hebrew and Greek; the Thai faces draw
 # Thai, which no other installed face has) and xdg-open, with which it
 # opens the documents it saves; the tests' PDF readers (pdftotext, pdfinfo,
-# pdffonts, pdfimages) and Xvfb for looking at real windows; clang's
+# pdffonts, pdfimages), and Xvfb with the openbox window manager for
+# looking at real windows and taking screenshots of them; clang's
 # libFuzzer and sanitizers for the fuzz targets; setpriv and mount, with
 # which scripts/test.sh runs the suite as an unprivileged user beside a
 # small file system.
 packages=(build-essential cmake qt6-base-dev qt6-base-dev-tools qt6-svg-dev libqt6svg6
           libgl-dev libbenchmark-dev fonts-dejavu-core fonts-urw-base35 fonts-thai-tlwg xdg-utils poppler-utils
-          xvfb xauth clang libclang-rt-14-dev util-linux mount)
+          xvfb xauth openbox clang libclang-rt-14-dev util-linux mount)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
