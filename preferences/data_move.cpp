@@ -34,10 +34,6 @@ bool inside(const QString &path, const QString &folder)
     return p == f || p.startsWith(f + QLatin1Char('/'));
 }
 
-// Copies every item below `from` into the existing, empty folder `to`. Each
-// file is whole and synced under its name (SafeFile::copyNew), and each
-// folder is synced once the names in it are made, deepest first, so that
-// the whole copy is on the disk when this returns true.
 // Renames `from` to `to` only while nothing is named `to`; false with errno
 // set otherwise.
 bool renameNew(const QString &from, const QString &to)
@@ -58,6 +54,10 @@ bool renameNew(const QString &from, const QString &to)
     return ::rename(a.constData(), b.constData()) == 0;
 }
 
+// Copies every item below `from` into the existing, empty folder `to`. Each
+// file is whole and synced under its name (SafeFile::copyNew), and each
+// folder is synced once the names in it are made, deepest first, so that
+// the whole copy is on the disk when this returns true.
 bool copyTree(const QString &from, const QString &to, const Options &options, QString *error, bool *stopped)
 {
     const QDir source(from);
