@@ -101,13 +101,24 @@ bool gSaveListbox(ListBox *list, const QString &file, FileVersion &version)
     return written(file, r.ok(), r.error, toldUnreadable);
 }
 
+namespace {
+// The list's rows become the file's; false (the list left as it was) when
+// the file is missing or cannot be read.
+bool load(ListBox *list, const QString &file, QByteArray *bytes)
+{
+    if (!read(file, bytes))
+        return false;
+    list->deleteAllRows();
+    list->addRows(ListFile::parse(*bytes, list->columnCount()));
+    return true;
+}
+}
+
 void gLoadListbox(ListBox *list, const QString &file)
 {
     QByteArray bytes;
-    if (!list || !read(file, &bytes))
-        return;
-    list->deleteAllRows();
-    list->addRows(ListFile::parse(bytes, list->columnCount()));
+    if (list)
+        load(list, file, &bytes);
 }
 
 void gLoadListbox(ListBox *list, const QString &file, FileVersion &version)
@@ -115,10 +126,7 @@ void gLoadListbox(ListBox *list, const QString &file, FileVersion &version)
     if (!list)
         return;
     QByteArray bytes;
-    if (read(file, &bytes)) {
-        list->deleteAllRows();
-        list->addRows(ListFile::parse(bytes, list->columnCount()));
-    } else if (ListFile::isProtected(file)) {
+    if (!load(list, file, &bytes) && ListFile::isProtected(file)) {
         version.forget();   // never written over anyway
         return;
     }

@@ -361,19 +361,8 @@ CopyResult copyNew(const QString &source, const QString &target, bool syncTarget
     }
 
     // The copy takes its name only where no item has it.
-    Testing::trace("rename", QFile::decodeName(to));
-    bool named = false;
-#if defined(__linux__) && defined(RENAME_NOREPLACE)
-    if (::renameat2(AT_FDCWD, temp.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0)
-        named = true;
-    else if (errno != EINVAL && errno != ENOSYS)
-        return giveUp(errno);
-#endif
-    if (!named) {
-        if (::link(temp.constData(), to.constData()) != 0)
-            return giveUp(errno);
-        ::unlink(temp.constData());
-    }
+    if (const int e = renameNew(QFile::decodeName(temp), QFile::decodeName(to)))
+        return giveUp(e);
     if (Testing::stopsAt(Testing::Stop::AfterRename)) {
         CopyResult r;
         static_cast<Result &>(r) = stoppedResult();
@@ -388,6 +377,33 @@ CopyResult copyNew(const QString &source, const QString &target, bool syncTarget
     CopyResult r;
     r.ok = true;
     return r;
+}
+
+int renameNew(const QString &from, const QString &to)
+{
+    Testing::trace("rename", to);
+    const QByteArray a = QFile::encodeName(from), b = QFile::encodeName(to);
+#if defined(__linux__) && defined(RENAME_NOREPLACE)
+    if (::renameat2(AT_FDCWD, a.constData(), AT_FDCWD, b.constData(), RENAME_NOREPLACE) == 0)
+        return 0;
+    if (errno != EINVAL && errno != ENOSYS)
+        return errno;
+#endif
+    // No such rename here. A file gets a second name, which the system
+    // refuses to give when the name is taken, and loses its first one.
+    struct stat st;
+    if (::lstat(a.constData(), &st) != 0)
+        return errno;
+    if (!S_ISDIR(st.st_mode)) {
+        if (::link(a.constData(), b.constData()) != 0)
+            return errno;
+        ::unlink(a.constData());
+        return 0;
+    }
+    // A folder cannot have two names: the name is looked at first.
+    if (::lstat(b.constData(), &st) == 0)
+        return EEXIST;
+    return ::rename(a.constData(), b.constData()) == 0 ? 0 : errno;
 }
 
 Result syncFolder(const QString &folder)

@@ -47,6 +47,10 @@ struct CopyResult : Result {
 };
 CopyResult copyNew(const QString &source, const QString &target, bool syncFolder = true);
 
+// Gives the item `from` the name `to` only while no item has that name:
+// 0, or the errno of the failure (EEXIST when the name is taken).
+int renameNew(const QString &from, const QString &to);
+
 // Syncs a folder, so that the names made or removed in it are on the disk.
 // Some file systems cannot sync a folder at all; that is no failure.
 Result syncFolder(const QString &folder);

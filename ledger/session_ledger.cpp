@@ -4,6 +4,7 @@
 #include "app/globals.h"
 #include "app/list_box.h"
 #include "app/ticks.h"
+#include "app/versioned_file.h"
 #include "ledger/money.h"
 #include "ledger/project_file.h"
 #include "project/list_behaviours.h"
@@ -242,7 +243,7 @@ bool SessionWindow::saveFile(bool repeatWarnings, bool evenUnchanged)
     basis.read = m_fileRead;
     basis.saved = m_fileSaved;
     basis.keepRead = !m_unplaced.isEmpty();
-    basis.otherVersionsFolder = QDir(gDataFolder).filePath(QStringLiteral("Other versions"));
+    basis.otherVersionsFolder = VersionedFile::otherVersionsFolder();
     SaveResult r = saveProjectFile(gHRLFolder, name, content, w->myFile, basis);
 
     if (r.outcome == SaveResult::NameTaken) {

@@ -11,8 +11,6 @@
 #include <QTemporaryDir>
 
 #include <cerrno>
-#include <cstdio>
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -38,26 +36,6 @@ bool inside(const QString &path, const QString &folder)
 // file is whole and synced under its name (SafeFile::copyNew), and each
 // folder is synced once the names in it are made, deepest first, so that
 // the whole copy is on the disk when this returns true.
-// Renames `from` to `to` only while nothing is named `to`; false with errno
-// set otherwise.
-bool renameNew(const QString &from, const QString &to)
-{
-    SafeFile::Testing::trace("rename", to);
-    const QByteArray a = QFile::encodeName(from), b = QFile::encodeName(to);
-#if defined(__linux__) && defined(RENAME_NOREPLACE)
-    if (::renameat2(AT_FDCWD, a.constData(), AT_FDCWD, b.constData(), RENAME_NOREPLACE) == 0)
-        return true;
-    if (errno != EINVAL && errno != ENOSYS)
-        return false;
-#endif
-    struct stat st;
-    if (::lstat(b.constData(), &st) == 0) {
-        errno = EEXIST;
-        return false;
-    }
-    return ::rename(a.constData(), b.constData()) == 0;
-}
-
 bool copyTree(const QString &from, const QString &to, const Options &options, QString *error, bool *stopped)
 {
     const QDir source(from);
@@ -174,8 +152,8 @@ Result moveProgramFolder(const QString &fromRoot, const QString &toRoot, const O
     }
     // The copy takes the name only while no item has it: a folder made there
     // meanwhile is never replaced.
-    if (!renameNew(staging.path(), to)) {
-        r.error = QStringLiteral("The copy could not be named %1: %2").arg(to, SafeFile::errorText(errno));
+    if (const int e = SafeFile::renameNew(staging.path(), to)) {
+        r.error = QStringLiteral("The copy could not be named %1: %2").arg(to, SafeFile::errorText(e));
         return r;
     }
     staging.setAutoRemove(false);
@@ -194,7 +172,7 @@ Result moveProgramFolder(const QString &fromRoot, const QString &toRoot, const O
     }
     int retireError = 0;
     if (!named.ok || retired.isEmpty() || (options.beforeRetire && !options.beforeRetire())
-        || (retireError = renameNew(from, retired) ? 0 : errno) != 0) {
+        || (retireError = SafeFile::renameNew(from, retired)) != 0) {
         // The old folder stays where it was and in charge: take the copy
         // back, out of the name "Hourloom" first, so that no start-up can
         // take a half-removed copy for the data.
@@ -211,7 +189,7 @@ Result moveProgramFolder(const QString &fromRoot, const QString &toRoot, const O
             undo = undoName.path();
             undoName.remove();
         }
-        const QString copy = !undo.isEmpty() && renameNew(to, undo) ? undo : to;
+        const QString copy = !undo.isEmpty() && SafeFile::renameNew(to, undo) == 0 ? undo : to;
         if (!QDir(copy).removeRecursively())
             r.error += QStringLiteral(" Its copy could not be removed again: %1").arg(copy);
         SafeFile::syncFolder(toRoot);
