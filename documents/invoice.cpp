@@ -244,6 +244,9 @@ QRectF inked(const PdfPage::Op &text)
                   QPointF(text.x + text.width, text.y + (text.lines - 1) * 1.2 * text.size + 0.25 * text.size));
 }
 
+// The least room the stamp keeps beside another text.
+const qreal kStampGap = 6;
+
 struct StampLine {
     QString text;
     QString font;
@@ -287,8 +290,9 @@ void drawStamp(PdfPage &page, const InvoiceData &d)
             const QRectF placed = b.translated(at);
             if (!inside.contains(placed))
                 return false;
+            // a blank's width apart from any other text, never flush against it
             for (const QRectF &t : taken)
-                if (t.intersects(placed))
+                if (t.intersects(placed.adjusted(-kStampGap, 0, kStampGap, 0)))
                     return false;
         }
         return true;
