@@ -91,6 +91,11 @@ QString oneLine(const QString &text)
     return s;
 }
 
+qreal senderBandBottom(qreal lastBaseline)
+{
+    return qBound(qreal(125), lastBaseline + kSenderBandBelowText, qreal(163));
+}
+
 QString fileNameSafe(const QString &name)
 {
     QString s = name;

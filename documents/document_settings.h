@@ -40,4 +40,9 @@ QString shortened(const QString &text, int n);
 QString oneLine(const QString &text);
 // A name usable as one file name: path separators become "-".
 QString fileNameSafe(const QString &name);
+// The sender's band at the top of a document: its usual bottom at 125
+// points grows, when the sender's last line stands lower, to keep room
+// below that line's baseline, at most to 163, clear of what follows it.
+inline constexpr qreal kSenderBandBelowText = 9;
+qreal senderBandBottom(qreal lastBaseline);
 }

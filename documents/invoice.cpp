@@ -57,13 +57,6 @@ private:
     qreal m_bottom;
 };
 
-// The sender's band: its usual 75 points grow, when the phone or e-mail
-// takes more lines, at most to this bottom, clear of the client block.
-const qreal kBandBottom = 125;
-const qreal kBandLowest = 163;
-// Room the band keeps below the baseline of its last line.
-const qreal kBandBelowText = 9;
-
 void drawHeader(PdfPage &page, const DocumentSettings &s)
 {
     page.setFont(kHelvetica);
@@ -75,7 +68,7 @@ void drawHeader(PdfPage &page, const DocumentSettings &s)
     const qreal phoneY = 66 + 3 * 12;
     const qreal emailY = phoneY + 12 + page.wholeBelow(DocumentText::oneLine(s.phone), senderWidth);
     const qreal lastBaseline = emailY + page.wholeBelow(DocumentText::oneLine(s.email), senderWidth);
-    const qreal bottom = qBound(kBandBottom, lastBaseline + kBandBelowText, kBandLowest);
+    const qreal bottom = DocumentText::senderBandBottom(lastBaseline);
     page.setColour(s.bandColour());
     page.fillRect(50, 50, 510, bottom - 50);
     page.setColour(kWhite);
@@ -84,7 +77,7 @@ void drawHeader(PdfPage &page, const DocumentSettings &s)
         page.drawFitted(DocumentText::oneLine(line), kRightColumn, y, senderWidth);
         y += 12;
     }
-    const qreal lowest = bottom - kBandBelowText;
+    const qreal lowest = bottom - DocumentText::kSenderBandBelowText;
     for (const QString &line : {s.phone, s.email})
         y += 12 + page.drawWholeWithin(DocumentText::oneLine(line), kRightColumn, y, senderWidth, lowest);
     const bool noSender = (s.name + s.streetAddress + s.cityCode + s.phone + s.email).isEmpty();

@@ -71,7 +71,7 @@ void drawProjectsReport(PdfPage &page, const ProjectsReportData &r)
     // lines, never into the headings; what still does not fit is cut.
     const qreal senderWidth = 50 + 510 - kGap - 390;
     const QString email = DocumentText::oneLine(s.email);
-    const qreal bandBottom = qBound(qreal(125), 114 + page.wholeBelow(email, senderWidth) + 9, qreal(163));
+    const qreal bandBottom = DocumentText::senderBandBottom(114 + page.wholeBelow(email, senderWidth));
     page.setColour(highlight);
     page.fillRect(50, 50, 510, bandBottom - 50);
 
@@ -79,7 +79,7 @@ void drawProjectsReport(PdfPage &page, const ProjectsReportData &r)
     page.drawFitted(DocumentText::oneLine(s.name), 390, 70, senderWidth);
     page.drawFitted(DocumentText::oneLine(s.streetAddress), 390, 82, senderWidth);
     page.drawFitted(DocumentText::oneLine(s.cityCode), 390, 94, senderWidth);
-    page.drawWholeWithin(email, 390, 114, senderWidth, bandBottom - 9);
+    page.drawWholeWithin(email, 390, 114, senderWidth, bandBottom - DocumentText::kSenderBandBelowText);
     const bool noSender = (s.name + s.streetAddress + s.cityCode + s.email).isEmpty();
 
     page.setSize(s.titleSize());
