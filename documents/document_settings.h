@@ -6,6 +6,8 @@
 #include <QList>
 #include <QString>
 
+class PdfPage;
+
 struct DocumentSettings {
     QImage headerImage;   // null: the coloured header band
     QColor colour;        // the chosen header colour; black: none chosen
@@ -46,3 +48,10 @@ QString fileNameSafe(const QString &name);
 inline constexpr qreal kSenderBandBelowText = 9;
 qreal senderBandBottom(qreal lastBaseline);
 }
+
+// A total as every document prints it, never cut ("Total: $12.00"), from x
+// to the right margin; one held at the largest amount carries the mark and,
+// on the line below it, the note the mark points to. Returns how much
+// further down than one line of the current size it reaches; the size and
+// weight stay as they were.
+qreal drawDocumentTotal(PdfPage &page, const QString &text, bool held, const QString &currency, qreal x, qreal y);

@@ -1,7 +1,6 @@
 #include "documents/invoice.h"
 
 #include "documents/pdf_page.h"
-#include "ledger/money.h"
 
 #include <QRegularExpression>
 
@@ -131,26 +130,6 @@ void drawClientBlock(PdfPage &page, Flow &flow, const InvoiceData &d)
     flow.advance(25);
 }
 
-// A total never cut ("Total: $12.00"); one held at the largest amount
-// carries the mark and, on the line below it, the note the mark points to.
-// Returns how much further down than one line of the current size it reaches.
-qreal drawTotal(PdfPage &page, const QString &text, bool held, const QString &currency, qreal x, qreal y)
-{
-    const qreal width = page.width() - 50 - x;
-    const qreal below = page.drawWhole(held ? text + QLatin1String(kHeldTotalMark) : text, x, y, width);
-    if (!held)
-        return below;
-    const qreal size = page.size();
-    const bool bold = page.bold();
-    page.setSize(8);
-    page.setBold(false);
-    const qreal noteY = y + below + 12;
-    page.drawFitted(QStringLiteral("* ") + heldTotalNote(currency), 50, noteY, page.width() - 100);
-    page.setSize(size);
-    page.setBold(bold);
-    return noteY - y;
-}
-
 // How far below a table's heading its first row stands: heading, rule,
 // column headings, rule and first row go on one page.
 const qreal kFirstRow = 44;
@@ -192,7 +171,7 @@ void drawSessions(PdfPage &page, Flow &flow, const InvoiceTable &t, const QColor
     }
     page.setBold(true);
     flow.add(5);
-    const qreal below = drawTotal(page, QStringLiteral("Total: ") + t.total, t.held, currency, 50, flow.y);
+    const qreal below = drawDocumentTotal(page, QStringLiteral("Total: ") + t.total, t.held, currency, 50, flow.y);
     page.setBold(false);
     flow.add(30 + below);
 }
@@ -224,7 +203,7 @@ void drawItems(PdfPage &page, Flow &flow, const QString &heading, const InvoiceT
     }
     page.setBold(true);
     flow.add(5);
-    flow.add(drawTotal(page, QStringLiteral("Total: ") + t.total, t.held, currency, 50, flow.y));
+    flow.add(drawDocumentTotal(page, QStringLiteral("Total: ") + t.total, t.held, currency, 50, flow.y));
     flow.advance(30);
 }
 
@@ -337,7 +316,7 @@ void drawInvoice(PdfPage &page, const InvoiceData &d)
     page.setColour(highlight);
     page.setSize(18);
     const qreal below =
-        drawTotal(page, QStringLiteral("Amount Due: ") + d.amountDue, d.amountDueHeld, s.currency, 50, flow.y);
+        drawDocumentTotal(page, QStringLiteral("Amount Due: ") + d.amountDue, d.amountDueHeld, s.currency, 50, flow.y);
     page.setBold(false);
     flow.advance(30 + below);
 

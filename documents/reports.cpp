@@ -122,15 +122,8 @@ void drawProjectsReport(PdfPage &page, const ProjectsReportData &r)
     bool held = false;
     const QString sum = formatMoneyCents(heldCents(total, &held), s.currency);
     page.setBold(true);
-    const qreal below = page.drawWhole(QStringLiteral("Total: ") + sum + (held ? kHeldTotalMark : ""), 460, y + 20,
-                                       page.width() - 50 - 460);
+    drawDocumentTotal(page, QStringLiteral("Total: ") + sum, held, s.currency, 460, y + 20);
     page.setBold(false);
-    // a held total's mark points to the note below it
-    if (held) {
-        page.setSize(8);
-        page.drawFitted(QStringLiteral("* ") + heldTotalNote(s.currency), 50, y + 20 + below + 12, page.width() - 100);
-        page.setSize(10);
-    }
 }
 
 void drawClientList(PdfPage &page, const ClientListData &l)
