@@ -1,6 +1,8 @@
 #include "documents/document_settings.h"
 
 #include "app/globals.h"
+#include "documents/pdf_page.h"
+#include "ledger/money.h"
 
 #include <QTextBoundaryFinder>
 
@@ -91,6 +93,11 @@ QString oneLine(const QString &text)
     return s;
 }
 
+qreal senderBandBottom(qreal lastBaseline)
+{
+    return qBound(qreal(125), lastBaseline + kSenderBandBelowText, qreal(163));
+}
+
 QString fileNameSafe(const QString &name)
 {
     QString s = name;
@@ -100,4 +107,21 @@ QString fileNameSafe(const QString &name)
     return s;
 }
 
+}
+
+qreal drawDocumentTotal(PdfPage &page, const QString &text, bool held, const QString &currency, qreal x, qreal y)
+{
+    const qreal width = page.width() - 50 - x;
+    const qreal below = page.drawWhole(held ? text + QLatin1String(kHeldTotalMark) : text, x, y, width);
+    if (!held)
+        return below;
+    const qreal size = page.size();
+    const bool bold = page.bold();
+    page.setSize(8);
+    page.setBold(false);
+    const qreal noteY = y + below + 12;
+    page.drawFitted(QStringLiteral("* ") + heldTotalNote(currency), 50, noteY, page.width() - 100);
+    page.setSize(size);
+    page.setBold(bold);
+    return noteY - y;
 }

@@ -6,6 +6,8 @@
 #include <QList>
 #include <QString>
 
+class PdfPage;
+
 struct DocumentSettings {
     QImage headerImage;   // null: the coloured header band
     QColor colour;        // the chosen header colour; black: none chosen
@@ -40,4 +42,16 @@ QString shortened(const QString &text, int n);
 QString oneLine(const QString &text);
 // A name usable as one file name: path separators become "-".
 QString fileNameSafe(const QString &name);
+// The sender's band at the top of a document: its usual bottom at 125
+// points grows, when the sender's last line stands lower, to keep room
+// below that line's baseline, at most to 163, clear of what follows it.
+inline constexpr qreal kSenderBandBelowText = 9;
+qreal senderBandBottom(qreal lastBaseline);
 }
+
+// A total as every document prints it, never cut ("Total: $12.00"), from x
+// to the right margin; one held at the largest amount carries the mark and,
+// on the line below it, the note the mark points to. Returns how much
+// further down than one line of the current size it reaches; the size and
+// weight stay as they were.
+qreal drawDocumentTotal(PdfPage &page, const QString &text, bool held, const QString &currency, qreal x, qreal y);

@@ -1,7 +1,6 @@
 #include "documents/invoice.h"
 
 #include "documents/pdf_page.h"
-#include "ledger/money.h"
 
 #include <QRegularExpression>
 
@@ -57,13 +56,6 @@ private:
     qreal m_bottom;
 };
 
-// The sender's band: its usual 75 points grow, when the phone or e-mail
-// takes more lines, at most to this bottom, clear of the client block.
-const qreal kBandBottom = 125;
-const qreal kBandLowest = 163;
-// Room the band keeps below the baseline of its last line.
-const qreal kBandBelowText = 9;
-
 void drawHeader(PdfPage &page, const DocumentSettings &s)
 {
     page.setFont(kHelvetica);
@@ -75,7 +67,7 @@ void drawHeader(PdfPage &page, const DocumentSettings &s)
     const qreal phoneY = 66 + 3 * 12;
     const qreal emailY = phoneY + 12 + page.wholeBelow(DocumentText::oneLine(s.phone), senderWidth);
     const qreal lastBaseline = emailY + page.wholeBelow(DocumentText::oneLine(s.email), senderWidth);
-    const qreal bottom = qBound(kBandBottom, lastBaseline + kBandBelowText, kBandLowest);
+    const qreal bottom = DocumentText::senderBandBottom(lastBaseline);
     page.setColour(s.bandColour());
     page.fillRect(50, 50, 510, bottom - 50);
     page.setColour(kWhite);
@@ -84,7 +76,7 @@ void drawHeader(PdfPage &page, const DocumentSettings &s)
         page.drawFitted(DocumentText::oneLine(line), kRightColumn, y, senderWidth);
         y += 12;
     }
-    const qreal lowest = bottom - kBandBelowText;
+    const qreal lowest = bottom - DocumentText::kSenderBandBelowText;
     for (const QString &line : {s.phone, s.email})
         y += 12 + page.drawWholeWithin(DocumentText::oneLine(line), kRightColumn, y, senderWidth, lowest);
     const bool noSender = (s.name + s.streetAddress + s.cityCode + s.phone + s.email).isEmpty();
@@ -138,26 +130,6 @@ void drawClientBlock(PdfPage &page, Flow &flow, const InvoiceData &d)
     flow.advance(25);
 }
 
-// A total never cut ("Total: $12.00"); one held at the largest amount
-// carries the mark and, on the line below it, the note the mark points to.
-// Returns how much further down than one line of the current size it reaches.
-qreal drawTotal(PdfPage &page, const QString &text, bool held, const QString &currency, qreal x, qreal y)
-{
-    const qreal width = page.width() - 50 - x;
-    const qreal below = page.drawWhole(held ? text + QLatin1String(kHeldTotalMark) : text, x, y, width);
-    if (!held)
-        return below;
-    const qreal size = page.size();
-    const bool bold = page.bold();
-    page.setSize(8);
-    page.setBold(false);
-    const qreal noteY = y + below + 12;
-    page.drawFitted(QStringLiteral("* ") + heldTotalNote(currency), 50, noteY, page.width() - 100);
-    page.setSize(size);
-    page.setBold(bold);
-    return noteY - y;
-}
-
 // How far below a table's heading its first row stands: heading, rule,
 // column headings, rule and first row go on one page.
 const qreal kFirstRow = 44;
@@ -199,7 +171,7 @@ void drawSessions(PdfPage &page, Flow &flow, const InvoiceTable &t, const QColor
     }
     page.setBold(true);
     flow.add(5);
-    const qreal below = drawTotal(page, QStringLiteral("Total: ") + t.total, t.held, currency, 50, flow.y);
+    const qreal below = drawDocumentTotal(page, QStringLiteral("Total: ") + t.total, t.held, currency, 50, flow.y);
     page.setBold(false);
     flow.add(30 + below);
 }
@@ -231,7 +203,7 @@ void drawItems(PdfPage &page, Flow &flow, const QString &heading, const InvoiceT
     }
     page.setBold(true);
     flow.add(5);
-    flow.add(drawTotal(page, QStringLiteral("Total: ") + t.total, t.held, currency, 50, flow.y));
+    flow.add(drawDocumentTotal(page, QStringLiteral("Total: ") + t.total, t.held, currency, 50, flow.y));
     flow.advance(30);
 }
 
@@ -243,6 +215,9 @@ QRectF inked(const PdfPage::Op &text)
     return QRectF(QPointF(text.x, text.y - 0.8 * text.size),
                   QPointF(text.x + text.width, text.y + (text.lines - 1) * 1.2 * text.size + 0.25 * text.size));
 }
+
+// The least room the stamp keeps beside another text.
+const qreal kStampGap = 6;
 
 struct StampLine {
     QString text;
@@ -287,8 +262,9 @@ void drawStamp(PdfPage &page, const InvoiceData &d)
             const QRectF placed = b.translated(at);
             if (!inside.contains(placed))
                 return false;
+            // a blank's width apart from any other text, never flush against it
             for (const QRectF &t : taken)
-                if (t.intersects(placed))
+                if (t.intersects(placed.adjusted(-kStampGap, 0, kStampGap, 0)))
                     return false;
         }
         return true;
@@ -340,7 +316,7 @@ void drawInvoice(PdfPage &page, const InvoiceData &d)
     page.setColour(highlight);
     page.setSize(18);
     const qreal below =
-        drawTotal(page, QStringLiteral("Amount Due: ") + d.amountDue, d.amountDueHeld, s.currency, 50, flow.y);
+        drawDocumentTotal(page, QStringLiteral("Amount Due: ") + d.amountDue, d.amountDueHeld, s.currency, 50, flow.y);
     page.setBold(false);
     flow.advance(30 + below);
 

@@ -447,8 +447,9 @@ bool PdfPage::drawable(const QString &letter) const
     }
     if (!visible)
         return true;
-    const QString key = m_font + QChar(u'|') + (m_bold ? QChar(u'b') : QChar(u'r')) + letter;
-    const auto known = m_drawable.constFind(key);
+    // every installed face is asked, whatever the current one: the answer
+    // depends on the letter only
+    const auto known = m_drawable.constFind(letter);
     if (known != m_drawable.constEnd())
         return *known;
     // every character that shows needs a face with an outline for it: a
@@ -473,7 +474,7 @@ bool PdfPage::drawable(const QString &letter) const
             break;
         }
     }
-    m_drawable.insert(key, can);
+    m_drawable.insert(letter, can);
     return can;
 }
 

@@ -191,6 +191,6 @@ private:
     mutable QHash<QString, QString> m_printed;   // family asked for: family printed
     mutable std::optional<QFontMetricsF> m_metrics;
     mutable QHash<QString, QList<qreal>> m_asciiAdvances;   // font, size and weight: advance by character
-    mutable QHash<QString, bool> m_drawable;                // face and letter: whether it can be drawn
+    mutable QHash<QString, bool> m_drawable;                // letter: whether some installed face can draw it
     mutable QStringList m_missing;
 };

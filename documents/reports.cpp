@@ -71,7 +71,7 @@ void drawProjectsReport(PdfPage &page, const ProjectsReportData &r)
     // lines, never into the headings; what still does not fit is cut.
     const qreal senderWidth = 50 + 510 - kGap - 390;
     const QString email = DocumentText::oneLine(s.email);
-    const qreal bandBottom = qBound(qreal(125), 114 + page.wholeBelow(email, senderWidth) + 9, qreal(163));
+    const qreal bandBottom = DocumentText::senderBandBottom(114 + page.wholeBelow(email, senderWidth));
     page.setColour(highlight);
     page.fillRect(50, 50, 510, bandBottom - 50);
 
@@ -79,7 +79,7 @@ void drawProjectsReport(PdfPage &page, const ProjectsReportData &r)
     page.drawFitted(DocumentText::oneLine(s.name), 390, 70, senderWidth);
     page.drawFitted(DocumentText::oneLine(s.streetAddress), 390, 82, senderWidth);
     page.drawFitted(DocumentText::oneLine(s.cityCode), 390, 94, senderWidth);
-    page.drawWholeWithin(email, 390, 114, senderWidth, bandBottom - 9);
+    page.drawWholeWithin(email, 390, 114, senderWidth, bandBottom - DocumentText::kSenderBandBelowText);
     const bool noSender = (s.name + s.streetAddress + s.cityCode + s.email).isEmpty();
 
     page.setSize(s.titleSize());
@@ -122,15 +122,8 @@ void drawProjectsReport(PdfPage &page, const ProjectsReportData &r)
     bool held = false;
     const QString sum = formatMoneyCents(heldCents(total, &held), s.currency);
     page.setBold(true);
-    const qreal below = page.drawWhole(QStringLiteral("Total: ") + sum + (held ? kHeldTotalMark : ""), 460, y + 20,
-                                       page.width() - 50 - 460);
+    drawDocumentTotal(page, QStringLiteral("Total: ") + sum, held, s.currency, 460, y + 20);
     page.setBold(false);
-    // a held total's mark points to the note below it
-    if (held) {
-        page.setSize(8);
-        page.drawFitted(QStringLiteral("* ") + heldTotalNote(s.currency), 50, y + 20 + below + 12, page.width() - 100);
-        page.setSize(10);
-    }
 }
 
 void drawClientList(PdfPage &page, const ClientListData &l)

@@ -13,6 +13,7 @@
 #include "app/shapes.h"
 #include "app/single_instance.h"
 #include "app/single_window.h"
+#include "documents/document_settings.h"
 #include "documents/pdf_page.h"
 #include "manager/client_text.h"
 #include "manager/manager_window.h"
@@ -34,7 +35,6 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QRegularExpression>
 #include <QResizeEvent>
 #include <QSignalBlocker>
 #include <QStyle>
@@ -488,12 +488,10 @@ void PrefsWindow::connectHandlers()
     // becomes a blank as it arrives, and the setting follows at once.
     for (QLineEdit *field : findChildren<QLineEdit *>())
         connect(field, &QLineEdit::textChanged, field, [field](const QString &text) {
-            static const QRegularExpression breaks(QStringLiteral(R"(\r\n|[\r\n\v\f\x{85}\x{2028}\x{2029}])"));
-            if (!text.contains(breaks))
+            const QString one = DocumentText::oneLine(text);
+            if (one == text)
                 return;
             const int cursor = field->cursorPosition();
-            QString one = text;
-            one.replace(breaks, QStringLiteral(" "));
             field->setText(one);
             field->setCursorPosition(qMin(cursor, int(one.size())));
         });

@@ -391,11 +391,14 @@ private slots:
         QTest::addColumn<int>("status");
         QTest::addColumn<int>("rows");
         QTest::addColumn<bool>("picture");
-        QTest::newRow("paid, one page") << 4 << 3 << false;
-        QTest::newRow("overdue, one page") << 3 << 3 << false;
-        QTest::newRow("paid, header picture") << 4 << 3 << true;
-        QTest::newRow("paid, two pages") << 4 << 60 << false;
-        QTest::newRow("overdue, a full last page") << 3 << 85 << false;
+        QTest::addColumn<QString>("client");
+        const QString margaret = "Margaret Fitzgerald";
+        QTest::newRow("paid, one page") << 4 << 3 << false << margaret;
+        QTest::newRow("overdue, one page") << 3 << 3 << false << margaret;
+        QTest::newRow("paid, header picture") << 4 << 3 << true << margaret;
+        QTest::newRow("paid, two pages") << 4 << 60 << false << margaret;
+        QTest::newRow("overdue, a full last page") << 3 << 85 << false << margaret;
+        QTest::newRow("overdue, a right-to-left client") << 3 << 3 << false << QString::fromUtf8("شركة أكمي");
     }
     void theStampCoversNoText()
     {
@@ -403,10 +406,11 @@ private slots:
         QFETCH(int, status);
         QFETCH(int, rows);
         QFETCH(bool, picture);
+        QFETCH(QString, client);
         TempHome home;
         InvoiceData d = plainInvoice();
         d.status = status;
-        d.clientName = "Margaret Fitzgerald";
+        d.clientName = client;
         d.clientEmail = "margaret@fitzgerald.example.com";
         d.clientPhone = "+1 (503) 555-0199";
         d.clientAddress = "1234 Northwest Westover Blvd\nSuite 5600\nPortland, OR 97210";
@@ -440,8 +444,8 @@ private slots:
             QVERIFY2(QRectF(50, 50, 512, 692).contains(s.box), qPrintable(s.text + " off the margins"));
             for (const Word &w : words)
                 if (w.page == s.page && !stampWords.contains(w.text))
-                    QVERIFY2(!s.box.adjusted(0, 0.2 * s.box.height(), 0, -0.1 * s.box.height()).intersects(w.box),
-                             qPrintable(s.text + " covers " + w.text));
+                    QVERIFY2(!s.box.adjusted(-3, 0.2 * s.box.height(), 3, -0.1 * s.box.height()).intersects(w.box),
+                             qPrintable(s.text + " covers or touches " + w.text));
         }
         QCOMPARE(seen, stampWords.size());
     }
