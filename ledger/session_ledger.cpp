@@ -230,7 +230,7 @@ bool SessionWindow::saveFile(bool repeatWarnings, bool evenUnchanged)
     const QByteArray content = serializeProject(
         ProjectSource{&sessions, &flatRates, &payments, StatusPopup->currentIndex(), projectNumberLabel->text(),
                       grandTotalLabel->text(), &history, notes, &resources, rateField->text()});
-    if (!evenUnchanged && content == m_fileShown && name == m_nameShown) {
+    if (!evenUnchanged && content == m_fileSaved && name == m_nameShown) {
         // Nothing changed since the window read or wrote its file; when the
         // file still holds what it held then, there is nothing to write.
         QByteArray now;
@@ -287,7 +287,6 @@ bool SessionWindow::saveFile(bool repeatWarnings, bool evenUnchanged)
     m_saveProblemReason.clear();
     if (r.outcome != SaveResult::KeptTheirs) {
         rememberFile(content, content);
-        m_fileShown = content;
         m_nameShown = name;
     }
     tellKeptAsItWas(w, r, m_unplaced);
@@ -393,9 +392,8 @@ bool SessionWindow::loadProject(const QString &file)
         for (QStringList &row : *list)
             if (row.size() == kMoneyListColumns)
                 row[3] = row.at(1);
-    m_fileShown = serializeProject(shown);
     m_nameShown = toFileName(nameOf(this));
-    rememberFile(content, m_fileShown);
+    rememberFile(content, serializeProject(shown));
 
     Timer2->setSingleShot(true);
     Ticks::startTimer(Timer2, 50);
