@@ -210,9 +210,7 @@ bool SessionWindow::saveFile(bool repeatWarnings, bool evenUnchanged)
         return true;
     }
     // Away from any cell or text being edited, so that what is typed counts.
-    for (ListBox *list : {w->sessionBox, w->flatRateListbox, w->paymentsListbox})
-        if (list)
-            list->commitOpenEditor();
+    commitOpenEdits();
     w->startDateField->setFocus();
 
     if (m_fileUnreadable)
