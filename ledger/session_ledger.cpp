@@ -179,13 +179,19 @@ void SessionWindow::tellSaveProblem(const QString &problem, const QString &reaso
     Dialogs::warning(this, problem, reason);
 }
 
-// The project the window holds. Notes the user has not changed keep the
-// characters of the file (the field's plain text gives some back otherwise).
+// Notes the user has not changed keep the characters of the file (the
+// field's plain text gives some back otherwise).
+QString SessionWindow::notesToSave() const
+{
+    const QString notes = notesField->toPlainText();
+    return notes == m_notesShown ? m_notesRead : notes;
+}
+
+// The project the window holds, its notes as they are saved.
 ProjectData SessionWindow::shownData() const
 {
     ProjectData p = dataOf(this);
-    if (p.notes == m_notesShown)
-        p.notes = m_notesRead;
+    p.notes = notesToSave();
     return p;
 }
 
@@ -222,12 +228,9 @@ bool SessionWindow::saveFile(bool repeatWarnings, bool evenUnchanged)
     // Written from the lists' cells, as shownData() holds them.
     const ListBoxRows sessions(sessionBox), flatRates(flatRateListbox), payments(paymentsListbox),
         history(statusHistoryBox), resources(resourceListbox);
-    QString notes = notesField->toPlainText();
-    if (notes == m_notesShown)
-        notes = m_notesRead;
     const QByteArray content = serializeProject(
         ProjectSource{&sessions, &flatRates, &payments, StatusPopup->currentIndex(), projectNumberLabel->text(),
-                      grandTotalLabel->text(), &history, notes, &resources, rateField->text()});
+                      grandTotalLabel->text(), &history, notesToSave(), &resources, rateField->text()});
     if (!evenUnchanged && content == m_fileSaved && name == m_nameShown) {
         // Nothing changed since the window read or wrote its file; when the
         // file still holds what it held then, there is nothing to write.

@@ -306,6 +306,7 @@ private:
     // The project file as the ledger keeps it (ledger/session_ledger.cpp).
     bool saveFile(bool repeatWarnings, bool evenUnchanged = false);
     ProjectData shownData() const;
+    QString notesToSave() const;
     void rememberFile(const QByteArray &read, const QByteArray &saved);
     void tellSaveProblem(const QString &problem, const QString &reason, bool repeat);
     bool m_fileKnown = false;        // the window read or wrote its file, or found it missing
