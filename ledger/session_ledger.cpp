@@ -210,21 +210,20 @@ SessionWindow::OneSave::~OneSave()
 
 bool SessionWindow::saveFile(bool repeatWarnings, bool evenUnchanged)
 {
-    SessionWindow *const w = this;
     if (m_savesHeld > 0 && !evenUnchanged && !m_closing) {
         m_saveAsked = true;   // saved once, when the action is done
         return true;
     }
     // Away from any cell or text being edited, so that what is typed counts.
     commitOpenEdits();
-    w->startDateField->setFocus();
+    startDateField->setFocus();
 
     if (m_fileUnreadable)
         return true;   // nothing was read from that file; it stays as it is
     if (m_loading)
         return true;   // opening a project writes nothing
 
-    const QString name = toFileName(nameOf(w));
+    const QString name = toFileName(nameOf(this));
     // Written from the lists' cells, as shownData() holds them.
     const ListBoxRows sessions(sessionBox), flatRates(flatRateListbox), payments(paymentsListbox),
         history(statusHistoryBox), resources(resourceListbox);
@@ -244,20 +243,20 @@ bool SessionWindow::saveFile(bool repeatWarnings, bool evenUnchanged)
     basis.saved = m_fileSaved;
     basis.keepRead = !m_unplaced.isEmpty();
     basis.otherVersionsFolder = QDir(gDataFolder).filePath(QStringLiteral("Other versions"));
-    SaveResult r = saveProjectFile(gHRLFolder, name, content, w->myFile, basis);
+    SaveResult r = saveProjectFile(gHRLFolder, name, content, myFile, basis);
 
     if (r.outcome == SaveResult::NameTaken) {
         // Two projects may not share a file: keep the one under the previous
         // name up to date instead, and leave the other project's file alone.
-        const QFileInfo previous(w->myFile);
-        if (!w->myFile.isEmpty() && previous.isFile()) {
-            SaveResult kept = saveProjectFile(previous.absolutePath(), previous.fileName(), content, w->myFile, basis);
+        const QFileInfo previous(myFile);
+        if (!myFile.isEmpty() && previous.isFile()) {
+            SaveResult kept = saveProjectFile(previous.absolutePath(), previous.fileName(), content, myFile, basis);
             if (kept.ok()) {
-                w->myFile = kept.path;
+                myFile = kept.path;
                 if (kept.outcome != SaveResult::KeptTheirs)
                     rememberFile(content, content);
-                tellKeptAsItWas(w, kept, m_unplaced);
-                tellOtherVersion(w, kept);
+                tellKeptAsItWas(this, kept, m_unplaced);
+                tellOtherVersion(this, kept);
                 tellSaveProblem(QStringLiteral("The project could not be saved as \"%1\".").arg(name),
                                 QStringLiteral("Another project's file already has that name; this project was saved "
                                                "under its previous name \"%1\".")
@@ -271,9 +270,9 @@ bool SessionWindow::saveFile(bool repeatWarnings, bool evenUnchanged)
 
     if (!r.ok()) {
         QString why = r.error;
-        if (!w->myFile.isEmpty() && QFileInfo(w->myFile).isFile())
+        if (!myFile.isEmpty() && QFileInfo(myFile).isFile())
             why += QStringLiteral(" The previous project file was kept.");
-        const QString text = QStringLiteral("The project \"%1\" could not be saved.").arg(w->Title());
+        const QString text = QStringLiteral("The project \"%1\" could not be saved.").arg(Title());
         if (m_closing) {
             m_saveProblem = text;   // the closing question tells it
             m_saveProblemReason = why;
@@ -283,17 +282,17 @@ bool SessionWindow::saveFile(bool repeatWarnings, bool evenUnchanged)
         return false;
     }
 
-    w->myFile = r.path;
+    myFile = r.path;
     m_saveProblem.clear();
     m_saveProblemReason.clear();
     if (r.outcome != SaveResult::KeptTheirs) {
         rememberFile(content, content);
         m_nameShown = name;
     }
-    tellKeptAsItWas(w, r, m_unplaced);
-    tellOtherVersion(w, r);
+    tellKeptAsItWas(this, r, m_unplaced);
+    tellOtherVersion(this, r);
     if (!r.warning.isEmpty())
-        Dialogs::warning(w, QStringLiteral("The project was saved as \"%1\".").arg(name), r.warning);
+        Dialogs::warning(this, QStringLiteral("The project was saved as \"%1\".").arg(name), r.warning);
     return true;
 }
 
