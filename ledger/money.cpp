@@ -234,18 +234,6 @@ double parseMoney(const QString &text, bool *ok)
     return fromCents(parseMoneyCents(text, ok));
 }
 
-qint64 addMoneyCents(qint64 a, qint64 b, bool *overflow)
-{
-    // Both within the bound, so their exact sum fits in 64 bits.
-    const qint64 sum = qBound(-kMaxMoneyCents, a, kMaxMoneyCents) + qBound(-kMaxMoneyCents, b, kMaxMoneyCents);
-    if (sum > kMaxMoneyCents || sum < -kMaxMoneyCents) {
-        if (overflow)
-            *overflow = true;
-        return sum > 0 ? kMaxMoneyCents : -kMaxMoneyCents;
-    }
-    return sum;
-}
-
 WideCents exactSumCents(const QStringList &moneyTexts)
 {
     WideCents sum = 0;

@@ -56,10 +56,6 @@ inline double fromCents(qint64 cents)
 // The largest amount money text can hold and read back: 999,999,999,999,999.99.
 inline constexpr qint64 kMaxMoneyCents = 99'999'999'999'999'999;
 
-// a + b, kept within ±kMaxMoneyCents: at the bound, `overflow` is set (when
-// given) and the sum stops there.
-qint64 addMoneyCents(qint64 a, qint64 b, bool *overflow = nullptr);
-
 // An exact sum of amounts in cents: wide enough that adding any number of
 // amounts of at most kMaxMoneyCents each never overflows.
 using WideCents = __int128;

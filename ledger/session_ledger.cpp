@@ -180,13 +180,19 @@ void SessionWindow::tellSaveProblem(const QString &problem, const QString &reaso
     Dialogs::warning(this, problem, reason);
 }
 
-// The project the window holds. Notes the user has not changed keep the
-// characters of the file (the field's plain text gives some back otherwise).
+// Notes the user has not changed keep the characters of the file (the
+// field's plain text gives some back otherwise).
+QString SessionWindow::notesToSave() const
+{
+    const QString notes = notesField->toPlainText();
+    return notes == m_notesShown ? m_notesRead : notes;
+}
+
+// The project the window holds, its notes as they are saved.
 ProjectData SessionWindow::shownData() const
 {
     ProjectData p = dataOf(this);
-    if (p.notes == m_notesShown)
-        p.notes = m_notesRead;
+    p.notes = notesToSave();
     return p;
 }
 
@@ -205,33 +211,27 @@ SessionWindow::OneSave::~OneSave()
 
 bool SessionWindow::saveFile(bool repeatWarnings, bool evenUnchanged)
 {
-    SessionWindow *const w = this;
     if (m_savesHeld > 0 && !evenUnchanged && !m_closing) {
         m_saveAsked = true;   // saved once, when the action is done
         return true;
     }
     // Away from any cell or text being edited, so that what is typed counts.
-    for (ListBox *list : {w->sessionBox, w->flatRateListbox, w->paymentsListbox})
-        if (list)
-            list->commitOpenEditor();
-    w->startDateField->setFocus();
+    commitOpenEdits();
+    startDateField->setFocus();
 
     if (m_fileUnreadable)
         return true;   // nothing was read from that file; it stays as it is
     if (m_loading)
         return true;   // opening a project writes nothing
 
-    const QString name = toFileName(nameOf(w));
+    const QString name = toFileName(nameOf(this));
     // Written from the lists' cells, as shownData() holds them.
     const ListBoxRows sessions(sessionBox), flatRates(flatRateListbox), payments(paymentsListbox),
         history(statusHistoryBox), resources(resourceListbox);
-    QString notes = notesField->toPlainText();
-    if (notes == m_notesShown)
-        notes = m_notesRead;
     const QByteArray content = serializeProject(
         ProjectSource{&sessions, &flatRates, &payments, StatusPopup->currentIndex(), projectNumberLabel->text(),
-                      grandTotalLabel->text(), &history, notes, &resources, rateField->text()});
-    if (!evenUnchanged && content == m_fileShown && name == m_nameShown) {
+                      grandTotalLabel->text(), &history, notesToSave(), &resources, rateField->text()});
+    if (!evenUnchanged && content == m_fileSaved && name == m_nameShown) {
         // Nothing changed since the window read or wrote its file; when the
         // file still holds what it held then, there is nothing to write.
         QByteArray now;
@@ -244,20 +244,20 @@ bool SessionWindow::saveFile(bool repeatWarnings, bool evenUnchanged)
     basis.saved = m_fileSaved;
     basis.keepRead = !m_unplaced.isEmpty();
     basis.otherVersionsFolder = VersionedFile::otherVersionsFolder();
-    SaveResult r = saveProjectFile(gHRLFolder, name, content, w->myFile, basis);
+    SaveResult r = saveProjectFile(gHRLFolder, name, content, myFile, basis);
 
     if (r.outcome == SaveResult::NameTaken) {
         // Two projects may not share a file: keep the one under the previous
         // name up to date instead, and leave the other project's file alone.
-        const QFileInfo previous(w->myFile);
-        if (!w->myFile.isEmpty() && previous.isFile()) {
-            SaveResult kept = saveProjectFile(previous.absolutePath(), previous.fileName(), content, w->myFile, basis);
+        const QFileInfo previous(myFile);
+        if (!myFile.isEmpty() && previous.isFile()) {
+            SaveResult kept = saveProjectFile(previous.absolutePath(), previous.fileName(), content, myFile, basis);
             if (kept.ok()) {
-                w->myFile = kept.path;
+                myFile = kept.path;
                 if (kept.outcome != SaveResult::KeptTheirs)
                     rememberFile(content, content);
-                tellKeptAsItWas(w, kept, m_unplaced);
-                tellOtherVersion(w, kept);
+                tellKeptAsItWas(this, kept, m_unplaced);
+                tellOtherVersion(this, kept);
                 tellSaveProblem(QStringLiteral("The project could not be saved as \"%1\".").arg(name),
                                 QStringLiteral("Another project's file already has that name; this project was saved "
                                                "under its previous name \"%1\".")
@@ -271,9 +271,9 @@ bool SessionWindow::saveFile(bool repeatWarnings, bool evenUnchanged)
 
     if (!r.ok()) {
         QString why = r.error;
-        if (!w->myFile.isEmpty() && QFileInfo(w->myFile).isFile())
+        if (!myFile.isEmpty() && QFileInfo(myFile).isFile())
             why += QStringLiteral(" The previous project file was kept.");
-        const QString text = QStringLiteral("The project \"%1\" could not be saved.").arg(w->Title());
+        const QString text = QStringLiteral("The project \"%1\" could not be saved.").arg(Title());
         if (m_closing) {
             m_saveProblem = text;   // the closing question tells it
             m_saveProblemReason = why;
@@ -283,18 +283,17 @@ bool SessionWindow::saveFile(bool repeatWarnings, bool evenUnchanged)
         return false;
     }
 
-    w->myFile = r.path;
+    myFile = r.path;
     m_saveProblem.clear();
     m_saveProblemReason.clear();
     if (r.outcome != SaveResult::KeptTheirs) {
         rememberFile(content, content);
-        m_fileShown = content;
         m_nameShown = name;
     }
-    tellKeptAsItWas(w, r, m_unplaced);
-    tellOtherVersion(w, r);
+    tellKeptAsItWas(this, r, m_unplaced);
+    tellOtherVersion(this, r);
     if (!r.warning.isEmpty())
-        Dialogs::warning(w, QStringLiteral("The project was saved as \"%1\".").arg(name), r.warning);
+        Dialogs::warning(this, QStringLiteral("The project was saved as \"%1\".").arg(name), r.warning);
     return true;
 }
 
@@ -394,9 +393,8 @@ bool SessionWindow::loadProject(const QString &file)
         for (QStringList &row : *list)
             if (row.size() == kMoneyListColumns)
                 row[3] = row.at(1);
-    m_fileShown = serializeProject(shown);
     m_nameShown = toFileName(nameOf(this));
-    rememberFile(content, m_fileShown);
+    rememberFile(content, serializeProject(shown));
 
     Timer2->setSingleShot(true);
     Ticks::startTimer(Timer2, 50);

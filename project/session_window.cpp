@@ -780,13 +780,23 @@ ListBox *SessionWindow::managerProjectList()
     return single<managerWindow>()->ProjectListBox;
 }
 
+namespace {
+
+// The file name a manager row stands for: its cells 6, 1, 3, 4 and 2, as
+// `cellAt` gives them.
+template <typename CellAt>
+QString rowFileName(CellAt cellAt)
+{
+    return QStringList{cellAt(6), cellAt(1), cellAt(3), cellAt(4), cellAt(2)}.join(QLatin1Char('|'));
+}
+
+}
+
 QString SessionWindow::managerRowFileName(ListBox *list, int row)
 {
     if (!list)
         return {};
-    return QStringList{list->cell(row, 6), list->cell(row, 1), list->cell(row, 3), list->cell(row, 4),
-                       list->cell(row, 2)}
-        .join(QLatin1Char('|'));
+    return rowFileName([list, row](int column) { return list->cell(row, column); });
 }
 
 int SessionWindow::managerRow() const
@@ -821,7 +831,7 @@ void SessionWindow::fillManagerRow(QStringList &cells) const
         cells[5] = formatMoneyCents(cents);
         cells[9] = cells[5];
     }
-    m_managerRowName = QStringList{cells[6], cells[1], cells[3], cells[4], cells[2]}.join(QLatin1Char('|'));
+    m_managerRowName = rowFileName([&cells](int column) { return cells.at(column); });
 }
 
 void SessionWindow::StatusPopup_Change()

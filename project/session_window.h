@@ -306,18 +306,20 @@ private:
     // The project file as the ledger keeps it (ledger/session_ledger.cpp).
     bool saveFile(bool repeatWarnings, bool evenUnchanged = false);
     ProjectData shownData() const;
+    QString notesToSave() const;
     void rememberFile(const QByteArray &read, const QByteArray &saved);
     void tellSaveProblem(const QString &problem, const QString &reason, bool repeat);
     bool m_fileKnown = false;        // the window read or wrote its file, or found it missing
     QByteArray m_fileRead;           // what the file held when the window last read or wrote it
-    QByteArray m_fileSaved;          // what the window itself last saved (or found) there
+    QByteArray m_fileSaved;          // what the window last saved there, or, when it read the file, the
+                                     // project as it would write it then
     bool m_fileUnreadable = false;   // the file exists but could not be read: saves write nothing
     QString m_saveProblem;           // the last save problem told, not told again until a save works
     QString m_saveProblemReason;     // its reason
     bool m_closing = false;          // closing: a failed save is left to the closing question to tell
     bool m_loading = false;          // loading: nothing is saved, opening a project writes nothing
-    QByteArray m_fileShown;          // the project as the window showed it when it last read or wrote its file
-    QString m_nameShown;             // ... and the file name it would have had then
+    QString m_nameShown;             // the project's file name when the window last read its file or saved it
+                                     // under the name it asked for
     QString m_notesRead;             // the notes as the file held them, every character kept
     QString m_notesShown;            // the notes field's text then: while it is unchanged, m_notesRead is saved
     QStringList m_unplaced;          // what the file held that the window cannot show: kept before the first save

@@ -356,6 +356,10 @@ private slots:
         QTest::newRow("zero lines") << QByteArray() << "";
         QTest::newRow("no marker") << Fixture::lines({"session@#@a@#@"}) << "";
         QTest::newRow("ends early") << Fixture::lines({"#####", "0", "1"}) << "";
+        // A file whose total line is missing: the third line is its first
+        // status change, which is never a grand total.
+        QTest::newRow("status change where the total is missing")
+            << Fixture::lines({"#####", "0", "1", "2024-01-01@#@Active@#@", "#####"}) << "";
         // An empty line ends the money lists as loading does: the grand total
         // is the third line after it, the one the project window reads.
         QTest::newRow("empty line before the marker")
