@@ -29,11 +29,26 @@ HeldLock &heldLock()
     return lock;
 }
 
+struct TestHooks {
+    int lockError = 0;
+    std::function<void()> beforeLock;
+    QByteArray processFolder;
+};
+TestHooks &testHooks()
+{
+    static TestHooks hooks;
+    return hooks;
+}
+
 // The whole file, locked through this open file description (as every
 // copy of the program, old ones too, locks it). 0, or -1 with errno
 // (EWOULDBLOCK: someone else holds it).
 int lockWholeFile(int fd)
 {
+    if (const int error = testHooks().lockError) {
+        errno = error;
+        return -1;
+    }
     int result;
     do
         result = ::flock(fd, LOCK_EX | LOCK_NB);
@@ -87,8 +102,10 @@ QByteArray readAll(int fd, qint64 limit)
 // The file name of the program a process runs, "" when it cannot be seen.
 QByteArray programOf(const QByteArray &pid)
 {
+    const QByteArray folder =
+        pid == "self" || testHooks().processFolder.isEmpty() ? QByteArray("/proc") : testHooks().processFolder;
     char target[4096];
-    const ssize_t n = ::readlink(("/proc/" + pid + "/exe").constData(), target, sizeof target - 1);
+    const ssize_t n = ::readlink((folder + '/' + pid + "/exe").constData(), target, sizeof target - 1);
     if (n > 0) {
         QByteArray path(target, n);
         if (path.endsWith(" (deleted)"))   // a copy still running after an update
@@ -96,7 +113,7 @@ QByteArray programOf(const QByteArray &pid)
         return path.mid(path.lastIndexOf('/') + 1);
     }
     // Another user's process: only its short name can be read.
-    QFile comm(QString::fromLatin1("/proc/" + pid + "/comm"));
+    QFile comm(QFile::decodeName(folder + '/' + pid + "/comm"));
     if (!comm.open(QIODevice::ReadOnly))
         return {};
     return comm.readAll().trimmed();
@@ -175,6 +192,8 @@ Folders::LockResult Folders::lockDataFolder(const QString &dataFolder, QString *
             return fail(QStringLiteral("The lock file of the data folder cannot be made: %1.")
                             .arg(QString::fromLocal8Bit(std::strerror(e))));
         }
+        if (testHooks().beforeLock)
+            testHooks().beforeLock();
         if (lockWholeFile(fd) != 0) {
             const int e = errno;
             // A file system without locks: the content tells.
@@ -280,4 +299,19 @@ void Folders::cleanUpAfterCrash(const QString &programFolder, const QString &dat
 {
     SafeFile::removeLeftovers(programFolder);
     SafeFile::removeLeftovers(dataFolder);
+}
+
+void Folders::Testing::setLockError(int error)
+{
+    testHooks().lockError = error;
+}
+
+void Folders::Testing::setBeforeLock(std::function<void()> beforeLock)
+{
+    testHooks().beforeLock = std::move(beforeLock);
+}
+
+void Folders::Testing::setProcessFolder(const QByteArray &folder)
+{
+    testHooks().processFolder = folder;
 }

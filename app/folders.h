@@ -1,6 +1,9 @@
 #pragma once
 // The user's standard folders, as the rest of the program sees them.
+#include <QByteArray>
 #include <QString>
+
+#include <functional>
 
 namespace Folders {
 // The per-user application data folder, created with its parents when missing.
@@ -48,4 +51,15 @@ bool namesLiveCopy(const QByteArray &content);
 // Start-up, with the lock held and before anything reads the folders: what
 // a save cut off by a crash left behind goes (hidden temporary files).
 void cleanUpAfterCrash(const QString &programFolder, const QString &dataFolder);
+
+// ---- for tests -------------------------------------------------------------
+namespace Testing {
+// Not 0: every lock of a lock file fails with this errno, as on a file
+// system without locks (ENOLCK, say). 0: the system's own lock.
+void setLockError(int error);
+// Called between the open of the lock file and its lock.
+void setBeforeLock(std::function<void()> beforeLock);
+// Where other processes are looked up ("/proc" unless set; empty: "/proc").
+void setProcessFolder(const QByteArray &folder);
+}
 }

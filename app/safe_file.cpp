@@ -21,6 +21,7 @@ struct State {
     int replaces = 0;   // replaces begun since the fault was set
     std::function<void(const QString &)> observer;
     std::function<void(const char *, const QString &)> trace;
+    int renameNoReplaceError = 0;
 };
 
 State &state()
@@ -384,7 +385,9 @@ int renameNew(const QString &from, const QString &to)
     Testing::trace("rename", to);
     const QByteArray a = QFile::encodeName(from), b = QFile::encodeName(to);
 #if defined(__linux__) && defined(RENAME_NOREPLACE)
-    if (::renameat2(AT_FDCWD, a.constData(), AT_FDCWD, b.constData(), RENAME_NOREPLACE) == 0)
+    if (const int error = state().renameNoReplaceError)
+        errno = error;
+    else if (::renameat2(AT_FDCWD, a.constData(), AT_FDCWD, b.constData(), RENAME_NOREPLACE) == 0)
         return 0;
     if (errno != EINVAL && errno != ENOSYS)
         return errno;
@@ -490,6 +493,11 @@ void trace(const char *step, const QString &path)
 {
     if (state().trace)
         state().trace(step, path);
+}
+
+void setRenameNoReplaceError(int error)
+{
+    state().renameNoReplaceError = error;
 }
 
 }

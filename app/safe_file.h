@@ -100,6 +100,10 @@ void setObserver(std::function<void(const QString &path)> observer);
 // "remove", "sync folder", with the path it acts on.
 void setTrace(std::function<void(const char *step, const QString &path)> trace);
 void trace(const char *step, const QString &path);
+// Not 0: the system's rename that never replaces fails with this errno
+// (EINVAL or ENOSYS: a system or file system without it), so that
+// renameNew takes its other way. 0: the system's own call.
+void setRenameNoReplaceError(int error);
 
 }
 
