@@ -6,6 +6,7 @@
 #include "app/folders.h"
 #include "app/globals.h"
 #include "app/list_file.h"
+#include "support/data_folder.h"
 #include "support/lock_holder.h"
 #include "support/scripted_dialogs.h"
 #include "support/temp_home.h"
@@ -29,46 +30,9 @@
 
 namespace {
 
-QString lockPath()
-{
-    return QDir(gDataFolder).filePath(Folders::lockFileName());
-}
-
-// Every item under a folder, hidden ones too, with its bytes.
-QMap<QString, QByteArray> snapshot(const QString &folder)
-{
-    QMap<QString, QByteArray> items;
-    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        it.next();
-        items.insert(QDir(folder).relativeFilePath(it.filePath()),
-                     it.fileInfo().isDir() ? QByteArray("<folder>") : Fixture::read(it.filePath()));
-    }
-    return items;
-}
-
-void makeData(TempHome &home)
-{
-    home.makeProgramFolders();
-    Fixture::write(gHRLFolder + "/0|2024-03-05|Acme|Website|100001",
-                   "#####\n0\n100001\n$0.00\n#####\n\n#####\n50.00\n");
-    Fixture::write(gDataFolder + "/Clients", "Acme@#@Jane@#@\n");
-    Fixture::write(gDataFolder + "/Preferences", "Acme Design\n");
-}
-
 QByteArray thisProgramName()
 {
     return QFileInfo(QCoreApplication::applicationFilePath()).fileName().toUtf8();
-}
-
-// A process that is gone: a child that has ended and been waited for.
-pid_t endedPid()
-{
-    const pid_t child = ::fork();
-    if (child == 0)
-        ::_exit(0);
-    ::waitpid(child, nullptr, 0);
-    return child;
 }
 
 void flushDeletes()

@@ -12,6 +12,7 @@
 #include "ledger/project_file.h"
 #include "manager/archive_fixture.h"
 #include "manager/manager_window.h"
+#include "support/data_folder.h"
 #include "support/scripted_dialogs.h"
 #include "support/temp_home.h"
 #include "support/test_main.h"
@@ -35,27 +36,6 @@ const QString kRenamed = QStringLiteral("2|2024-03-05|Acme|Website|100001");
 const QString kNote = QStringLiteral(".hourloom-rename");
 const QByteArray kOldBytes = "#####\n0\n100001\n$10.00\n#####\n\n#####\n50.00\n";
 const QByteArray kNewBytes = "#####\n2\n100001\n$10.00\n2024-03-06@#@Invoice Sent@#@\n#####\n\n#####\n50.00\n";
-
-// Every item under a folder, hidden ones too: links as "-> target",
-// folders as "<folder>", files with their bytes.
-QMap<QString, QByteArray> snapshot(const QString &folder)
-{
-    QMap<QString, QByteArray> items;
-    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        it.next();
-        const QFileInfo f = it.fileInfo();
-        const QString name = QDir(folder).relativeFilePath(f.filePath());
-        if (f.isSymLink())
-            items.insert(name, "-> " + QFile::encodeName(f.symLinkTarget()));
-        else if (f.isDir())
-            items.insert(name, "<folder>");
-        else
-            items.insert(name, Fixture::read(f.filePath()));
-    }
-    return items;
-}
 
 QByteArray noteOf(const QString &previous, const QString &renamed)
 {

@@ -7,6 +7,7 @@
 #include "app/list_file.h"
 #include "app/single_instance.h"
 #include "app/ticks.h"
+#include "support/data_folder.h"
 #include "support/lock_holder.h"
 #include "support/scripted_dialogs.h"
 #include "support/temp_home.h"
@@ -31,34 +32,6 @@
 
 namespace {
 
-// Every item under a folder, hidden ones too, with its bytes.
-QMap<QString, QByteArray> snapshot(const QString &folder)
-{
-    QMap<QString, QByteArray> items;
-    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        it.next();
-        items.insert(QDir(folder).relativeFilePath(it.filePath()),
-                     it.fileInfo().isDir() ? QByteArray("<folder>") : Fixture::read(it.filePath()));
-    }
-    return items;
-}
-
-QString lockPath()
-{
-    return QDir(gDataFolder).filePath(Folders::lockFileName());
-}
-
-// A data folder that a first copy of the program has been using.
-void makeData(TempHome &home)
-{
-    home.makeProgramFolders();
-    Fixture::write(gHRLFolder + "/0|2024-03-05|Acme|Website|100001",
-                   "#####\n0\n100001\n$0.00\n#####\n\n#####\n50.00\n");
-    Fixture::write(gDataFolder + "/Clients", "Acme@#@Jane@#@\n");
-    Fixture::write(gDataFolder + "/Preferences", "Acme Design\n");
-}
-
 // The first copy, as far as the data folder and its socket show it.
 struct RunningCopy {
     QLockFile lock{lockPath()};
@@ -78,16 +51,6 @@ struct RunningCopy {
 void flushDeletes()
 {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
-
-// A process that is gone: a child that has ended and been waited for.
-pid_t endedPid()
-{
-    const pid_t child = ::fork();
-    if (child == 0)
-        ::_exit(0);
-    ::waitpid(child, nullptr, 0);
-    return child;
 }
 
 // A second start on the data folder, as far as the running copy sees it: a
