@@ -333,8 +333,12 @@ bool SessionWindow::loadProject(const QString &file)
     QString why;
     const ListFile::ReadResult status = readProjectFile(file, &content, &why);
     if (status == ListFile::ReadResult::Missing) {
+        // A new project: nothing to read. Its totals are computed as an
+        // opened project's are, so that it never shows or saves the form's
+        // placeholders.
         rememberFile({}, {});
-        return true;   // a new project: nothing to read
+        computeTotals();
+        return true;
     }
     if (status == ListFile::ReadResult::Unreadable) {
         // Never opened as an empty project, and never written over.
@@ -372,13 +376,7 @@ bool SessionWindow::loadProject(const QString &file)
     if (p.rate != rateField->text())
         rateField->setText(p.rate);
 
-    m_loading = true;
-    getTotal();
-    getTotalFlatRates();
-    getTotalPayments();
-    getGrandTotal();
-    m_loading = false;
-    GetTotalTime();
+    computeTotals();
 
     // The rate field holds one line of limited length.
     if (m_unplaced.isEmpty() && p.rate != rateField->text())
@@ -402,6 +400,17 @@ bool SessionWindow::loadProject(const QString &file)
 }
 
 // ---- totals ----------------------------------------------------------------------
+
+void SessionWindow::computeTotals()
+{
+    m_loading = true;
+    getTotal();
+    getTotalFlatRates();
+    getTotalPayments();
+    getGrandTotal();
+    m_loading = false;
+    GetTotalTime();
+}
 
 namespace {
 

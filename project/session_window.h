@@ -305,6 +305,9 @@ private:
 
     // The project file as the ledger keeps it (ledger/session_ledger.cpp).
     bool saveFile(bool repeatWarnings, bool evenUnchanged = false);
+    // Every total of the window from its lists, as loading computes them:
+    // nothing is saved.
+    void computeTotals();
     ProjectData shownData() const;
     QString notesToSave() const;
     void rememberFile(const QByteArray &read, const QByteArray &saved);

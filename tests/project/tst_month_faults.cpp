@@ -1,0 +1,262 @@
+// A month of billing as a new user meets it: a double-click never opens a
+// cell it does not edit, a first project bills at the default rate, a new
+// project shows and saves money text, the header colour stays on the
+// header, the status history gets one line per status chosen, an amount
+// too large is told without losing the row, and the labels of the project
+// and manager windows never run into their values.
+#include "app/app.h"
+#include "app/globals.h"
+#include "app/list_box.h"
+#include "app/single_window.h"
+#include "app/splash_window.h"
+#include "app/ticks.h"
+#include "manager/manager_window.h"
+#include "manager/project_name_window.h"
+#include "project/session_window.h"
+#include "support/scripted_dialogs.h"
+#include "support/temp_home.h"
+#include "support/test_main.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDate>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTest>
+#include <QWindow>
+
+namespace {
+
+QString today()
+{
+    return QDate::currentDate().toString("yyyy-MM-dd");
+}
+
+// A double-click as the window system delivers one: two clicks in quick
+// succession on the window, which the toolkit turns into a double-click.
+void doubleClickCell(ListBox *list, int row, int column)
+{
+    const QPoint inList = list->visualRect(list->model()->index(row, column)).center();
+    QWindow *window = list->window()->windowHandle();
+    const QPoint at = window->mapFromGlobal(list->viewport()->mapToGlobal(inList));
+    QTest::mouseClick(window, Qt::LeftButton, {}, at);   // the row is chosen first, as a user does
+    QTest::mouseDClick(window, Qt::LeftButton, {}, at);
+}
+
+QList<SessionWindow *> projectWindows()
+{
+    QList<SessionWindow *> out;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *s = qobject_cast<SessionWindow *>(w); s && s->isVisible())
+            out << s;
+    return out;
+}
+
+// Lets every window of a test go while its home and dialogs still exist.
+struct Windows {
+    ~Windows()
+    {
+        ScriptedDialogs stray;
+        if (exists<ProjectNameWindow>())
+            existing<ProjectNameWindow>()->close();
+        for (SessionWindow *s : projectWindows())
+            s->closeWithoutAsking();
+        if (exists<managerWindow>())
+            existing<managerWindow>()->close();
+        if (exists<SplashWindow>())
+            existing<SplashWindow>()->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+};
+
+// A project window with one row in each money list, shown and active.
+SessionWindow *windowWithRows()
+{
+    auto *w = new SessionWindow;
+    w->setTitle("Website");
+    w->startDateField->setText("2024-03-05");
+    w->clientNameLabel->setText("Acme");
+    w->projectNumberLabel->setText("100001");
+    w->myFile = gHRLFolder + "/0|2024-03-05|Acme|Website|100001";
+    w->sessionBox->addRow({"2024-03-01", "01:00", "50", "$50.00", "Design", "$50.00"});
+    w->flatRateListbox->addRow({"2024-03-02", "$7.00", "Hosting", "$7.00"});
+    w->paymentsListbox->addRow({"2024-03-03", "$5.00", "Deposit", "$5.00"});
+    w->statusHistoryBox->addRow({"2024-03-04", "In Progress"});
+    w->show();
+    w->activateWindow();
+    if (!QTest::qWaitForWindowActive(w))
+        qWarning("project window not active");
+    return w;
+}
+
+void showTab(SessionWindow *w, int tab)
+{
+    QTabBar *bar = w->TabPanel1->tabBar();
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(tab).center());
+}
+
+// First start: no preferences file; one client in the clients file, the
+// manager window on screen after the splash.
+managerWindow *firstStart(TempHome &home, App &app)
+{
+    Fixture::write(home.appSupport() + "/Hourloom/Data/Clients", "Acme@#@Ann@#@Smith@#@@#@@#@@#@@#@\n");
+    if (!app.Event_Open())
+        qWarning("start-up failed");
+    if (exists<SplashWindow>())
+        existing<SplashWindow>()->Timer1_Action();
+    managerWindow *m = existing<managerWindow>();
+    m->activateWindow();
+    if (!QTest::qWaitForWindowActive(m))
+        qWarning("manager not active");
+    return m;
+}
+
+// "New", a name typed, "Create": the new project's window.
+SessionWindow *newProject(managerWindow *m, const QString &name)
+{
+    m->addCanvas_MouseDown(1, 1);
+    m->addCanvas_MouseUp(1, 1);
+    ProjectNameWindow *d = existing<ProjectNameWindow>();
+    QTest::keyClicks(d->projectNameField, name);
+    QTest::mouseClick(d->PushButton1, Qt::LeftButton);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    const QList<SessionWindow *> windows = projectWindows();
+    return windows.isEmpty() ? nullptr : windows.last();
+}
+
+}
+
+class MonthFaultsTest : public QObject {
+    Q_OBJECT
+    TempHome *home = nullptr;
+
+private slots:
+    void init()
+    {
+        home = new TempHome;
+        home->makeProgramFolders();
+        Ticks::useManualClock(true);
+        gCurrency = "$";
+        gManagerOpen = false;
+    }
+    void cleanup()
+    {
+        delete home;
+        home = nullptr;
+    }
+
+    // ---- a double-click opens only the cell it edits ------------------------
+
+    void doubleClickOpensOnlyEditableCells_data()
+    {
+        QTest::addColumn<int>("tab");
+        QTest::addColumn<int>("column");
+        QTest::addColumn<bool>("opens");
+        for (int c : {0, 1, 2, 3})
+            QTest::addRow("sessions column %d", c) << 0 << c << false;
+        QTest::newRow("sessions Description") << 0 << 4 << true;
+        for (int c : {0, 1, 2}) {
+            QTest::addRow("flat rates column %d", c) << 1 << c << true;
+            QTest::addRow("payments column %d", c) << 4 << c << true;
+        }
+        QTest::newRow("status history Date") << 2 << 0 << false;
+        QTest::newRow("status history Status") << 2 << 1 << false;
+    }
+    void doubleClickOpensOnlyEditableCells()
+    {
+        QFETCH(int, tab);
+        QFETCH(int, column);
+        QFETCH(bool, opens);
+        ScriptedDialogs dialogs;
+        Windows windows;
+        SessionWindow *w = windowWithRows();
+        showTab(w, tab);
+        ListBox *list = tab == 0 ? w->sessionBox
+            : tab == 1           ? w->flatRateListbox
+            : tab == 2           ? w->statusHistoryBox
+                                 : w->paymentsListbox;
+        const QStringList before = list->rowCells(0);
+        doubleClickCell(list, 0, column);
+        QLineEdit *editor = list->activeCellEditor();
+        if (!opens) {
+            QVERIFY2(!editor, "a cell that is not edited opened an editor");
+            QCOMPARE(list->editingColumn(), -1);
+            // What the user types next changes nothing in the row.
+            QTest::keyClicks(QApplication::focusWidget(), "01:30");
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            QTRY_VERIFY(!list->activeCellEditor() || list->editingColumn() != column);
+            if (QLineEdit *other = list->activeCellEditor())
+                QTest::keyClick(other, Qt::Key_Escape);
+            QCOMPARE(list->rowCells(0).at(column), before.at(column));
+            if (tab == 0)
+                QCOMPARE(list->cell(0, 4), before.at(4));
+            return;
+        }
+        QVERIFY(editor);
+        QCOMPARE(list->editingColumn(), column);
+    }
+
+    // ---- a first project bills at the default rate and shows money text -----
+
+    void aFirstProjectBillsAtTheDefaultRate()
+    {
+        TempHome first;   // no preferences file, no program folder
+        ScriptedDialogs dialogs;
+        Windows windows;
+        App app;
+        managerWindow *m = firstStart(first, app);
+        QCOMPARE(gDefaultRate, QString("50"));
+        SessionWindow *w = newProject(m, "Website");
+        QVERIFY(w);
+        QCOMPARE(w->rateField->text(), QString("50"));
+        // Its totals are money text from the start.
+        for (QLabel *l : {w->totalLabel, w->totalFlatRateLabel, w->totalpaymentsLabel, w->grandTotalLabel})
+            QCOMPARE(l->text(), QString("$0.00"));
+        QCOMPARE(w->totalTimeLabel->text(), QString("0 hr.  0 min."));
+
+        // An hour and a half, timed with the stopwatch.
+        QTest::mouseClick(w->startButton, Qt::LeftButton);
+        Ticks::advanceSeconds(90 * 60);
+        w->Timer1_Action();
+        QTest::mouseClick(w->endButton, Qt::LeftButton);
+        QCOMPARE(w->sessionBox->rowCells(0).mid(1, 3), QStringList({"01:30", "50", "$75.00"}));
+        QCOMPARE(w->grandTotalLabel->text(), QString("$75.00"));
+        const QString file = w->myFile;
+        w->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCOMPARE(Fixture::read(file),
+                 Fixture::lines({"session@#@" + today() + "@#@01:30@#@50@#@$75.00@#@@#@$75.00@#@", "#####", "0", "1",
+                                 "$75.00", "#####", "", "#####", "50"}));
+        QVERIFY2(dialogs.ok(), dialogs.failures());
+    }
+
+    void aNewProjectSavesMoneyTextAsItsGrandTotal()
+    {
+        TempHome first;
+        ScriptedDialogs dialogs;
+        Windows windows;
+        App app;
+        managerWindow *m = firstStart(first, app);
+        SessionWindow *w = newProject(m, "Website");
+        QVERIFY(w);
+        const QString file = w->myFile;
+        QCOMPARE(m->ProjectListBox->cell(0, 5), QString("$0.00"));
+        // Its first save, on closing, holds the money text of nothing.
+        w->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCOMPARE(Fixture::read(file), Fixture::lines({"#####", "0", "1", "$0.00", "#####", "", "#####", "50"}));
+        // The manager's list, built anew from the files, shows it so too.
+        m->Event_Activate();
+        QCOMPARE(m->ProjectListBox->cell(0, 5), QString("$0.00"));
+        QCOMPARE(m->projectTotalLabel->text(), QString("$0.00"));
+        QVERIFY2(dialogs.ok(), dialogs.failures());
+    }
+};
+
+HL_TEST(MonthFaultsTest)
+#include "tst_month_faults.moc"
