@@ -17,6 +17,7 @@
 #include "support/temp_home.h"
 #include "support/test_main.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QDate>
@@ -28,6 +29,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
+#include <QWheelEvent>
 #include <QWindow>
 
 namespace {
@@ -255,6 +257,76 @@ private slots:
         QCOMPARE(m->ProjectListBox->cell(0, 5), QString("$0.00"));
         QCOMPARE(m->projectTotalLabel->text(), QString("$0.00"));
         QVERIFY2(dialogs.ok(), dialogs.failures());
+    }
+
+    // ---- one line of status history per status chosen -----------------------
+
+    void keysOnTheClosedStatusPopupChooseNothing_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::newRow("Down") << int(Qt::Key_Down);
+        QTest::newRow("Up") << int(Qt::Key_Up);
+        QTest::newRow("Page Down") << int(Qt::Key_PageDown);
+        QTest::newRow("End") << int(Qt::Key_End);
+        QTest::newRow("a letter") << int(Qt::Key_P);
+    }
+    void keysOnTheClosedStatusPopupChooseNothing()
+    {
+        QFETCH(int, key);
+        ScriptedDialogs dialogs;
+        Windows windows;
+        SessionWindow *w = windowWithRows();
+        w->StatusPopup->setCurrentIndex(2);   // manager closed: no history line
+        single<managerWindow>();
+        QVERIFY(gManagerOpen);
+        const int historyBefore = w->statusHistoryBox->rowCount();
+        w->StatusPopup->setFocus();
+        QTest::keyClick(w->StatusPopup, Qt::Key(key), key == Qt::Key_P ? Qt::ShiftModifier : Qt::NoModifier);
+        QCOMPARE(w->StatusPopup->currentIndex(), 2);
+        QCOMPARE(w->statusHistoryBox->rowCount(), historyBefore);
+        if (w->StatusPopup->view()->isVisible())
+            QTest::keyClick(w->StatusPopup->view(), Qt::Key_Escape);
+        QTRY_VERIFY(!w->StatusPopup->view()->isVisible());
+        QCOMPARE(w->StatusPopup->currentIndex(), 2);
+        QCOMPARE(w->statusHistoryBox->rowCount(), historyBefore);
+    }
+
+    void arrowKeysChoosingPaidAddOneLine()
+    {
+        ScriptedDialogs dialogs;
+        Windows windows;
+        SessionWindow *w = windowWithRows();
+        w->StatusPopup->setCurrentIndex(0);
+        single<managerWindow>();
+        const int historyBefore = w->statusHistoryBox->rowCount();
+        w->StatusPopup->setFocus();
+        // The arrow key opens the list; the arrows walk it; Return chooses.
+        QTest::keyClick(w->StatusPopup, Qt::Key_Down);
+        QTRY_VERIFY(w->StatusPopup->view()->isVisible());
+        for (int i = 0; i < 4; ++i)
+            QTest::keyClick(w->StatusPopup->view(), Qt::Key_Down);
+        QCOMPARE(w->statusHistoryBox->rowCount(), historyBefore);
+        QTest::keyClick(w->StatusPopup->view(), Qt::Key_Return);
+        QTRY_VERIFY(!w->StatusPopup->view()->isVisible());
+        QCOMPARE(w->StatusPopup->currentText(), QString("Paid"));
+        QCOMPARE(w->statusHistoryBox->rowCount(), historyBefore + 1);
+        QCOMPARE(w->statusHistoryBox->rowCells(historyBefore), QStringList({today(), "Paid"}));
+    }
+
+    void theWheelOverTheClosedStatusPopupChoosesNothing()
+    {
+        ScriptedDialogs dialogs;
+        Windows windows;
+        SessionWindow *w = windowWithRows();
+        w->StatusPopup->setCurrentIndex(0);
+        single<managerWindow>();
+        const int historyBefore = w->statusHistoryBox->rowCount();
+        const QPoint centre = w->StatusPopup->rect().center();
+        QWheelEvent wheel(centre, w->StatusPopup->mapToGlobal(centre), {}, QPoint(0, -120), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(w->StatusPopup, &wheel);
+        QCOMPARE(w->StatusPopup->currentIndex(), 0);
+        QCOMPARE(w->statusHistoryBox->rowCount(), historyBefore);
     }
 };
 
