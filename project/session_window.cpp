@@ -447,6 +447,7 @@ void SessionWindow::connectHandlers()
         const QPointer<QWidget> focus = focusWidget();
         flatRateListbox_CellLostFocus(r, c);
         saveAfterEdit(focus);
+        tellRefusedAmount(flatRateListbox);
     });
     flatRateListbox->cellKeyDown = [this](int r, int c, QChar k) { return flatRateListbox_CellKeyDown(r, c, k); };
     flatRateListbox->cellBackgroundPaint = [this](QPainter &g, int r, int c, const QRect &rect) {
@@ -461,6 +462,7 @@ void SessionWindow::connectHandlers()
         const QPointer<QWidget> focus = focusWidget();
         paymentsListbox_CellLostFocus(r, c);
         saveAfterEdit(focus);
+        tellRefusedAmount(paymentsListbox);
     });
     paymentsListbox->cellKeyDown = [this](int r, int c, QChar k) { return paymentsListbox_CellKeyDown(r, c, k); };
     paymentsListbox->cellBackgroundPaint = [this](QPainter &g, int r, int c, const QRect &rect) {

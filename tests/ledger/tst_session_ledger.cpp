@@ -626,7 +626,8 @@ private slots:
         QCOMPARE(list->editingColumn(), 1);
         ScriptedDialogs dialogs;
         if (money.isEmpty())
-            dialogs.message("is not an amount");
+            dialogs.message(QTest::currentDataTag() == QByteArray("too large") ? "is too large for an amount"
+                                                                               : "is not an amount");
         editor->selectAll();
         QTest::keyClicks(editor, typed);
         QTest::keyClick(editor, Qt::Key_Return);

@@ -328,6 +328,68 @@ private slots:
         QCOMPARE(w->StatusPopup->currentIndex(), 0);
         QCOMPARE(w->statusHistoryBox->rowCount(), historyBefore);
     }
+
+    // ---- an amount too large is told, and the row keeps what was typed -------
+
+    void anAmountTooLargeIsToldOnceTheRowIsTyped_data()
+    {
+        QTest::addColumn<int>("tab");
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("flat rate, 20 digits") << 1 << "12345678901234567890";
+        QTest::newRow("payment, 20 digits") << 4 << "12345678901234567890";
+        QTest::newRow("flat rate, one more than the largest") << 1 << "1,000,000,000,000,000.00";
+    }
+    void anAmountTooLargeIsToldOnceTheRowIsTyped()
+    {
+        QFETCH(int, tab);
+        QFETCH(QString, typed);
+        ScriptedDialogs dialogs;
+        Windows windows;
+        SessionWindow *w = windowWithRows();
+        showTab(w, tab);
+        ListBox *list = tab == 1 ? w->flatRateListbox : w->paymentsListbox;
+        QPushButton *add = tab == 1 ? w->PushButton7 : w->PushButton8;
+        QTest::mouseClick(add, Qt::LeftButton);
+        QLineEdit *amount = list->activeCellEditor();
+        QVERIFY(amount);
+        QTest::keyClicks(amount, typed);
+        QTest::keyClick(amount, Qt::Key_Tab);
+        // The description is typed on without a message in the way.
+        QCOMPARE(dialogs.seen().size(), 0);
+        QLineEdit *description = list->activeCellEditor();
+        QVERIFY(description);
+        QCOMPARE(list->editingColumn(), 2);
+        QTest::keyClicks(description, "Hosting for March");
+        dialogs.message("\u201c" + typed + "\u201d is too large for an amount.");
+        QTest::keyClick(description, Qt::Key_Return);
+        QVERIFY2(dialogs.ok(), dialogs.failures());
+        QVERIFY(dialogs.seen().at(0).explanation.contains("$999,999,999,999,999.99"));
+        QCOMPARE(list->rowCells(1), QStringList({today(), "", "Hosting for March", ""}));
+        const QByteArray tag = tab == 1 ? "flatrate" : "payment";
+        QVERIFY(Fixture::read(w->myFile).contains(tag + "@#@" + today().toUtf8() + "@#@@#@Hosting for March@#@@#@\n"));
+    }
+
+    void anAmountTooLargeLeftByReturnIsToldAtOnce()
+    {
+        ScriptedDialogs dialogs;
+        Windows windows;
+        SessionWindow *w = windowWithRows();
+        showTab(w, 1);
+        QTest::mouseClick(w->PushButton7, Qt::LeftButton);
+        QLineEdit *amount = w->flatRateListbox->activeCellEditor();
+        QVERIFY(amount);
+        QTest::keyClicks(amount, "12345678901234567890");
+        dialogs.message("is too large for an amount");
+        QTest::keyClick(amount, Qt::Key_Return);
+        QVERIFY2(dialogs.ok(), dialogs.failures());
+        QCOMPARE(w->flatRateListbox->cell(1, 1), QString());
+        // An amount that fits is taken as ever.
+        w->flatRateListbox->editCell(1, 1);
+        QTest::keyClicks(w->flatRateListbox->activeCellEditor(), "1234.5");
+        QTest::keyClick(w->flatRateListbox->activeCellEditor(), Qt::Key_Return);
+        QCOMPARE(w->flatRateListbox->cell(1, 1), QString("$1,234.50"));
+        QVERIFY2(dialogs.ok(), dialogs.failures());
+    }
 };
 
 HL_TEST(MonthFaultsTest)
