@@ -7,6 +7,7 @@
 #include "app/app.h"
 #include "app/globals.h"
 #include "app/list_box.h"
+#include "app/shapes.h"
 #include "app/single_window.h"
 #include "app/splash_window.h"
 #include "app/ticks.h"
@@ -24,6 +25,8 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPointer>
 #include <QPushButton>
 #include <QTabBar>
@@ -389,6 +392,51 @@ private slots:
         QTest::keyClick(w->flatRateListbox->activeCellEditor(), Qt::Key_Return);
         QCOMPARE(w->flatRateListbox->cell(1, 1), QString("$1,234.50"));
         QVERIFY2(dialogs.ok(), dialogs.failures());
+    }
+
+    // ---- the header colour stays on the header -------------------------------
+
+    void everyMenuIsReadableUnderTheFirstRunBlackHeader()
+    {
+        ScriptedDialogs dialogs;
+        Windows windows;
+        QCOMPARE(gSessionWindowColour, QColor(0, 0, 0));   // no preferences: black
+        SessionWindow *w = windowWithRows();
+        QCOMPARE(w->Rectangle3->FillColor(), QColor(0, 0, 0));
+        QMenuBar *bar = w->menuBar();
+        int menus = 0;
+        for (QAction *a : bar->actions()) {
+            QMenu *menu = a->menu();
+            if (!menu)
+                continue;
+            ++menus;
+            QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(a).center());
+            QTRY_VERIFY(menu->isVisible());
+            // The menu as drawn: a background and item text that stands out
+            // from it (a disabled item's grey too).
+            const QImage shot = menu->grab().toImage();
+            QHash<QRgb, int> count;
+            for (int y = 0; y < shot.height(); ++y)
+                for (int x = 0; x < shot.width(); ++x)
+                    ++count[shot.pixel(x, y)];
+            QRgb background = 0;
+            for (auto it = count.cbegin(); it != count.cend(); ++it)
+                if (it.value() > count.value(background))
+                    background = it.key();
+            int contrast = 0;
+            for (auto it = count.cbegin(); it != count.cend(); ++it)
+                contrast = qMax(contrast, qAbs(qGray(it.key()) - qGray(background)));
+            QVERIFY2(contrast >= 40, qPrintable(a->text() + " menu cannot be read"));
+            QVERIFY2(background != qRgb(0, 0, 0), qPrintable(a->text() + " menu is black"));
+            QCOMPARE(menu->palette().color(QPalette::Window), QApplication::palette(menu).color(QPalette::Window));
+            QCOMPARE(menu->palette().color(QPalette::Text), QApplication::palette(menu).color(QPalette::Text));
+            QTest::keyClick(menu, Qt::Key_Escape);
+            QTRY_VERIFY(!menu->isVisible());
+        }
+        QVERIFY(menus >= 4);
+        // Nothing of the header's look is laid on the window as a whole.
+        QVERIFY(w->styleSheet().isEmpty() && bar->styleSheet().isEmpty());
+        QVERIFY(!w->testAttribute(Qt::WA_SetPalette) && !bar->testAttribute(Qt::WA_SetPalette));
     }
 };
 
