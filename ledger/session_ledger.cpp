@@ -7,6 +7,7 @@
 #include "app/versioned_file.h"
 #include "ledger/money.h"
 #include "ledger/project_file.h"
+#include "project/label_room.h"
 #include "project/list_behaviours.h"
 #include "project/session_window.h"
 #include "project/stopwatch.h"
@@ -468,6 +469,7 @@ void SessionWindow::getGrandTotal()
     const QString grand = formatMoneyCents(grandTotalCents(sessions, flatRates, payments, &overflow));
     reportOverflow(this, overflow && !columnHeld);
     grandTotalLabel->setText(grand);
+    LabelRoom::fitTotals(this);
 
     if (gManagerOpen && !gNewProject) {
         // The manager's row of this window's own file (its cells 6, 1, 3, 4
@@ -488,6 +490,7 @@ void SessionWindow::getGrandTotal()
 void SessionWindow::GetTotalTime()
 {
     totalTimeLabel->setText(totalTimeText(columnTexts(sessionBox, 1)));
+    LabelRoom::fitTotalTime(this);
 }
 
 // ---- the flat-rate and payment lists ------------------------------------------------

@@ -13,6 +13,7 @@
 #include "ledger/money.h"
 #include "manager/manager_window.h"
 #include "project/edit_session_window.h"
+#include "project/label_room.h"
 #include "project/linked_files.h"
 #include "project/list_behaviours.h"
 #include "project/rename_window.h"
@@ -566,6 +567,7 @@ void SessionWindow::RoundRectangle1_Open()
 void SessionWindow::Label14_Open()
 {
     Label14->setText(gCurrency);
+    LabelRoom::fitRateRow(this);
 }
 
 // ---- the "Create Invoice" picture button and the toolbar ------------------------

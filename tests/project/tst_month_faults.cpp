@@ -5,6 +5,7 @@
 // too large is told without losing the row, and the labels of the project
 // and manager windows never run into their values.
 #include "app/app.h"
+#include "app/canvas.h"
 #include "app/globals.h"
 #include "app/list_box.h"
 #include "app/shapes.h"
@@ -23,6 +24,7 @@
 #include <QComboBox>
 #include <QDate>
 #include <QDir>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -132,6 +134,47 @@ SessionWindow *newProject(managerWindow *m, const QString &name)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     const QList<SessionWindow *> windows = projectWindows();
     return windows.isEmpty() ? nullptr : windows.last();
+}
+
+// Where a label's text is drawn, in its window's coordinates; `fits` tells
+// whether all of it is inside the label.
+QRect textBox(const QWidget *widget, bool *fits)
+{
+    const auto *label = qobject_cast<const QLabel *>(widget);
+    if (!label) {   // a field: the whole control
+        *fits = true;
+        return QRect(widget->mapTo(widget->window(), QPoint(0, 0)), widget->size());
+    }
+    const QRect c = label->contentsRect();
+    const int w = QFontMetrics(label->font()).horizontalAdvance(label->text());
+    int x = c.x();
+    if (label->alignment() & Qt::AlignRight)
+        x = c.right() + 1 - w;
+    else if (label->alignment() & Qt::AlignHCenter)
+        x = c.x() + (c.width() - w) / 2;
+    *fits = w <= c.width();
+    return QRect(label->mapTo(label->window(), QPoint(x, c.y())), QSize(w, c.height()));
+}
+
+// The texts of one line, left to right: each drawn whole, apart from the
+// next, and inside the window.
+QString textsApart(const QList<QWidget *> &line)
+{
+    QRect previous;
+    QString previousName;
+    for (QWidget *w : line) {
+        bool fits = false;
+        const QRect box = textBox(w, &fits);
+        if (!fits)
+            return w->objectName() + " is cut";
+        if (box.left() < 0 || box.right() >= w->window()->width())
+            return w->objectName() + " runs out of the window";
+        if (!previous.isNull() && box.left() <= previous.right() + 1)
+            return w->objectName() + " runs into " + previousName;
+        previous = box;
+        previousName = w->objectName();
+    }
+    return {};
 }
 
 }
@@ -437,6 +480,102 @@ private slots:
         // Nothing of the header's look is laid on the window as a whole.
         QVERIFY(w->styleSheet().isEmpty() && bar->styleSheet().isEmpty());
         QVERIFY(!w->testAttribute(Qt::WA_SetPalette) && !bar->testAttribute(Qt::WA_SetPalette));
+    }
+
+    // ---- labels and values keep apart ---------------------------------------
+
+    void textsKeepApartAtEveryLength_data()
+    {
+        QTest::addColumn<QString>("currency");
+        QTest::addColumn<QString>("amount");   // each list's one amount, without its symbol
+        const QStringList currencies{"$", "kr.", "Rs.", "CHF", "Bs.F.", "\u20ac", "Kr\u00f3na"};
+        for (const QString &c : currencies) {
+            QTest::addRow("%s, small", qPrintable(c)) << c << "5.00";
+            QTest::addRow("%s, 8 digits", qPrintable(c)) << c << "123,456.78";
+            QTest::addRow("%s, the largest", qPrintable(c)) << c << "999,999,999,999,999.99";
+        }
+    }
+    void textsKeepApartAtEveryLength()
+    {
+        QFETCH(QString, currency);
+        QFETCH(QString, amount);
+        ScriptedDialogs dialogs;
+        Windows windows;
+        gCurrency = currency;
+        // Sessions and flat rates of the amount each, payments of it once,
+        // less a cent: every total and the grand total are of its length.
+        const QString money = currency + amount;
+        const QString file = gHRLFolder + "/0|2024-03-05|Acme|Website|100001";
+        Fixture::write(
+            file,
+            Fixture::lines({"session@#@2024-03-01@#@9999:59@#@50@#@" + money + "@#@Design@#@" + money + "@#@",
+                            "flatrate@#@2024-03-02@#@" + money + "@#@Hosting@#@" + money + "@#@",
+                            "payment@#@2024-03-03@#@" + money + "@#@Deposit@#@" + money + "@#@", "#####", "0", "100001",
+                            money, "#####", "", "#####", "50"}));
+        SessionWindow *w = new SessionWindow;
+        w->setTitle("Website");
+        w->StatusPopup->setCurrentIndex(0);
+        w->startDateField->setText("2024-03-05");
+        w->clientNameLabel->setText("Acme");
+        w->myFile = file;
+        QVERIFY(w->loadProject(file));
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        QCOMPARE(w->totalLabel->text(), money);
+        QCOMPARE(w->grandTotalLabel->text(), money);
+        for (const QSize size : {QSize(835, 594), QSize(825, 594), QSize(1200, 700)}) {
+            w->setContentSize(size);
+            QCoreApplication::processEvents();
+            const QString at = QString(" at %1 x %2").arg(w->contentSize().width()).arg(w->contentSize().height());
+            const QString rate = textsApart({w->Label2, w->Label14, w->rateField, w->Label8});
+            QVERIFY2(rate.isEmpty(), qPrintable(rate + at));
+            bool fits = false;
+            QVERIFY2(textBox(w->Label8, &fits).right() < w->invbtncanvas->mapTo(w, QPoint(0, 0)).x(),
+                     qPrintable("\"/hr.\" runs into the invoice button" + at));
+            const QString totals = textsApart({w->Label1, w->totalLabel, w->Label6, w->totalFlatRateLabel, w->Label17,
+                                               w->totalpaymentsLabel, w->Label7, w->grandTotalLabel});
+            QVERIFY2(totals.isEmpty(), qPrintable(totals + at));
+            const QString time = textsApart({w->Label18, w->totalTimeLabel, w->EditButton});
+            QVERIFY2(time.isEmpty(), qPrintable(time + at));
+        }
+        // The amounts keep their size while there is room for them.
+        if (amount == "5.00")
+            QCOMPARE(w->grandTotalLabel->font().pixelSize(), 13);
+        QVERIFY2(dialogs.ok(), dialogs.failures());
+    }
+
+    void theManagersTotalKeepsApartFromItsCaption_data()
+    {
+        QTest::addColumn<QString>("currency");
+        QTest::addColumn<QString>("amount");
+        for (const QString &c : {QString("$"), QString("kr."), QString("Bs.F.")}) {
+            QTest::addRow("%s, small", qPrintable(c)) << c << "5.00";
+            QTest::addRow("%s, 8 digits", qPrintable(c)) << c << "123,456.78";
+            QTest::addRow("%s, the largest", qPrintable(c)) << c << "999,999,999,999,999.99";
+            QTest::addRow("%s, the largest owed", qPrintable(c)) << c << "-999,999,999,999,999.99";
+        }
+    }
+    void theManagersTotalKeepsApartFromItsCaption()
+    {
+        QFETCH(QString, currency);
+        QFETCH(QString, amount);
+        ScriptedDialogs dialogs;
+        Windows windows;
+        gCurrency = currency;
+        Fixture::write(gHRLFolder + "/0|2024-03-05|Acme|Website|100001",
+                       Fixture::lines({"#####", "0", "100001", currency + amount, "#####", "", "#####", "50"}));
+        managerWindow *m = single<managerWindow>();
+        m->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m));
+        m->Event_Activate();
+        QCOMPARE(m->projectTotalLabel->text(), currency + amount);
+        for (const int width : {850, 760, 864}) {
+            m->resize(width, m->height());
+            QCoreApplication::processEvents();
+            const QString apart = textsApart({m->Label6, m->projectTotalLabel});
+            QVERIFY2(apart.isEmpty(), qPrintable(apart + QString(" at width %1").arg(width)));
+        }
+        QVERIFY2(dialogs.ok(), dialogs.failures());
     }
 };
 
