@@ -15,6 +15,7 @@
 #include "manager/manager_window.h"
 #include "manager/project_name_window.h"
 #include "project/session_window.h"
+#include "support/project_window.h"
 #include "support/scripted_dialogs.h"
 #include "support/temp_home.h"
 #include "support/test_main.h"
@@ -175,6 +176,21 @@ QString textsApart(const QList<QWidget *> &line)
         previousName = w->objectName();
     }
     return {};
+}
+
+// Cases of a currency and an amount (without its symbol): a short one, one
+// of 8 digits, the largest money holds and, when `owed`, its negative.
+void addLengthRows(const QStringList &currencies, bool owed)
+{
+    QTest::addColumn<QString>("currency");
+    QTest::addColumn<QString>("amount");
+    for (const QString &c : currencies) {
+        QTest::addRow("%s, small", qPrintable(c)) << c << "5.00";
+        QTest::addRow("%s, 8 digits", qPrintable(c)) << c << "123,456.78";
+        QTest::addRow("%s, the largest", qPrintable(c)) << c << "999,999,999,999,999.99";
+        if (owed)
+            QTest::addRow("%s, the largest owed", qPrintable(c)) << c << "-999,999,999,999,999.99";
+    }
 }
 
 }
@@ -486,14 +502,8 @@ private slots:
 
     void textsKeepApartAtEveryLength_data()
     {
-        QTest::addColumn<QString>("currency");
-        QTest::addColumn<QString>("amount");   // each list's one amount, without its symbol
-        const QStringList currencies{"$", "kr.", "Rs.", "CHF", "Bs.F.", "\u20ac", "Kr\u00f3na"};
-        for (const QString &c : currencies) {
-            QTest::addRow("%s, small", qPrintable(c)) << c << "5.00";
-            QTest::addRow("%s, 8 digits", qPrintable(c)) << c << "123,456.78";
-            QTest::addRow("%s, the largest", qPrintable(c)) << c << "999,999,999,999,999.99";
-        }
+        // Each list's one amount, without its symbol.
+        addLengthRows({"$", "kr.", "Rs.", "CHF", "Bs.F.", "\u20ac", "Kr\u00f3na"}, false);
     }
     void textsKeepApartAtEveryLength()
     {
@@ -512,14 +522,7 @@ private slots:
                             "flatrate@#@2024-03-02@#@" + money + "@#@Hosting@#@" + money + "@#@",
                             "payment@#@2024-03-03@#@" + money + "@#@Deposit@#@" + money + "@#@", "#####", "0", "100001",
                             money, "#####", "", "#####", "50"}));
-        SessionWindow *w = new SessionWindow;
-        w->setTitle("Website");
-        w->StatusPopup->setCurrentIndex(0);
-        w->startDateField->setText("2024-03-05");
-        w->clientNameLabel->setText("Acme");
-        w->myFile = file;
-        QVERIFY(w->loadProject(file));
-        w->show();
+        SessionWindow *w = openProjectWindow(file);
         QVERIFY(QTest::qWaitForWindowExposed(w));
         QCOMPARE(w->totalLabel->text(), money);
         QCOMPARE(w->grandTotalLabel->text(), money);
@@ -544,17 +547,7 @@ private slots:
         QVERIFY2(dialogs.ok(), dialogs.failures());
     }
 
-    void theManagersTotalKeepsApartFromItsCaption_data()
-    {
-        QTest::addColumn<QString>("currency");
-        QTest::addColumn<QString>("amount");
-        for (const QString &c : {QString("$"), QString("kr."), QString("Bs.F.")}) {
-            QTest::addRow("%s, small", qPrintable(c)) << c << "5.00";
-            QTest::addRow("%s, 8 digits", qPrintable(c)) << c << "123,456.78";
-            QTest::addRow("%s, the largest", qPrintable(c)) << c << "999,999,999,999,999.99";
-            QTest::addRow("%s, the largest owed", qPrintable(c)) << c << "-999,999,999,999,999.99";
-        }
-    }
+    void theManagersTotalKeepsApartFromItsCaption_data() { addLengthRows({"$", "kr.", "Bs.F."}, true); }
     void theManagersTotalKeepsApartFromItsCaption()
     {
         QFETCH(QString, currency);
