@@ -140,6 +140,18 @@ void setDialogButtons(QWidget *window, QPushButton *defaultButton, QPushButton *
     new DialogKeys(window, defaultButton, cancelButton);
 }
 
+QRect designRect(const QWidget *w)
+{
+    const QVariant r = w->property(kRect);
+    return r.isValid() ? r.toRect() : w->geometry();
+}
+
+void setDesignRect(QWidget *w, QRect rect)
+{
+    const QByteArray name = w->objectName().toLatin1();
+    placeWidget(w, name.constData(), rect, Anchors::fromInt(w->property(kAnchors).toInt()));
+}
+
 void placeWidget(QWidget *w, const char *name, QRect rect, Anchors anchors)
 {
     w->setObjectName(QString::fromLatin1(name));

@@ -51,6 +51,12 @@ W *place(W *w, const char *name, QRect rect, Anchors anchors)
     return w;
 }
 
+// Moves a placed control to another rectangle (in its parent's designer
+// coordinates); its anchors stay as they were.
+void setDesignRect(QWidget *w, QRect rect);
+// A placed control's rectangle in its parent's designer coordinates.
+QRect designRect(const QWidget *w);
+
 QLabel *label(QWidget *parent, const char *name, QRect rect, Anchors anchors, const QString &text);
 QPushButton *pushButton(QWidget *parent, const char *name, QRect rect, Anchors anchors, const QString &caption);
 QLineEdit *textField(QWidget *parent, const char *name, QRect rect, Anchors anchors, const QString &text = {});

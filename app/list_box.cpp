@@ -536,11 +536,13 @@ int ListBox::firstEditableColumn() const
 
 bool ListBox::edit(const QModelIndex &index, EditTrigger trigger, QEvent *event)
 {
-    // A key on the selected row opens its current cell, or, when that one
-    // cannot be edited (a row chosen by a click on its Date cell, say), the
-    // first cell of the row that can.
+    // F2 or Return on the selected row opens its current cell, or, when that
+    // one cannot be edited (a row chosen by a click on its Date cell, say),
+    // the first cell of the row that can. Typing opens only a cell that can
+    // be edited: what is typed on another cell (a time or an amount) never
+    // lands in a cell the user did not choose.
     QModelIndex target = index;
-    if ((trigger == EditKeyPressed || trigger == AnyKeyPressed) && index.isValid()) {
+    if (trigger == EditKeyPressed && index.isValid()) {
         const QTableWidgetItem *it = item(index.row(), index.column());
         if (!it || !(it->flags() & Qt::ItemIsEditable)) {
             const int column = firstEditableColumn();

@@ -184,6 +184,10 @@ void gOpenPrefs()
     }
     if (gCurrency.isEmpty())
         gCurrency = QStringLiteral("$");
+    // The preferences window shows "50" for an empty default rate; new
+    // projects start with that same rate before the window is ever opened.
+    if (gDefaultRate.isEmpty())
+        gDefaultRate = QStringLiteral("50");
     if (read == ListFile::ReadResult::Unreadable)
         Prefs::fileVersion().forget();
     else

@@ -7,6 +7,7 @@
 #include "app/versioned_file.h"
 #include "ledger/money.h"
 #include "ledger/project_file.h"
+#include "project/label_room.h"
 #include "project/list_behaviours.h"
 #include "project/session_window.h"
 #include "project/stopwatch.h"
@@ -18,8 +19,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTextEdit>
 #include <QTimer>
+
+#include <utility>
 
 namespace {
 
@@ -333,8 +337,12 @@ bool SessionWindow::loadProject(const QString &file)
     QString why;
     const ListFile::ReadResult status = readProjectFile(file, &content, &why);
     if (status == ListFile::ReadResult::Missing) {
+        // A new project: nothing to read. Its totals are computed as an
+        // opened project's are, so that it never shows or saves the form's
+        // placeholders.
         rememberFile({}, {});
-        return true;   // a new project: nothing to read
+        computeTotals();
+        return true;
     }
     if (status == ListFile::ReadResult::Unreadable) {
         // Never opened as an empty project, and never written over.
@@ -372,13 +380,7 @@ bool SessionWindow::loadProject(const QString &file)
     if (p.rate != rateField->text())
         rateField->setText(p.rate);
 
-    m_loading = true;
-    getTotal();
-    getTotalFlatRates();
-    getTotalPayments();
-    getGrandTotal();
-    m_loading = false;
-    GetTotalTime();
+    computeTotals();
 
     // The rate field holds one line of limited length.
     if (m_unplaced.isEmpty() && p.rate != rateField->text())
@@ -402,6 +404,17 @@ bool SessionWindow::loadProject(const QString &file)
 }
 
 // ---- totals ----------------------------------------------------------------------
+
+void SessionWindow::computeTotals()
+{
+    m_loading = true;
+    getTotal();
+    getTotalFlatRates();
+    getTotalPayments();
+    getGrandTotal();
+    m_loading = false;
+    GetTotalTime();
+}
 
 namespace {
 
@@ -456,6 +469,7 @@ void SessionWindow::getGrandTotal()
     const QString grand = formatMoneyCents(grandTotalCents(sessions, flatRates, payments, &overflow));
     reportOverflow(this, overflow && !columnHeld);
     grandTotalLabel->setText(grand);
+    LabelRoom::fitTotals(this);
 
     if (gManagerOpen && !gNewProject) {
         // The manager's row of this window's own file (its cells 6, 1, 3, 4
@@ -476,6 +490,7 @@ void SessionWindow::getGrandTotal()
 void SessionWindow::GetTotalTime()
 {
     totalTimeLabel->setText(totalTimeText(columnTexts(sessionBox, 1)));
+    LabelRoom::fitTotalTime(this);
 }
 
 // ---- the flat-rate and payment lists ------------------------------------------------
@@ -539,9 +554,7 @@ void amountLeft(SessionWindow *w, const MoneyList &m, int row, int column)
     const qint64 cents = parseMoneyCents(typed, &ok);
     if (!ok && !typed.trimmed().isEmpty()) {
         m.list->setCell(row, 1, m.list->cell(row, 3));
-        Dialogs::warning(
-            w, QStringLiteral("\u201c%1\u201d is not an amount.").arg(typed),
-            QStringLiteral("Type the amount as a number, such as 1,234.50. The cell keeps its previous amount."));
+        w->holdRefusedAmount(typed);
         return;
     }
     const QString money = formatMoneyCents(cents);
@@ -595,12 +608,47 @@ void SessionWindow::PushButton8_Action()
 
 bool SessionWindow::flatRateListbox_CellKeyDown(int row, int column, QChar key)
 {
-    return ListBehaviours::cellKeyDown(flatRateListbox, row, column, key, ListBehaviours::ledgerKeys());
+    return ledgerCellKey(flatRateListbox, row, column, key);
 }
 
 bool SessionWindow::paymentsListbox_CellKeyDown(int row, int column, QChar key)
 {
-    return ListBehaviours::cellKeyDown(paymentsListbox, row, column, key, ListBehaviours::ledgerKeys());
+    return ledgerCellKey(paymentsListbox, row, column, key);
+}
+
+bool SessionWindow::ledgerCellKey(ListBox *list, int row, int column, QChar key)
+{
+    m_inCellKey = true;
+    const bool handled = ListBehaviours::cellKeyDown(list, row, column, key, ListBehaviours::ledgerKeys());
+    m_inCellKey = false;
+    tellRefusedAmount(list);
+    return handled;
+}
+
+// An amount the cell cannot hold is told once the user has finished typing
+// in its row: a message that came up while the row's next cell is being
+// typed into would take the keys meant for it.
+void SessionWindow::holdRefusedAmount(const QString &typed)
+{
+    m_refusedAmount = typed;
+}
+
+void SessionWindow::tellRefusedAmount(const ListBox *list)
+{
+    if (m_refusedAmount.isEmpty() || m_inCellKey || list->activeCellEditor())
+        return;
+    const QString typed = std::exchange(m_refusedAmount, QString());
+    const QString kept = QStringLiteral(" The amount cell keeps its previous amount; the rest of the row is kept.");
+    // More whole digits than money holds (the cents, if typed, aside).
+    QString whole = typed.trimmed();
+    whole.remove(QRegularExpression(QStringLiteral("[.,]\\d{1,2}$")));
+    if (whole.count(QRegularExpression(QStringLiteral("\\d"))) > 15) {
+        Dialogs::warning(this, QStringLiteral("\u201c%1\u201d is too large for an amount.").arg(typed),
+                         QStringLiteral("The largest amount is %1.").arg(formatMoneyCents(kMaxMoneyCents)) + kept);
+        return;
+    }
+    Dialogs::warning(this, QStringLiteral("\u201c%1\u201d is not an amount.").arg(typed),
+                     QStringLiteral("Type the amount as a number, such as 1,234.50.") + kept);
 }
 
 void SessionWindow::flatRateListbox_CellLostFocus(int row, int column)

@@ -8,6 +8,7 @@
 #include "app/pictures.h"
 #include "app/shapes.h"
 #include "app/single_window.h"
+#include "app/text_room.h"
 #include "ledger/money.h"
 #include "ledger/project_file.h"
 #include "manager/custom_import_window.h"
@@ -27,6 +28,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QFontInfo>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -998,6 +1000,18 @@ QString managerWindow::projectFileOfRow(int row) const
 void managerWindow::showProjectsTotal(qint64 cents)
 {
     projectTotalLabel->setText(formatMoneyCents(cents));
+    // "Total:" and the total are both right-aligned, the total ending 86
+    // points right of "Total:", both keeping their distances to the left
+    // and right edges. A longer total moves "Total:" along to its left and
+    // takes the room it needs from there, also in the narrowest window (90
+    // narrower than designed); one longer still is made smaller.
+    const int narrower = kDesignSize.width() - 760, gap = 4, captionWidth = TextRoom::textWidth(Label6);
+    const int room = (724 - 466 - narrower) - captionWidth + 86 - gap;
+    const int pixels = QFontInfo(projectTotalLabel->parentWidget()->font()).pixelSize();
+    const int width = TextRoom::fitWidth(projectTotalLabel, room, pixels);
+    const int left = qMin(632, 810 - (width + 2 + narrower));
+    Form::setDesignRect(projectTotalLabel, QRect(left, 495, 810 - left, 20));
+    Label6->setContentsMargins(0, 0, qMax(0, width + gap - 86), 0);
 }
 
 void managerWindow::Timer1_Action()

@@ -13,12 +13,14 @@
 #include "ledger/money.h"
 #include "manager/manager_window.h"
 #include "project/edit_session_window.h"
+#include "project/label_room.h"
 #include "project/linked_files.h"
 #include "project/list_behaviours.h"
 #include "project/rename_window.h"
 #include "project/status.h"
 #include "project/stopwatch.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
@@ -28,6 +30,7 @@
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
@@ -445,6 +448,7 @@ void SessionWindow::connectHandlers()
         const QPointer<QWidget> focus = focusWidget();
         flatRateListbox_CellLostFocus(r, c);
         saveAfterEdit(focus);
+        tellRefusedAmount(flatRateListbox);
     });
     flatRateListbox->cellKeyDown = [this](int r, int c, QChar k) { return flatRateListbox_CellKeyDown(r, c, k); };
     flatRateListbox->cellBackgroundPaint = [this](QPainter &g, int r, int c, const QRect &rect) {
@@ -459,6 +463,7 @@ void SessionWindow::connectHandlers()
         const QPointer<QWidget> focus = focusWidget();
         paymentsListbox_CellLostFocus(r, c);
         saveAfterEdit(focus);
+        tellRefusedAmount(paymentsListbox);
     });
     paymentsListbox->cellKeyDown = [this](int r, int c, QChar k) { return paymentsListbox_CellKeyDown(r, c, k); };
     paymentsListbox->cellBackgroundPaint = [this](QPainter &g, int r, int c, const QRect &rect) {
@@ -479,6 +484,7 @@ void SessionWindow::connectHandlers()
 
     connect(Toolbar31, &QToolBar::actionTriggered, this, [this](QAction *a) { Toolbar31_Action(a); });
     notesField->installEventFilter(this);
+    StatusPopup->installEventFilter(this);
 }
 
 // ---- sizes --------------------------------------------------------------------
@@ -561,6 +567,7 @@ void SessionWindow::RoundRectangle1_Open()
 void SessionWindow::Label14_Open()
 {
     Label14->setText(gCurrency);
+    LabelRoom::fitRateRow(this);
 }
 
 // ---- the "Create Invoice" picture button and the toolbar ------------------------
@@ -1112,6 +1119,31 @@ void SessionWindow::saveAfterEdit(const QPointer<QWidget> &focus)
 
 bool SessionWindow::eventFilter(QObject *watched, QEvent *event)
 {
+    // The closed status pop-up changes only when a status is chosen from
+    // its list: a key that would step through the statuses (each step a
+    // change, each change a line of the history) opens the list instead,
+    // and the wheel passes it by.
+    if (watched == StatusPopup && (event->type() == QEvent::Wheel || event->type() == QEvent::KeyPress)
+        && !StatusPopup->view()->isVisible()) {
+        if (event->type() == QEvent::Wheel)
+            return true;
+        if (event->type() == QEvent::KeyPress) {
+            const auto *key = static_cast<QKeyEvent *>(event);
+            switch (key->key()) {
+            case Qt::Key_Up:
+            case Qt::Key_Down:
+            case Qt::Key_PageUp:
+            case Qt::Key_PageDown:
+            case Qt::Key_Home:
+            case Qt::Key_End:
+                StatusPopup->showPopup();
+                return true;
+            default:
+                if (!key->text().isEmpty() && key->text().at(0).isPrint() && key->text() != QLatin1String(" "))
+                    return true;   // no search by letter either
+            }
+        }
+    }
     // A context menu of the notes takes the focus only for a moment.
     if (watched == notesField && event->type() == QEvent::FocusOut
         && static_cast<QFocusEvent *>(event)->reason() != Qt::PopupFocusReason)

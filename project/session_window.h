@@ -241,6 +241,8 @@ public:
     private:
         SessionWindow *m_window;
     };
+    // An amount typed that the cell cannot hold; told later (see tellRefusedAmount).
+    void holdRefusedAmount(const QString &typed);
     void removeDuplicateRows();
     const QPixmap *getIcon(int row, bool isFolder);
     void getTotalPayments();
@@ -305,6 +307,9 @@ private:
 
     // The project file as the ledger keeps it (ledger/session_ledger.cpp).
     bool saveFile(bool repeatWarnings, bool evenUnchanged = false);
+    // Every total of the window from its lists, as loading computes them:
+    // nothing is saved.
+    void computeTotals();
     ProjectData shownData() const;
     QString notesToSave() const;
     void rememberFile(const QByteArray &read, const QByteArray &saved);
@@ -323,6 +328,12 @@ private:
     QString m_notesRead;             // the notes as the file held them, every character kept
     QString m_notesShown;            // the notes field's text then: while it is unchanged, m_notesRead is saved
     QStringList m_unplaced;          // what the file held that the window cannot show: kept before the first save
-    int m_savesHeld = 0;             // OneSave scopes open: saves are held
-    bool m_saveAsked = false;        // a save was asked for while held
+    // An amount the flat-rate or payments list refused, told when the user
+    // has finished typing in its row.
+    QString m_refusedAmount;
+    bool m_inCellKey = false;   // a key moves the cell editor: the row is still being typed in
+    bool ledgerCellKey(ListBox *list, int row, int column, QChar key);
+    void tellRefusedAmount(const ListBox *list);
+    int m_savesHeld = 0;        // OneSave scopes open: saves are held
+    bool m_saveAsked = false;   // a save was asked for while held
 };

@@ -1,5 +1,5 @@
 # The project window and its parts.
-hl_ui(session_window.cpp)
+hl_ui(session_window.cpp label_room.cpp)
 hl_core(stopwatch.cpp)
 hl_core(status.cpp)
 hl_ui(status_picture.cpp)

@@ -150,7 +150,8 @@ private slots:
         QCOMPARE(gCurrency, QString("$"));
         QCOMPARE(gOpenInvoice, false);
         QVERIFY(gInvoiceFolder.isEmpty());
-        QVERIFY(gName.isEmpty() && gCompanyName.isEmpty() && gFooterText.isEmpty() && gDefaultRate.isEmpty());
+        QVERIFY(gName.isEmpty() && gCompanyName.isEmpty() && gFooterText.isEmpty());
+        QCOMPARE(gDefaultRate, QString("50"));   // as the preferences window shows it
         QCOMPARE(gInvoiceColour, QColor(0, 0, 0));
         QCOMPARE(gSessionWindowColour, QColor(0, 0, 0));
         QVERIFY(gInvoiceImage.isNull());
@@ -231,6 +232,7 @@ private slots:
         QCOMPARE(gMinTime, 0);
         QCOMPARE(gInvoiceColour, QColor(0, 0, 0));
         QCOMPARE(gCurrency, QString("$"));
+        QCOMPARE(gDefaultRate, QString("50"));
         QVERIFY(gInvoiceImage.isNull());
     }
 

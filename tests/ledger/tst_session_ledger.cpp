@@ -517,7 +517,7 @@ private slots:
         QVERIFY(p->DeleteFlatRateButton->isEnabled());
         QVERIFY(p->flatRateListbox->activeCellEditor());
         QCOMPARE(p->flatRateListbox->editingColumn(), 1);
-        QCOMPARE(p->totalFlatRateLabel->text(), QString("00.00"));   // nothing recomputed yet
+        QCOMPARE(p->totalFlatRateLabel->text(), QString("$0.00"));   // nothing recomputed yet
     }
 
     void leavingAnAmountMakesMoneyText_data()
@@ -626,7 +626,8 @@ private slots:
         QCOMPARE(list->editingColumn(), 1);
         ScriptedDialogs dialogs;
         if (money.isEmpty())
-            dialogs.message("is not an amount");
+            dialogs.message(QTest::currentDataTag() == QByteArray("too large") ? "is too large for an amount"
+                                                                               : "is not an amount");
         editor->selectAll();
         QTest::keyClicks(editor, typed);
         QTest::keyClick(editor, Qt::Key_Return);
@@ -689,7 +690,7 @@ private slots:
         p->flatRateListbox->editCell(0, 2);
         typeIntoCell(p->flatRateListbox, "Hosting");
         QCOMPARE(p->flatRateListbox->rowCells(0), (QStringList{"2024-06-02", "€5", "Hosting", "€5"}));
-        QCOMPARE(p->totalFlatRateLabel->text(), QString("00.00"));
+        QCOMPARE(p->totalFlatRateLabel->text(), QString("$0.00"));
     }
 
     void paymentsAreSubtracted()
@@ -769,7 +770,7 @@ private slots:
         Project p = openProject("0|2024-06-01|Acme|Site|100001");
         p->flatRateListbox->addRow({"2024-06-02", "$5.00", "a", "$5.00"});
         p->flatRateListbox->setSelectedRow(0);
-        QCOMPARE(p->totalFlatRateLabel->text(), QString("00.00"));   // selecting recomputes nothing
+        QCOMPARE(p->totalFlatRateLabel->text(), QString("$0.00"));   // selecting recomputes nothing
         p->flatRateListbox->setSelectedRow(-1);
         QCOMPARE(p->totalFlatRateLabel->text(), QString("$5.00"));
         QVERIFY(!p->DeleteFlatRateButton->isEnabled());
@@ -849,7 +850,7 @@ private slots:
         QCOMPARE(p->paymentsListbox->cell(0, 2), QString("first"));
         QCOMPARE(p->paymentsListbox->cell(1, 2), QString("second"));
         // Keys recompute nothing: only leaving an amount does.
-        QCOMPARE(p->totalpaymentsLabel->text(), QString("00.00"));
+        QCOMPARE(p->totalpaymentsLabel->text(), QString("$0.00"));
     }
 
     void amountHeaderOfAnEmptyListAndTheRestoreAfterASort()
@@ -878,7 +879,7 @@ private slots:
             QCOMPARE(p->flatRateListbox->cell(r, 1), p->flatRateListbox->cell(r, 3));
         QCOMPARE(p->flatRateListbox->cell(0, 1), QString("$5.00"));
         QCOMPARE(p->flatRateListbox->cell(2, 1), QString("$1,234.00"));
-        QCOMPARE(p->totalFlatRateLabel->text(), QString("00.00"));   // nothing recomputed
+        QCOMPARE(p->totalFlatRateLabel->text(), QString("$0.00"));   // nothing recomputed
     }
 
     void rowShading()

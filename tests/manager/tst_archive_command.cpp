@@ -11,6 +11,7 @@
 #include "support/scripted_dialogs.h"
 #include "support/test_main.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QComboBox>
 #include <QDir>
@@ -413,7 +414,10 @@ private slots:
         // "In Progress" to "On Hold" with the keyboard: the row shows the new
         // status, the file still bears the old one.
         f.open->StatusPopup->setFocus();
+        // The down arrow opens the status list; the next status is chosen from it.
         QTest::keyClick(f.open->StatusPopup, Qt::Key_Down);
+        QTest::keyClick(f.open->StatusPopup->view(), Qt::Key_Down);
+        QTest::keyClick(f.open->StatusPopup->view(), Qt::Key_Return);
         QCOMPARE(f.open->StatusPopup->currentIndex(), 1);
         QCOMPARE(f.w->ProjectListBox->cell(3, ProjectList::StatusCode), QString("1"));
         QVERIFY(QFile::exists(f.files.at(3)));
@@ -503,7 +507,10 @@ private slots:
         QVERIFY(f.open);
         const QByteArray before = Fixture::read(f.files.at(3));
         f.open->StatusPopup->setFocus();
+        // The down arrow opens the status list; the next status is chosen from it.
         QTest::keyClick(f.open->StatusPopup, Qt::Key_Down);
+        QTest::keyClick(f.open->StatusPopup->view(), Qt::Key_Down);
+        QTest::keyClick(f.open->StatusPopup->view(), Qt::Key_Return);
         QCOMPARE(f.w->ProjectListBox->cell(3, ProjectList::StatusCode), QString("1"));
 
         select(f.w->ProjectListBox, {3});

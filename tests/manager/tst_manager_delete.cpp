@@ -7,6 +7,7 @@
 #include "support/scripted_dialogs.h"
 #include "support/test_main.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -220,7 +221,10 @@ private slots:
         QPointer<SessionWindow> open = gFrontWindow.data();
         QVERIFY(open);
         open->StatusPopup->setFocus();
+        // The down arrow opens the status list; the next status is chosen from it.
         QTest::keyClick(open->StatusPopup, Qt::Key_Down);
+        QTest::keyClick(open->StatusPopup->view(), Qt::Key_Down);
+        QTest::keyClick(open->StatusPopup->view(), Qt::Key_Return);
         w->Event_Activate();
         QTest::mouseClick(open->startButton, Qt::LeftButton);
         QTest::mouseClick(open->endButton, Qt::LeftButton);

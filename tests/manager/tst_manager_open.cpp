@@ -6,6 +6,7 @@
 #include "support/scripted_dialogs.h"
 #include "support/test_main.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
@@ -237,7 +238,10 @@ private slots:
         // while the list still holds the row it was built with, or a row
         // built anew from the file under its old name meanwhile.
         s->StatusPopup->setFocus();
+        // The down arrow opens the status list; the next status is chosen from it.
         QTest::keyClick(s->StatusPopup, Qt::Key_Down);
+        QTest::keyClick(s->StatusPopup->view(), Qt::Key_Down);
+        QTest::keyClick(s->StatusPopup->view(), Qt::Key_Return);
         if (rebuilt) {
             w->Event_Activate();                                     // the user looks at the manager meanwhile
             QCOMPARE(w->ProjectListBox->cell(0, 6), QString("1"));   // as the window holds it
@@ -289,7 +293,10 @@ private slots:
         SessionWindow *s = projectWindows().first();
         QVERIFY(QTest::qWaitForWindowExposed(s));
 
+        // The down arrow opens the status list; the next status is chosen from it.
         QTest::keyClick(s->StatusPopup, Qt::Key_Down);   // In Progress -> the next status
+        QTest::keyClick(s->StatusPopup->view(), Qt::Key_Down);
+        QTest::keyClick(s->StatusPopup->view(), Qt::Key_Return);
         QCOMPARE(s->StatusPopup->currentIndex(), 1);
         w->Event_Activate();   // the manager comes to the front and rebuilds its list
         QCOMPARE(w->ProjectListBox->cell(rowOf(w, "Website"), ProjectList::StatusCode), QString("1"));
@@ -307,7 +314,10 @@ private slots:
         addFlatRate("5");
         QCOMPARE(w->ProjectListBox->cell(rowOf(w, "Website"), ProjectList::Amount), QString("$175.00"));
         QCOMPARE(w->ProjectListBox->cell(rowOf(w, "Website"), ProjectList::AmountCopy), QString("$175.00"));
+        // The down arrow opens the status list; the next status is chosen from it.
         QTest::keyClick(s->StatusPopup, Qt::Key_Down);
+        QTest::keyClick(s->StatusPopup->view(), Qt::Key_Down);
+        QTest::keyClick(s->StatusPopup->view(), Qt::Key_Return);
         QCOMPARE(w->ProjectListBox->cell(rowOf(w, "Website"), ProjectList::StatusCode), QString("2"));
         QCOMPARE(w->ProjectListBox->cell(rowOf(w, "Other"), ProjectList::Amount), QString("$1.00"));
         QVERIFY2(dialogs.ok(), dialogs.failures());

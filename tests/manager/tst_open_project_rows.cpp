@@ -10,6 +10,7 @@
 #include "project/status.h"
 #include "support/test_main.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -24,6 +25,16 @@ namespace {
 SessionWindow *openWindow()
 {
     return projectWindows().value(0);
+}
+
+// The down arrow opens the status list, the arrows walk it, Return chooses.
+void chooseStatusByKeys(SessionWindow *w, int steps)
+{
+    w->StatusPopup->setFocus();
+    QTest::keyClick(w->StatusPopup, Qt::Key_Down);
+    for (int i = 0; i < steps; ++i)
+        QTest::keyClick(w->StatusPopup->view(), Qt::Key_Down);
+    QTest::keyClick(w->StatusPopup->view(), Qt::Key_Return);
 }
 
 int rowOf(ListBox *list, const QString &project)
@@ -58,9 +69,7 @@ private slots:
 
         // A new status in the window; the file keeps the old one until the
         // window saves.
-        w->StatusPopup->setFocus();
-        QTest::keyClick(w->StatusPopup, Qt::Key_Down);
-        QTest::keyClick(w->StatusPopup, Qt::Key_Down);
+        chooseStatusByKeys(w, 2);
         QCOMPARE(w->StatusPopup->currentIndex(), 2);
         QVERIFY(QFile::exists(gHRLFolder + "/0|2024-03-01|Acme|Website|100001"));
 
@@ -106,8 +115,7 @@ private slots:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(!gManagerOpen);
         QVERIFY(w->isVisible());
-        w->StatusPopup->setFocus();
-        QTest::keyClick(w->StatusPopup, Qt::Key_Down);
+        chooseStatusByKeys(w, 1);
         QCOMPARE(w->StatusPopup->currentIndex(), 1);
 
         m = shownManager();

@@ -124,13 +124,13 @@ private slots:
                 for (int c : {0, 1, 2})
                     QTest::addRow("%s column %d, %s", list, c, name) << list << c << how << c;
         }
-        // A cell that is not editable never opens; a key on its row opens the
-        // row's editable cell.
+        // A cell that is not editable never opens; F2 or Return on its row
+        // opens the row's editable cell, typing opens nothing.
         for (int c : {0, 1, 2, 3})
             QTest::addRow("sessions column %d, double-click", c) << "sessions" << c << Gesture::DoubleClick << -1;
         QTest::newRow("sessions Date, F2") << "sessions" << 0 << Gesture::F2 << 4;
         QTest::newRow("sessions Amount, Return") << "sessions" << 3 << Gesture::Return << 4;
-        QTest::newRow("sessions Time, typing") << "sessions" << 1 << Gesture::Typing << 4;
+        QTest::newRow("sessions Time, typing") << "sessions" << 1 << Gesture::Typing << -1;
     }
     void gesturesOpenExactlyTheEditableCells()
     {

@@ -15,6 +15,7 @@
 #include "support/temp_home.h"
 #include "support/test_main.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QDir>
 #include <QHeaderView>
@@ -543,7 +544,10 @@ private slots:
         ScriptedDialogs dialogs;
         dialogs.message("was changed by another program");
         w->StatusPopup->setFocus();
+        // The down arrow opens the status list; the next status is chosen from it.
         QTest::keyClick(w->StatusPopup, Qt::Key_Down);
+        QTest::keyClick(w->StatusPopup->view(), Qt::Key_Down);
+        QTest::keyClick(w->StatusPopup->view(), Qt::Key_Return);
         QCOMPARE(w->StatusPopup->currentIndex(), 1);
         QVERIFY(w->close());
         flushDeletes();
