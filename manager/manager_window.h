@@ -178,9 +178,6 @@ public:
 
     // ---- methods -------------------------------------------------------------------
     void getProjectsList();
-    // Asks, then deletes the selected projects: the Delete button's action,
-    // also run by the Delete key on the list.
-    void deleteSelectedProjects();
     bool checkForSelection(ListBox *list);
     void CreateReport();
     void CreateClientList();
@@ -219,6 +216,7 @@ private:
     void buildForm();
     void connectControls();
     void showProjectsTotal(qint64 cents);
+    void deleteSelectedProjects();
     void discardProjectWindow(const QString &file);
     void watchClientEdits();   // clients_tab.cpp
     bool m_closed = false;

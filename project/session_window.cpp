@@ -234,7 +234,6 @@ void SessionWindow::buildForm()
     invbtncanvas->setBackdrop(Pictures::invoiceIconSM());
     invbtncanvas->setCursor(Qt::PointingHandCursor);
     invbtncanvas->setToolTip(QStringLiteral("Create Invoice"));
-    invbtncanvas->setPressableByKeyboard(true);
     Label11 = labelAt(Rectangle3, band, "Label11", {415, 85, 100, 20}, Form::TR, QStringLiteral("Create Invoice"));
     Label11->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
     projectNumberLabel =
