@@ -746,7 +746,7 @@ void managerWindow::giveClientDetails(SessionWindow *w, const QString &client)
     }
     w->clientDetailsMissing = !found;
     if (!found) {
-        w->clientName = client;
+        w->clientName.clear();
         w->clientEmail.clear();
         w->clientAddress.clear();
         w->clientPhone.clear();

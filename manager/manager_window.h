@@ -203,8 +203,8 @@ public:
     SessionWindow *openProjectWindow(const QString &file) const;
     // Gives a project window being opened or created its client's details
     // from the Clients tab (the first row of that company). A client that
-    // is not there leaves the company name as the invoice's client name, and
-    // the window tells so at its first invoice.
+    // is not there leaves the four details empty, and the window tells so
+    // at its first invoice.
     void giveClientDetails(SessionWindow *w, const QString &client);
 
 protected:

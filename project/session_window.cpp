@@ -594,8 +594,8 @@ void SessionWindow::prepareInvoice()
             this,
             QStringLiteral("The details of the client \u201c%1\u201d were not found.").arg(clientNameLabel->text()),
             QStringLiteral("No client of that name is in the client list (it may have been renamed). "
-                           "The invoice shows the client's name without an e-mail address, phone "
-                           "number or address."));
+                           "The invoice shows no contact name, e-mail address, phone number or "
+                           "address for the client."));
     }
 }
 
