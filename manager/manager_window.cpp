@@ -813,22 +813,11 @@ void managerWindow::getProjectsList()
                                     "or saved again under the same name. Rename them to open them:\n"
                                     "%1\nThese files were not changed."));
 
-    // The rows of projects open in a window show what the window holds.
-    QHash<QString, const SessionWindow *> held;
-    for (QWidget *top : QApplication::topLevelWidgets())
-        if (auto *s = qobject_cast<SessionWindow *>(top); s && s->isVisible() && !s->myFile.isEmpty()) {
-            const QFileInfo file(s->myFile);
-            if (QDir::cleanPath(file.absolutePath()) == QDir::cleanPath(gHRLFolder))
-                held.insert(file.fileName(), s);
-        }
-
     QList<QStringList> rows;
     rows.reserve(names.size());
     QByteArray buffer;   // every file is read into it in turn
     for (const QString &name : names) {
         QStringList cells = ProjectList::rowCells(name, readProjectAmount(folder + name, buffer), int(rows.size()));
-        if (const SessionWindow *s = held.value(name))
-            s->fillManagerRow(cells);
         exact += parseMoneyCents(cells.at(ProjectList::Amount));
         rows << cells;
     }

@@ -416,7 +416,11 @@ void SessionWindow::connectHandlers()
     connect(invbtncanvas, &Canvas::mouseUp, this, [this] { invbtncanvas_MouseUp(); });
     connect(invbtncanvas, &Canvas::mouseExit, this, [this] { invbtncanvas_MouseExit(); });
     connect(StatusPopup, &QComboBox::currentIndexChanged, this, [this] { StatusPopup_Change(); });
+    // A status the user chose and a rate typed are saved at once, as a
+    // finished cell edit is.
+    connect(StatusPopup, &QComboBox::activated, this, [this] { saveAfterEdit(focusWidget()); });
     connect(rateField, &QLineEdit::textChanged, this, [this] { rateField_TextChange(); });
+    connect(rateField, &QLineEdit::editingFinished, this, [this] { saveAfterEdit(focusWidget()); });
     connect(startButton, &QPushButton::clicked, this, [this] { startButton_Action(); });
     connect(endButton, &QPushButton::clicked, this, [this] { endButton_Action(); });
     connect(PushButton9, &QPushButton::clicked, this, [this] { PushButton9_Action(); });
@@ -815,22 +819,6 @@ int SessionWindow::managerRow() const
         }
     }
     return -1;
-}
-
-void SessionWindow::fillManagerRow(QStringList &cells) const
-{
-    if (cells.size() < 10)
-        return;
-    const int code = StatusPopup->currentIndex();
-    if (code >= 0)
-        cells[6] = Status::codeText(code);
-    bool ok = false;
-    const qint64 cents = parseMoneyCents(grandTotalLabel->text(), &ok);
-    if (ok) {
-        cells[5] = formatMoneyCents(cents);
-        cells[9] = cells[5];
-    }
-    m_managerRowName = rowFileName([&cells](int column) { return cells.at(column); });
 }
 
 void SessionWindow::StatusPopup_Change()
