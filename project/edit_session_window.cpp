@@ -143,9 +143,9 @@ void EditSessionWindow1::SaveButton_Action()
                          QStringLiteral("A session can last at most 100,000 hours."));
         return;
     }
-    // The rate reads as the money cells read their amounts ("85,5" is 85.50).
+    // The rate as typed, every decimal kept ("85,5" is 85.5).
     bool rateRead = false;
-    const double rate = parseMoney(rateField->text(), &rateRead);
+    const double rate = parseRate(rateField->text(), &rateRead);
     if (!rateRead && !rateField->text().trimmed().isEmpty()) {
         Dialogs::warning(this, QStringLiteral("\u201c%1\u201d is not a rate.").arg(rateField->text()),
                          QStringLiteral("Type the rate as a number, such as 85.50 or 85,50."));

@@ -695,8 +695,9 @@ void SessionWindow::addNewRow()
         Stopwatch::billedTime(hoursField->text(), minutesField->text(), secondsField->text(), gMinTime);
     sessionBox->setCell(row, 1, billed.time);
     sessionBox->setCell(row, 2, rateField->text());
-    // The rate reads as the money cells read their amounts ("85,5" is 85.50).
-    const double rate = parseMoney(rateField->text());
+    // The rate as typed, every decimal kept ("85,5" is 85.5); the amount is
+    // rounded once, to the cent.
+    const double rate = parseRate(rateField->text());
     const QString money = formatMoney(Stopwatch::amount(rate, billed.hours, billed.minutes));
     sessionBox->setCell(row, 3, money);
     sessionBox->setCell(row, 5, money);
@@ -712,7 +713,7 @@ void SessionWindow::updateSession()
     if (row < 0)
         return;
     const Stopwatch::Duration d = Stopwatch::readSessionTime(sessionBox->cell(row, 1));
-    const double rate = parseMoney(sessionBox->cell(row, 2));
+    const double rate = parseRate(sessionBox->cell(row, 2));
     const QString money = formatMoney(Stopwatch::amount(rate, d.hours, d.minutes));
     sessionBox->setCell(row, 3, money);
     sessionBox->setCell(row, 5, money);
