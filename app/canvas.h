@@ -9,20 +9,7 @@
 // leaving from the moves of a press, once, as a picture button needs.
 #include <QWidget>
 
-class QKeyEvent;
-class QPainter;
 class QPixmap;
-
-// Picture buttons are pressed from the keyboard as push buttons are: Tab
-// reaches them, a mark shows which one has the focus, and Space or Return
-// presses it.
-namespace KeyPress {
-// Space, Return or Enter, without Ctrl, Alt or Meta, and not repeated.
-bool pressesButton(const QKeyEvent *event);
-// The focus mark: a rounded ring in the highlight colour, lined with white,
-// just inside the control's edges.
-void drawFocusMark(QWidget *control, QPainter &painter);
-}
 
 class Canvas : public QWidget {
     Q_OBJECT
@@ -31,11 +18,6 @@ public:
 
     void setBackdrop(const QPixmap *picture);
     const QPixmap *backdrop() const { return m_backdrop; }
-
-    // A canvas that serves as a picture button: reached with Tab, marked
-    // while it has the focus, and pressed with Space or Return, which tells
-    // a press and a release, and then the pointer leaving it.
-    void setPressableByKeyboard(bool pressable);
 
 signals:
     void mouseDown();
@@ -48,9 +30,6 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     void leaveEvent(QEvent *event) override;
-    void keyPressEvent(QKeyEvent *event) override;
-    void focusInEvent(QFocusEvent *event) override;
-    void focusOutEvent(QFocusEvent *event) override;
 
 private:
     const QPixmap *m_backdrop = nullptr;

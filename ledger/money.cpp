@@ -62,15 +62,23 @@ bool centsOf(const QStringView *integerGroups, qsizetype groupCount, QStringView
     return true;
 }
 
+// A run of digit groups read: the integer part's groups, one after the
+// other, and the decimals (digits only). The groups are views of the run,
+// so that every total reads each amount of a list without copying it.
+struct DigitRun {
+    QVarLengthArray<QStringView, 8> groups;
+    int integerGroups = 0;
+    QStringView decimals;
+};
+
 // Reads a run of digit groups and the marks between them ("1,234.50",
-// "1.234,50", "1 234,50", "12.345.678", "12,5", ",50") into cents. The run
-// holds digits and marks only, each mark between two digits except a
-// leading decimal mark. False when the marks leave the number in doubt.
-// Every total reads each amount of a list: the groups are views of the run.
-bool readDigitRun(QStringView run, qint64 *cents)
+// "1.234,50", "1 234,50", "12.345.678", "12,5", ",50"). The run holds
+// digits and marks only, each mark between two digits except a leading
+// decimal mark. False when the marks leave the number in doubt.
+bool splitDigitRun(QStringView run, DigitRun *out)
 {
     // The groups of digits and the mark before each group after the first.
-    QVarLengthArray<QStringView, 8> groups;
+    QVarLengthArray<QStringView, 8> &groups = out->groups;
     QVarLengthArray<QChar, 8> marks;
     qsizetype groupStart = 0;
     for (qsizetype i = 0; i < run.size(); ++i) {
@@ -102,8 +110,10 @@ bool readDigitRun(QStringView run, qint64 *cents)
     } else if (points == 1) {
         decimalAt = lastPoint;   // "12.5", "12.345" (rounded to the cent)
     } else if (commas == 1) {
-        // "12,5", ",50": a decimal comma; "1,234": grouping.
-        if (groups.at(lastComma + 1).size() != 3 || groups.at(lastComma).isEmpty())
+        // "12,5", ",50", "0,125": a decimal comma; "1,234": grouping (a
+        // grouped number never begins with a zero).
+        if (groups.at(lastComma + 1).size() != 3 || groups.at(lastComma).isEmpty()
+            || (lastComma == 0 && groups.at(0).startsWith(QLatin1Char('0'))))
             decimalAt = lastComma;
     }
     // Several of one kind and nothing else ("12.345.678", "1,234,567"):
@@ -127,7 +137,60 @@ bool readDigitRun(QStringView run, qint64 *cents)
     const QStringView decimals = decimalAt >= 0 ? groups.last() : QStringView();
     if (noInteger && decimals.isEmpty())
         return false;
-    return centsOf(groups.constData(), groupedEnd + 1, decimals, cents);
+    out->integerGroups = groupedEnd + 1;
+    out->decimals = decimals;
+    return true;
+}
+
+// A run of digit groups (see splitDigitRun) in cents, rounded to the cent.
+bool readDigitRun(QStringView run, qint64 *cents)
+{
+    DigitRun d;
+    return splitDigitRun(run, &d) && centsOf(d.groups.constData(), d.integerGroups, d.decimals, cents);
+}
+
+// Where the number of a money text stands: `run` its digits and marks, and
+// whether a sign or parentheses make it negative. False when the text holds
+// no number or more digits after it.
+bool locateNumber(QStringView text, QStringView *run, bool *negative)
+{
+    const QStringView t = text.trimmed();
+    const int n = int(t.size());
+    int first = 0;
+    while (first < n && !isDigit(t.at(first)))
+        ++first;
+    if (first == n)
+        return false;
+    // The number: digits, and marks that stand before a digit.
+    int end = first;
+    while (end < n) {
+        const QChar c = t.at(end);
+        if (isDigit(c) || ((isMark(c) || isGroupingOnly(c)) && end + 1 < n && isDigit(t.at(end + 1))))
+            ++end;
+        else
+            break;
+    }
+    // A mark right before the digits is a leading decimal mark (".5",
+    // "$.50", ",50"), unless the number has marks of its own, in which case
+    // it belongs to the symbol ("kr.5.00").
+    int start = first;
+    if (first > 0 && isMark(t.at(first - 1))) {
+        const QStringView inner = t.sliced(first, end - first);
+        if (!inner.contains(QLatin1Char('.')) && !inner.contains(QLatin1Char(',')))
+            start = first - 1;
+    }
+    const QStringView prefix = t.first(start);
+    const QStringView suffix = t.sliced(end);
+    // More digits after the number ("1e3", "12.50 3") leave it in doubt.
+    for (QChar c : suffix)
+        if (isDigit(c))
+            return false;
+    *run = t.sliced(start, end - start);
+    // A minus sign just before the digits or at the very start, or the
+    // number in parentheses as accountants write a debit: negative.
+    *negative = (!prefix.isEmpty() && (isMinus(prefix.back()) || isMinus(prefix.front())))
+        || (prefix.contains(QLatin1Char('(')) && suffix.contains(QLatin1Char(')')));
+    return true;
 }
 
 }
@@ -186,44 +249,11 @@ qint64 parseMoneyCents(const QString &text, bool *ok)
 {
     if (ok)
         *ok = false;
-    const QStringView t = QStringView(text).trimmed();
-    const int n = int(t.size());
-    int first = 0;
-    while (first < n && !isDigit(t.at(first)))
-        ++first;
-    if (first == n)
-        return 0;
-    // The number: digits, and marks that stand before a digit.
-    int end = first;
-    while (end < n) {
-        const QChar c = t.at(end);
-        if (isDigit(c) || ((isMark(c) || isGroupingOnly(c)) && end + 1 < n && isDigit(t.at(end + 1))))
-            ++end;
-        else
-            break;
-    }
-    // A mark right before the digits is a leading decimal mark (".5",
-    // "$.50", ",50"), unless the number has marks of its own, in which case
-    // it belongs to the symbol ("kr.5.00").
-    int start = first;
-    if (first > 0 && isMark(t.at(first - 1))) {
-        const QStringView inner = t.sliced(first, end - first);
-        if (!inner.contains(QLatin1Char('.')) && !inner.contains(QLatin1Char(',')))
-            start = first - 1;
-    }
-    const QStringView prefix = t.first(start);
-    const QStringView suffix = t.sliced(end);
-    // More digits after the number ("1e3", "12.50 3") leave it in doubt.
-    for (QChar c : suffix)
-        if (isDigit(c))
-            return 0;
+    QStringView run;
+    bool negative = false;
     qint64 cents = 0;
-    if (!readDigitRun(t.sliced(start, end - start), &cents))
+    if (!locateNumber(QStringView(text), &run, &negative) || !readDigitRun(run, &cents))
         return 0;
-    // A minus sign just before the digits or at the very start, or the
-    // number in parentheses as accountants write a debit: negative.
-    const bool negative = (!prefix.isEmpty() && (isMinus(prefix.back()) || isMinus(prefix.front())))
-        || (prefix.contains(QLatin1Char('(')) && suffix.contains(QLatin1Char(')')));
     if (ok)
         *ok = true;
     return negative ? -cents : cents;
@@ -232,6 +262,37 @@ qint64 parseMoneyCents(const QString &text, bool *ok)
 double parseMoney(const QString &text, bool *ok)
 {
     return fromCents(parseMoneyCents(text, ok));
+}
+
+double parseRate(const QString &text, bool *ok)
+{
+    if (ok)
+        *ok = false;
+    QStringView run;
+    bool negative = false;
+    DigitRun d;
+    if (!locateNumber(QStringView(text), &run, &negative) || !splitDigitRun(run, &d))
+        return 0;
+    // The digits as the C locale writes a number, every decimal kept.
+    QString plain;
+    plain.reserve(run.size() + 2);
+    if (negative)
+        plain += QLatin1Char('-');
+    for (int g = 0; g < d.integerGroups; ++g)
+        plain += d.groups.at(g);
+    if (plain.isEmpty() || plain == QLatin1String("-"))
+        plain += QLatin1Char('0');
+    if (!d.decimals.isEmpty()) {
+        plain += QLatin1Char('.');
+        plain += d.decimals;
+    }
+    bool read = false;
+    const double value = plain.toDouble(&read);
+    if (!read || !std::isfinite(value))
+        return 0;
+    if (ok)
+        *ok = true;
+    return value;
 }
 
 WideCents exactSumCents(const QStringList &moneyTexts)

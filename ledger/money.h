@@ -32,9 +32,10 @@ QString formatMoney(double amount);
 // The marks are read as people write them: when both "," and "." stand in
 // the number the later one is the decimal mark ("1,234.50", "1.234,50");
 // one mark of a kind repeated only groups ("12.345.678", "1,234,567"); a
-// lone comma before three digits groups ("1,234"), before one, two or more
-// it is the decimal mark ("12,5", ",50"); a lone full stop is the decimal
-// mark ("12.345" reads 12.35); blanks and apostrophes group ("1 234,50").
+// lone comma before three digits groups ("1,234") unless a zero begins the
+// number ("0,125" reads 0.13), before one, two or more it is the decimal
+// mark ("12,5", ",50"); a lone full stop is the decimal mark ("12.345"
+// reads 12.35); blanks and apostrophes group ("1 234,50").
 // Grouping marks must stand between groups of three digits.
 //
 // A text without a readable number (empty, "abc", just a symbol), one whose
@@ -43,6 +44,11 @@ QString formatMoney(double amount);
 // real zero. So does an amount of 10^15 or more, which money cannot hold.
 qint64 parseMoneyCents(const QString &text, bool *ok = nullptr);
 double parseMoney(const QString &text, bool *ok = nullptr);
+// An hourly rate: read as money text is (the same marks, symbol and sign),
+// but at its full value, every decimal kept ("33.333" is 33.333, "85,5" is
+// 85.5), so that an amount is rounded once, when it becomes money text.
+// 0 for a text without a readable number; `ok` tells such a text from 0.
+double parseRate(const QString &text, bool *ok = nullptr);
 
 // Cents of a double amount, rounded to the cent, halves away from zero.
 qint64 toCents(double amount);

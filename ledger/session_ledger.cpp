@@ -235,11 +235,13 @@ bool SessionWindow::saveFile(bool repeatWarnings, bool evenUnchanged)
     const QByteArray content = serializeProject(
         ProjectSource{&sessions, &flatRates, &payments, StatusPopup->currentIndex(), projectNumberLabel->text(),
                       grandTotalLabel->text(), &history, notesToSave(), &resources, rateField->text()});
-    if (!evenUnchanged && content == m_fileSaved && name == m_nameShown) {
+    if (!evenUnchanged && content == m_fileSaved && name == QFileInfo(myFile).fileName()) {
         // Nothing changed since the window read or wrote its file; when the
-        // file still holds what it held then, there is nothing to write.
+        // file holds these very bytes under this name, there is nothing to
+        // write. A file that differs (a stored total the lists do not make,
+        // a status its name does not carry) is written.
         QByteArray now;
-        if (readProjectFile(myFile, &now) == ListFile::ReadResult::Read && now == m_fileRead)
+        if (readProjectFile(myFile, &now) == ListFile::ReadResult::Read && now == content)
             return true;
     }
     SaveBasis basis;
@@ -292,7 +294,6 @@ bool SessionWindow::saveFile(bool repeatWarnings, bool evenUnchanged)
     m_saveProblemReason.clear();
     if (r.outcome != SaveResult::KeptTheirs) {
         rememberFile(content, content);
-        m_nameShown = name;
     }
     tellKeptAsItWas(this, r, m_unplaced);
     tellOtherVersion(this, r);
@@ -395,7 +396,6 @@ bool SessionWindow::loadProject(const QString &file)
         for (QStringList &row : *list)
             if (row.size() == kMoneyListColumns)
                 row[3] = row.at(1);
-    m_nameShown = toFileName(nameOf(this));
     rememberFile(content, serializeProject(shown));
 
     Timer2->setSingleShot(true);

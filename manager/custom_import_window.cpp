@@ -10,6 +10,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressDialog>
@@ -90,7 +91,7 @@ CustomImportWindow::CustomImportWindow()
     PushButton2 = Form::pushButton(this, "PushButton2", {440, 149, 80, 20}, Form::LT, QStringLiteral("Cancel"));
     PushButton2->setAutoDefault(false);
     PushButton1 = Form::pushButton(this, "PushButton1", {541, 149, 80, 20}, Form::LT, QStringLiteral("Import"));
-    Form::setDialogButtons(this, PushButton1, PushButton2);
+    PushButton1->setDefault(true);
 
     setTabOrder(EditField1, EditField2);
     setTabOrder(EditField2, EditField3);
@@ -245,4 +246,14 @@ void CustomImportWindow::importFile(QFile &file, const CsvImport::Columns &colum
 void CustomImportWindow::PushButton2_Action()
 {
     close();
+}
+
+void CustomImportWindow::keyPressEvent(QKeyEvent *event)
+{
+    // No button answers the Escape key.
+    if (event->key() == Qt::Key_Escape) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }

@@ -45,6 +45,9 @@ public:
     // estimate decides within it); tests set 0 to have it show at once.
     static inline int progressShowsAfterMs = 500;
 
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+
 private:
     // Appends a client row per record of the open file to the list; closes
     // the dialog when it is done, or tells why no client was added.

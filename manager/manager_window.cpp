@@ -30,7 +30,6 @@
 #include <QFileInfo>
 #include <QFontInfo>
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -99,45 +98,6 @@ public:
 
 private:
     ListBox *m_list;
-};
-
-// Keys on the project list: Return or Enter opens the selected project, as
-// a double-click does; Delete (or Backspace) deletes the selected projects,
-// as the Delete button does, with its question.
-class ProjectListKeys : public QObject {
-public:
-    explicit ProjectListKeys(managerWindow *window) : QObject(window), m_window(window)
-    {
-        window->ProjectListBox->installEventFilter(this);
-    }
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        if (event->type() != QEvent::KeyPress)
-            return false;
-        const auto *key = static_cast<QKeyEvent *>(event);
-        if (key->modifiers() & ~Qt::KeypadModifier)
-            return false;
-        ListBox *list = m_window->ProjectListBox;
-        switch (key->key()) {
-        case Qt::Key_Return:
-        case Qt::Key_Enter:
-            if (list->firstSelectedRow() < 0)
-                return false;
-            m_window->ProjectListBox_DoubleClick();
-            return true;
-        case Qt::Key_Delete:
-        case Qt::Key_Backspace:
-            if (list->selectedRowCount() == 0)
-                return false;
-            m_window->deleteSelectedProjects();
-            return true;
-        default:
-            return false;
-        }
-    }
-
-private:
-    managerWindow *m_window;
 };
 
 // A filled rectangle whose 1-point border has the fill's colour; corner is
@@ -424,23 +384,6 @@ void managerWindow::buildForm()
         TabPanel1_Change();
     });
 
-    // Keyboard order on each tab: its picture buttons from the left, then
-    // its list (and on the Clients tab the details panel).
-    setTabOrder(TabPanel1, addCanvas);
-    setTabOrder(addCanvas, DeleteProjectCanvas);
-    setTabOrder(DeleteProjectCanvas, ReportCanvas);
-    setTabOrder(ReportCanvas, ProjectListBox);
-    setTabOrder(ProjectListBox, addUserCanvas);
-    setTabOrder(addUserCanvas, deleteUserCanvas);
-    setTabOrder(deleteUserCanvas, ListCanvas);
-    setTabOrder(ListCanvas, ImportCanvas);
-    setTabOrder(ImportCanvas, clientListbox);
-    setTabOrder(clientListbox, clientEmail);
-    setTabOrder(clientEmail, PushButton3);
-    setTabOrder(PushButton3, ClientPhone);
-    setTabOrder(ClientPhone, ClientAddress);
-    setTabOrder(ClientAddress, ClientNotes);
-
     // The content area at its size when created.
     resize(kDesignSize.width(), kDesignSize.height() + menuBar()->sizeHint().height());
 }
@@ -499,7 +442,6 @@ void managerWindow::connectControls()
     ProjectListBox->headerPressed = [this](int column) { return ProjectListBox_HeaderPressed(column); };
     connect(ProjectListBox, &ListBox::change, this, &managerWindow::ProjectListBox_Change);
     connect(ProjectListBox, &ListBox::doubleClick, this, &managerWindow::ProjectListBox_DoubleClick);
-    new ProjectListKeys(this);
 
     connect(Deletebutton, &QPushButton::clicked, this, &managerWindow::Deletebutton_Action);
     connect(PushButton2, &QPushButton::clicked, this, &managerWindow::PushButton2_Action);
@@ -806,7 +748,7 @@ void managerWindow::giveClientDetails(SessionWindow *w, const QString &client)
     }
     w->clientDetailsMissing = !found;
     if (!found) {
-        w->clientName = client;
+        w->clientName.clear();
         w->clientEmail.clear();
         w->clientAddress.clear();
         w->clientPhone.clear();
@@ -873,22 +815,11 @@ void managerWindow::getProjectsList()
                                     "or saved again under the same name. Rename them to open them:\n"
                                     "%1\nThese files were not changed."));
 
-    // The rows of projects open in a window show what the window holds.
-    QHash<QString, const SessionWindow *> held;
-    for (QWidget *top : QApplication::topLevelWidgets())
-        if (auto *s = qobject_cast<SessionWindow *>(top); s && s->isVisible() && !s->myFile.isEmpty()) {
-            const QFileInfo file(s->myFile);
-            if (QDir::cleanPath(file.absolutePath()) == QDir::cleanPath(gHRLFolder))
-                held.insert(file.fileName(), s);
-        }
-
     QList<QStringList> rows;
     rows.reserve(names.size());
     QByteArray buffer;   // every file is read into it in turn
     for (const QString &name : names) {
         QStringList cells = ProjectList::rowCells(name, readProjectAmount(folder + name, buffer), int(rows.size()));
-        if (const SessionWindow *s = held.value(name))
-            s->fillManagerRow(cells);
         exact += parseMoneyCents(cells.at(ProjectList::Amount));
         rows << cells;
     }

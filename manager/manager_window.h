@@ -178,9 +178,6 @@ public:
 
     // ---- methods -------------------------------------------------------------------
     void getProjectsList();
-    // Asks, then deletes the selected projects: the Delete button's action,
-    // also run by the Delete key on the list.
-    void deleteSelectedProjects();
     bool checkForSelection(ListBox *list);
     void CreateReport();
     void CreateClientList();
@@ -206,8 +203,8 @@ public:
     SessionWindow *openProjectWindow(const QString &file) const;
     // Gives a project window being opened or created its client's details
     // from the Clients tab (the first row of that company). A client that
-    // is not there leaves the company name as the invoice's client name, and
-    // the window tells so at its first invoice.
+    // is not there leaves the four details empty, and the window tells so
+    // at its first invoice.
     void giveClientDetails(SessionWindow *w, const QString &client);
 
 protected:
@@ -219,6 +216,7 @@ private:
     void buildForm();
     void connectControls();
     void showProjectsTotal(qint64 cents);
+    void deleteSelectedProjects();
     void discardProjectWindow(const QString &file);
     void watchClientEdits();   // clients_tab.cpp
     bool m_closed = false;

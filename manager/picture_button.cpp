@@ -1,14 +1,10 @@
 #include "manager/picture_button.h"
 
-#include "app/canvas.h"
-
 #include <QEnterEvent>
-#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
-#include <QPointer>
 
 PictureButton::PictureButton(QWidget *parent, const QPixmap *normal, const QPixmap *pressed, bool *flag,
                              bool startPressed)
@@ -16,7 +12,7 @@ PictureButton::PictureButton(QWidget *parent, const QPixmap *normal, const QPixm
 {
     setAttribute(Qt::WA_TranslucentBackground, true);
     setAutoFillBackground(false);
-    setFocusPolicy(Qt::TabFocus);
+    setFocusPolicy(Qt::NoFocus);
     setCursor(Qt::ArrowCursor);
 }
 
@@ -117,8 +113,6 @@ void PictureButton::paintEvent(QPaintEvent *)
     } else if (!m_glyph.isEmpty()) {
         drawGlyph(p);
     }
-    if (hasFocus())
-        KeyPress::drawFocusMark(this, p);
 }
 
 void PictureButton::drawGlyph(QPainter &p)
@@ -171,35 +165,6 @@ void PictureButton::mouseReleaseEvent(QMouseEvent *event)
         const QPoint pos = event->position().toPoint();
         mouseUp(pos.x(), pos.y());
     }
-}
-
-void PictureButton::keyPressEvent(QKeyEvent *event)
-{
-    if (!KeyPress::pressesButton(event)) {
-        QWidget::keyPressEvent(event);
-        return;
-    }
-    event->accept();
-    const QPointer<PictureButton> self(this);
-    const bool claimed = mouseDown ? mouseDown(0, 0) : false;
-    if (self && claimed && mouseUp)
-        mouseUp(0, 0);
-    // A cancelled delete keeps its pressed picture until the pointer leaves;
-    // the pointer is elsewhere, so it leaves now.
-    if (self && !m_inside && mouseExit)
-        mouseExit();
-}
-
-void PictureButton::focusInEvent(QFocusEvent *event)
-{
-    update();
-    QWidget::focusInEvent(event);
-}
-
-void PictureButton::focusOutEvent(QFocusEvent *event)
-{
-    update();
-    QWidget::focusOutEvent(event);
 }
 
 void PictureButton::enterEvent(QEnterEvent *event)

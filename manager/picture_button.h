@@ -5,9 +5,6 @@
 // pressed picture as their disabled look). Pressing, leaving and releasing
 // are reported to the owning window through the three hooks; the rules that
 // the manager's buttons share are the press / leave / release helpers below.
-// Tab reaches the button, a frame marks it while it has the focus, and Space
-// or Return press it: a press and a release, as a click gives them, and then
-// the pointer leaving it, since the pointer is not over it.
 //
 // Which picture is shown is kept as the button's own record, so the answers
 // stay right even when a picture could not be loaded (both pointers nullptr).
@@ -73,9 +70,6 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
     void enterEvent(QEnterEvent *event) override;
     void leaveEvent(QEvent *event) override;
-    void keyPressEvent(QKeyEvent *event) override;
-    void focusInEvent(QFocusEvent *event) override;
-    void focusOutEvent(QFocusEvent *event) override;
 
 private:
     void pointerLeft();

@@ -20,6 +20,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPixmap>
@@ -49,9 +50,9 @@ ProjectNameWindow::ProjectNameWindow() : QDialog(nullptr, Qt::Dialog | Qt::Custo
         Canvas1->setPixmap(*picture);
     PushButton2 = Form::pushButton(this, "PushButton2", {326, 189, 80, 20}, Form::LT, "Cancel");
     PushButton1 = Form::pushButton(this, "PushButton1", {419, 189, 80, 20}, Form::LT, "Create");
+    PushButton1->setDefault(true);
     PushButton1->setEnabled(false);
     PushButton2->setAutoDefault(false);
-    Form::setDialogButtons(this, PushButton1, PushButton2);
 
     // Keyboard order follows the form's tab indexes: the name field first.
     setTabOrder(projectNameField, PushButton1);
@@ -200,4 +201,14 @@ void ProjectNameWindow::done(int result)
     if (!m_created)
         gInvoiceNumber = m_proposed;
     QDialog::done(result);
+}
+
+void ProjectNameWindow::keyPressEvent(QKeyEvent *event)
+{
+    // No button answers the Escape key.
+    if (event->key() == Qt::Key_Escape) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }

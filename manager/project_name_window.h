@@ -38,6 +38,9 @@ public:
     // back to the number the dialog proposed, whatever was typed since.
     void done(int result) override;
 
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+
 private:
     qint64 m_proposed = 0;    // the number offered when the dialog opened
     bool m_created = false;   // "Create" made the project: its number stands

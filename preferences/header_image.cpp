@@ -126,15 +126,6 @@ Choice choose(const QString &chosenPath, const QString &dataFolder)
     return c;
 }
 
-QString fileFilter()
-{
-    QStringList patterns;
-    for (const QByteArray &format : QImageReader::supportedImageFormats())
-        patterns << QStringLiteral("*.") + QString::fromLatin1(format).toLower();
-    patterns.removeDuplicates();
-    return QStringLiteral("Image files (%1);;All files (*)").arg(patterns.join(QLatin1Char(' ')));
-}
-
 double previewScale(int w, int h, int W, int H)
 {
     if (w <= 0 || h <= 0)

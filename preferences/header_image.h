@@ -32,10 +32,6 @@ QString copyName(const QString &dataFolder, const QString &fileName, const QByte
 // (atomically). Nothing is written when the file is no picture.
 Choice choose(const QString &chosenPath, const QString &dataFolder);
 
-// The chooser's file types: the picture files this program can read
-// (offered first), or any file.
-QString fileFilter();
-
 // The preview's scale factor for a w by h picture in a W by H preview: the
 // picture fills one of the two directions and lies inside the other.
 double previewScale(int w, int h, int W, int H);

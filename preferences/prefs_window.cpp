@@ -932,8 +932,8 @@ void PrefsWindow::showPreview(const QImage &image)
 
 void PrefsWindow::PushButton6_Action()
 {
-    const QString path =
-        Dialogs::openFile(this, "Select an Image file", QString(), Folders::pictures(), HeaderImage::fileFilter());
+    // Any file may be chosen: what is no picture is told after the choice.
+    const QString path = Dialogs::openFile(this, "Select an Image file", QString(), Folders::pictures());
     if (path.isEmpty())
         return;
     const HeaderImage::Choice choice = HeaderImage::choose(path, gDataFolder);

@@ -31,7 +31,7 @@ QLineEdit *plainField(QWidget *parent, const char *name, QRect rect, const QStri
 QPushButton *plainButton(QWidget *parent, const char *name, QRect rect, const QString &caption)
 {
     QPushButton *b = Form::pushButton(parent, name, rect, Form::LT, caption);
-    b->setAutoDefault(false);   // Return and Escape: Form::setDialogButtons
+    b->setAutoDefault(false);   // Return presses neither button
     b->setDefault(false);
     return b;
 }
@@ -63,7 +63,6 @@ EditSessionWindow1::EditSessionWindow1() : QDialog(nullptr)
     SaveButton = plainButton(this, "SaveButton", {498, 75, 112, 20}, "Save Session");
     Label3 = Form::label(this, "Label3", {326, 16, 100, 20}, Form::LT, "Description");
     PushButton1 = plainButton(this, "PushButton1", {406, 75, 80, 20}, "Cancel");
-    Form::setDialogButtons(this, SaveButton, PushButton1);
     Toolbar21 = new QToolBar(this);
     Toolbar21->setObjectName("Toolbar21");
     Toolbar21->setGeometry(0, 0, 0, 0);
@@ -144,9 +143,9 @@ void EditSessionWindow1::SaveButton_Action()
                          QStringLiteral("A session can last at most 100,000 hours."));
         return;
     }
-    // The rate reads as the money cells read their amounts ("85,5" is 85.50).
+    // The rate as typed, every decimal kept ("85,5" is 85.5).
     bool rateRead = false;
-    const double rate = parseMoney(rateField->text(), &rateRead);
+    const double rate = parseRate(rateField->text(), &rateRead);
     if (!rateRead && !rateField->text().trimmed().isEmpty()) {
         Dialogs::warning(this, QStringLiteral("\u201c%1\u201d is not a rate.").arg(rateField->text()),
                          QStringLiteral("Type the rate as a number, such as 85.50 or 85,50."));
@@ -187,8 +186,7 @@ void EditSessionWindow1::PushButton1_Action()
 
 void EditSessionWindow1::keyPressEvent(QKeyEvent *event)
 {
-    // Only the two buttons close the dialog: Return and Escape press them
-    // (Form::setDialogButtons), and never close it past them.
+    // Neither Escape nor Return closes the dialog: only its two buttons do.
     if (event->key() == Qt::Key_Escape || event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
         event->accept();
         return;

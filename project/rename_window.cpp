@@ -35,10 +35,9 @@ RenameWindow::RenameWindow()
     Label1->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     PushButton2 = Form::pushButton(content, "PushButton2", {238, 73, 80, 20}, Form::LT, "Cancel");
     for (QPushButton *b : {PushButton1, PushButton2}) {
-        b->setAutoDefault(false);
+        b->setAutoDefault(false);   // Return presses neither button
         b->setDefault(false);
     }
-    Form::setDialogButtons(this, PushButton1, PushButton2);
     setTabOrder(TextField1, PushButton2);
     setTabOrder(PushButton2, PushButton1);
 

@@ -237,7 +237,6 @@ void SessionWindow::buildForm()
     invbtncanvas->setBackdrop(Pictures::invoiceIconSM());
     invbtncanvas->setCursor(Qt::PointingHandCursor);
     invbtncanvas->setToolTip(QStringLiteral("Create Invoice"));
-    invbtncanvas->setPressableByKeyboard(true);
     Label11 = labelAt(Rectangle3, band, "Label11", {415, 85, 100, 20}, Form::TR, QStringLiteral("Create Invoice"));
     Label11->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
     projectNumberLabel =
@@ -420,7 +419,11 @@ void SessionWindow::connectHandlers()
     connect(invbtncanvas, &Canvas::mouseUp, this, [this] { invbtncanvas_MouseUp(); });
     connect(invbtncanvas, &Canvas::mouseExit, this, [this] { invbtncanvas_MouseExit(); });
     connect(StatusPopup, &QComboBox::currentIndexChanged, this, [this] { StatusPopup_Change(); });
+    // A status the user chose and a rate typed are saved at once, as a
+    // finished cell edit is.
+    connect(StatusPopup, &QComboBox::activated, this, [this] { saveAfterEdit(focusWidget()); });
     connect(rateField, &QLineEdit::textChanged, this, [this] { rateField_TextChange(); });
+    connect(rateField, &QLineEdit::editingFinished, this, [this] { saveAfterEdit(focusWidget()); });
     connect(startButton, &QPushButton::clicked, this, [this] { startButton_Action(); });
     connect(endButton, &QPushButton::clicked, this, [this] { endButton_Action(); });
     connect(PushButton9, &QPushButton::clicked, this, [this] { PushButton9_Action(); });
@@ -602,8 +605,8 @@ void SessionWindow::prepareInvoice()
             this,
             QStringLiteral("The details of the client \u201c%1\u201d were not found.").arg(clientNameLabel->text()),
             QStringLiteral("No client of that name is in the client list (it may have been renamed). "
-                           "The invoice shows the client's name without an e-mail address, phone "
-                           "number or address."));
+                           "The invoice shows no contact name, e-mail address, phone number or "
+                           "address for the client."));
     }
 }
 
@@ -699,8 +702,9 @@ void SessionWindow::addNewRow()
         Stopwatch::billedTime(hoursField->text(), minutesField->text(), secondsField->text(), gMinTime);
     sessionBox->setCell(row, 1, billed.time);
     sessionBox->setCell(row, 2, rateField->text());
-    // The rate reads as the money cells read their amounts ("85,5" is 85.50).
-    const double rate = parseMoney(rateField->text());
+    // The rate as typed, every decimal kept ("85,5" is 85.5); the amount is
+    // rounded once, to the cent.
+    const double rate = parseRate(rateField->text());
     const QString money = formatMoney(Stopwatch::amount(rate, billed.hours, billed.minutes));
     sessionBox->setCell(row, 3, money);
     sessionBox->setCell(row, 5, money);
@@ -716,7 +720,7 @@ void SessionWindow::updateSession()
     if (row < 0)
         return;
     const Stopwatch::Duration d = Stopwatch::readSessionTime(sessionBox->cell(row, 1));
-    const double rate = parseMoney(sessionBox->cell(row, 2));
+    const double rate = parseRate(sessionBox->cell(row, 2));
     const QString money = formatMoney(Stopwatch::amount(rate, d.hours, d.minutes));
     sessionBox->setCell(row, 3, money);
     sessionBox->setCell(row, 5, money);
@@ -823,22 +827,6 @@ int SessionWindow::managerRow() const
         }
     }
     return -1;
-}
-
-void SessionWindow::fillManagerRow(QStringList &cells) const
-{
-    if (cells.size() < 10)
-        return;
-    const int code = StatusPopup->currentIndex();
-    if (code >= 0)
-        cells[6] = Status::codeText(code);
-    bool ok = false;
-    const qint64 cents = parseMoneyCents(grandTotalLabel->text(), &ok);
-    if (ok) {
-        cells[5] = formatMoneyCents(cents);
-        cells[9] = cells[5];
-    }
-    m_managerRowName = rowFileName([&cells](int column) { return cells.at(column); });
 }
 
 void SessionWindow::StatusPopup_Change()

@@ -269,11 +269,6 @@ public:
     // name of myFile, or the name the row had when this window last found or
     // wrote it. -1 while the manager window is closed or has no such row.
     int managerRow() const;
-    // The cells of this project's row as the manager builds its list anew
-    // from the files: the status and grand total this window holds replace
-    // those of its file (not yet saved, or not savable), and the row is
-    // this window's row from now on.
-    void fillManagerRow(QStringList &cells) const;
     // The manager's project list while the manager window is open, else nullptr.
     static ListBox *managerProjectList();
     // The file name a row of the manager's project list stands for.
@@ -323,8 +318,6 @@ private:
     QString m_saveProblemReason;     // its reason
     bool m_closing = false;          // closing: a failed save is left to the closing question to tell
     bool m_loading = false;          // loading: nothing is saved, opening a project writes nothing
-    QString m_nameShown;             // the project's file name when the window last read its file or saved it
-                                     // under the name it asked for
     QString m_notesRead;             // the notes as the file held them, every character kept
     QString m_notesShown;            // the notes field's text then: while it is unchanged, m_notesRead is saved
     QStringList m_unplaced;          // what the file held that the window cannot show: kept before the first save

@@ -1,5 +1,5 @@
-// The project window's "Create Invoice" picture button from the keyboard,
-// and the folder its save dialog starts in.
+// The folder the save dialog of the project window's "Create Invoice"
+// picture button starts in.
 #include "app/canvas.h"
 #include "app/globals.h"
 #include "project/session_window.h"
@@ -36,42 +36,6 @@ void closeNow(SessionWindow *w)
 class InvoiceButtonTest : public QObject {
     Q_OBJECT
 private slots:
-    // Tab reaches the button, which then shows a mark, and Space or Return
-    // press it: the save dialog of the invoice comes up.
-    void keysPressTheInvoiceButton_data()
-    {
-        QTest::addColumn<int>("key");
-        QTest::newRow("Space") << int(Qt::Key_Space);
-        QTest::newRow("Return") << int(Qt::Key_Return);
-    }
-    void keysPressTheInvoiceButton()
-    {
-        QFETCH(int, key);
-        TempHome home;
-        home.makeProgramFolders();
-        SessionWindow *w = projectWindow();
-        const QImage plain = w->invbtncanvas->grab().toImage();
-        bool reached = false;
-        for (int i = 0; i < 40 && !reached; ++i) {
-            QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : static_cast<QWidget *>(w),
-                            Qt::Key_Tab);
-            reached = QApplication::focusWidget() == w->invbtncanvas;
-        }
-        QVERIFY(reached);
-        QVERIFY(w->invbtncanvas->grab().toImage() != plain);
-        ScriptedDialogs dialogs;
-        dialogs.saveFile(QString());   // cancelled
-        QTest::keyClick(w->invbtncanvas, Qt::Key(key));
-        QVERIFY2(dialogs.ok(), dialogs.failures());
-        QCOMPARE(dialogs.seen().at(0).title, QString("Save Invoice"));
-        // Shift, Ctrl and other keys do not press it.
-        QTest::keyClick(w->invbtncanvas, Qt::Key_Space, Qt::ControlModifier);
-        QTest::keyClick(w->invbtncanvas, Qt::Key_X);
-        QVERIFY2(dialogs.ok(), dialogs.failures());
-        QCOMPARE(dialogs.seen().size(), 1);
-        closeNow(w);
-    }
-
     // The invoice folder when it is there, else the desktop when it is
     // there, else the home folder: never a folder that does not exist.
     void theSaveDialogStartsInAFolderThatExists_data()

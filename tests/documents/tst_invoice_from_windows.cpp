@@ -212,8 +212,8 @@ private slots:
     }
 
     // The project's client is no longer in the client list (renamed there):
-    // the invoice names the project's client, and the user is told once.
-    void aClientNotInTheListIsNamedAndToldOnce()
+    // the invoice's client block is empty, and the user is told once.
+    void aClientNotInTheListLeavesTheBlockEmptyAndIsToldOnce()
     {
         REQUIRE_PDF_TOOLS();
         TempHome home;
@@ -235,12 +235,9 @@ private slots:
         QVERIFY2(dialogs.ok(), dialogs.failures());
         QVERIFY(dialogs.seen().at(0).explanation.contains("renamed"));
         QVERIFY2(text.contains("Acme - Website"), qPrintable(text));
-        // The client's name stands on its own line of the client block.
-        QStringList named;
-        for (const QString &line : text.split('\n'))
-            if (line.trimmed().endsWith("Acme") && !line.contains("Acme - Website"))
-                named << line;
-        QVERIFY2(!named.isEmpty() || text.contains(QRegularExpression("Acme - Website\\s+Acme\\b")), qPrintable(text));
+        // The client block stays empty: no name of its own under the company.
+        QVERIFY2(!text.contains(QRegularExpression("Acme - Website\\s+Acme\\b")), qPrintable(text));
+        QCOMPARE(text.count("Acme"), 1);
         QVERIFY(!text.contains("ann@acme.com"));
 
         // The next invoice tells nothing again.

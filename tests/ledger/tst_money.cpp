@@ -79,6 +79,8 @@ private slots:
                                                    << "1.234,50" << qint64(123450) << true;
         QTest::newRow("grouping comma") << "$"
                                         << "1,234" << qint64(123400) << true;
+        QTest::newRow("a comma after a leading zero is decimal") << "$"
+                                                                 << "$0,125" << qint64(13) << true;
         QTest::newRow("text after") << "$"
                                     << "$12.50 paid" << qint64(1250) << true;
         QTest::newRow("leading decimal comma") << "$"

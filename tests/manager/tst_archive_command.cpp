@@ -398,21 +398,20 @@ private slots:
         QCOMPARE(f.w->ProjectListBox->rowCount(), 9);
     }
 
-    // Saved under the new name as the window closes for the archiving, or
-    // before it, after the list was built anew from the old name.
+    // The status is saved, under the new name, as it changes; the row
+    // shows it, and so does the list built anew from the files.
     void statusChangedInTheOpenWindowIsArchivedUnderItsNewName_data()
     {
-        QTest::addColumn<bool>("savedAfterARebuild");
-        QTest::newRow("saved on closing") << false;
-        QTest::newRow("saved after a rebuild") << true;
+        QTest::addColumn<bool>("rebuilt");
+        QTest::newRow("archived at once") << false;
+        QTest::newRow("archived after a rebuild") << true;
     }
     void statusChangedInTheOpenWindowIsArchivedUnderItsNewName()
     {
-        QFETCH(bool, savedAfterARebuild);
+        QFETCH(bool, rebuilt);
         OneProjectOpen f(3);
         QVERIFY(f.open);
-        // "In Progress" to "On Hold" with the keyboard: the row shows the new
-        // status, the file still bears the old one.
+        // "In Progress" to "On Hold" with the keyboard.
         f.open->StatusPopup->setFocus();
         // The down arrow opens the status list; the next status is chosen from it.
         QTest::keyClick(f.open->StatusPopup, Qt::Key_Down);
@@ -420,13 +419,11 @@ private slots:
         QTest::keyClick(f.open->StatusPopup->view(), Qt::Key_Return);
         QCOMPARE(f.open->StatusPopup->currentIndex(), 1);
         QCOMPARE(f.w->ProjectListBox->cell(3, ProjectList::StatusCode), QString("1"));
-        QVERIFY(QFile::exists(f.files.at(3)));
-        if (savedAfterARebuild) {
-            f.w->Event_Activate();   // the rebuilt row shows the window's status
+        QVERIFY(!QFile::exists(f.files.at(3)));
+        QVERIFY(QFile::exists(gHRLFolder + "/1|2024-01-04|Client|P3|100003"));
+        if (rebuilt) {
+            f.w->Event_Activate();
             QCOMPARE(f.w->ProjectListBox->cell(3, ProjectList::StatusCode), QString("1"));
-            QTest::mouseClick(f.open->startButton, Qt::LeftButton);
-            QTest::mouseClick(f.open->endButton, Qt::LeftButton);
-            QVERIFY(!QFile::exists(f.files.at(3)));
         }
 
         select(f.w->ProjectListBox, {3});
@@ -491,7 +488,7 @@ private slots:
         }
     }
 
-    // The window of a project whose status was changed cannot save as it
+    // The window of a project whose notes were changed cannot save as it
     // closes (a full disk). Closing without saving archives the file as it
     // was, under its old name; keeping the window stops the archiving.
     void windowWhoseSaveFailsIsArchivedAsItWasOrStops_data()
@@ -506,12 +503,8 @@ private slots:
         OneProjectOpen f(3);
         QVERIFY(f.open);
         const QByteArray before = Fixture::read(f.files.at(3));
-        f.open->StatusPopup->setFocus();
-        // The down arrow opens the status list; the next status is chosen from it.
-        QTest::keyClick(f.open->StatusPopup, Qt::Key_Down);
-        QTest::keyClick(f.open->StatusPopup->view(), Qt::Key_Down);
-        QTest::keyClick(f.open->StatusPopup->view(), Qt::Key_Return);
-        QCOMPARE(f.w->ProjectListBox->cell(3, ProjectList::StatusCode), QString("1"));
+        f.open->notesField->setFocus();
+        QTest::keyClicks(f.open->notesField, "Our note");
 
         select(f.w->ProjectListBox, {3});
         ScriptedDialogs dialogs;
@@ -536,9 +529,10 @@ private slots:
             QCOMPARE(filesIn(f.archive), QStringList());
             QCOMPARE(Fixture::read(f.files.at(3)), before);
             QCOMPARE(f.w->ProjectListBox->rowCount(), 10);
-            // The disk has room again: the window saves under the new status.
+            // The disk has room again: the window saves its notes.
             QVERIFY(f.open->close());
-            QCOMPARE(filesIn(gHRLFolder).filter("|P3|"), QStringList{"1|2024-01-04|Client|P3|100003"});
+            QCOMPARE(filesIn(gHRLFolder).filter("|P3|"), QStringList{nameOf(f.files.at(3))});
+            QVERIFY(Fixture::read(f.files.at(3)).contains("Our note"));
         }
     }
 

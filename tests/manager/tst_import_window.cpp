@@ -396,7 +396,9 @@ private slots:
         QCOMPARE(texts(d), QStringList({"1", "2", "3", "4", "5", "6"}));
     }
 
-    void returnImportsAndEscapeCancels()
+    // Return presses "Import"; Escape leaves the dialog open, and so does
+    // Return on the focused "Cancel" button, which is not the default.
+    void returnImportsAndEscapeDoesNotClose()
     {
         TempHome home;
         WindowsClosedAtEnd closed;
@@ -405,17 +407,20 @@ private slots:
         CustomImportWindow *d = openDialog(w);
         QVERIFY(d->PushButton1->isDefault());
         d->EditField1->setFocus();
+        QTest::keyClick(d->EditField1, Qt::Key_Escape);
+        QVERIFY(d->isVisible());
+        d->PushButton2->setFocus();
+        QTest::keyClick(d->PushButton2, Qt::Key_Escape);
+        QVERIFY(d->isVisible());
         ScriptedDialogs dialogs;
         dialogs.openFile(QString());
+        d->EditField1->setFocus();
         QTest::keyClick(d->EditField1, Qt::Key_Return);
         QVERIFY2(dialogs.ok(), dialogs.failures());
         QCOMPARE(dialogs.seen().size(), 1);
         QCOMPARE(dialogs.seen().at(0).kind, Dialogs::Kind::OpenFile);
         QVERIFY(d->isVisible());
-        QTest::keyClick(d->EditField1, Qt::Key_Escape);
-        QVERIFY(!d->isVisible());
         QCOMPARE(w->clientListbox->rowCount(), 2);
-        QCOMPARE(dialogs.seen().size(), 1);
     }
 };
 

@@ -141,7 +141,7 @@ private slots:
         for (const auto &[button, picture] : pictures) {
             QVERIFY2(picture != nullptr, qPrintable(button->objectName()));
             QVERIFY2(button->backdrop() == picture, qPrintable(button->objectName()));
-            QCOMPARE(button->focusPolicy(), Qt::TabFocus);   // reached with Tab, not by a click
+            QCOMPARE(button->focusPolicy(), Qt::NoFocus);
         }
         QVERIFY(!w->projectButtonPushed);
         QVERIFY(!w->deleteButtonPressed);

@@ -151,8 +151,8 @@ private slots:
         QCOMPARE(names, QStringList{QFileInfo(file).fileName()});
     }
 
-    // The invoice names the project's client then, and tells the details are missing.
-    void clientWithoutMatchGivesOnlyTheCompanyName()
+    // The four details stay empty; the first invoice tells that they are missing.
+    void clientWithoutMatchGivesEmptyDetails()
     {
         TempHome home;
         WindowsClosedAtEnd closed;
@@ -163,9 +163,11 @@ private slots:
         doubleClick(w, 0);
         SessionWindow *s = projectWindows().value(0);
         QVERIFY(s);
-        QCOMPARE(s->clientName, QString("Gone Ltd"));
+        QCOMPARE(s->clientName, QString());
         QVERIFY(s->clientDetailsMissing);
         QCOMPARE(s->clientEmail, QString());
+        QCOMPARE(s->clientAddress, QString());
+        QCOMPARE(s->clientPhone, QString());
         QCOMPARE(w->clientListbox->firstSelectedRow(), -1);
     }
 

@@ -122,18 +122,19 @@ private slots:
         QCOMPARE(nextByTab(d->PushButton1), static_cast<QWidget *>(d->PopupMenu1));
         QCOMPARE(nextByTab(d->PopupMenu1), static_cast<QWidget *>(d->newProjNumberField));
         QCOMPARE(nextByTab(d->newProjNumberField), static_cast<QWidget *>(d->PushButton2));
-        // "Create" is the default button and "Cancel" the cancel button.
+        // "Create" is the default button; no button answers Escape.
         QVERIFY(d->PushButton1->isDefault());
         QVERIFY(!d->PushButton2->isDefault());
-        // Return while "Create" is disabled makes nothing, and the dialog stays.
+        // Escape does not dismiss it.
+        QTest::keyClick(d, Qt::Key_Escape);
+        QTest::keyClick(d->projectNameField, Qt::Key_Escape);
+        dialogGone();
+        QVERIFY(exists<ProjectNameWindow>());
+        QVERIFY(d->isVisible());
+        // Nor does Return while "Create" is disabled: nothing is made.
         QTest::keyClick(d->projectNameField, Qt::Key_Return);
         dialogGone();
         QVERIFY(exists<ProjectNameWindow>());
-        QVERIFY(programFolderFiles().isEmpty());
-        // Escape is "Cancel".
-        QTest::keyClick(d->projectNameField, Qt::Key_Escape);
-        dialogGone();
-        QVERIFY(!exists<ProjectNameWindow>());
         QVERIFY(programFolderFiles().isEmpty());
         QVERIFY2(dialogs.ok(), dialogs.failures());
     }

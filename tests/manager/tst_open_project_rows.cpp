@@ -1,6 +1,6 @@
 // The manager's rows of projects open in a window: built anew from the
-// files, they show what the window holds, and the window keeps writing
-// into its row.
+// files, which hold the status the window shows as soon as it is chosen,
+// and the window keeps writing into its row.
 #include "app/list_box.h"
 #include "app/pictures.h"
 #include "app/ticks.h"
@@ -52,7 +52,7 @@ class OpenProjectRowsTest : public QObject {
 private slots:
     void init() { Ticks::useManualClock(true); }
 
-    void aRebuiltRowShowsTheWindowsStatus()
+    void aRebuiltRowShowsTheStatusSavedAtOnce()
     {
         TempHome home;
         home.makeProgramFolders();
@@ -67,11 +67,11 @@ private slots:
         QVERIFY(w);
         QCOMPARE(w->Title(), QString("Website"));
 
-        // A new status in the window; the file keeps the old one until the
-        // window saves.
+        // A new status in the window: saved at once, under its new name.
         chooseStatusByKeys(w, 2);
         QCOMPARE(w->StatusPopup->currentIndex(), 2);
-        QVERIFY(QFile::exists(gHRLFolder + "/0|2024-03-01|Acme|Website|100001"));
+        QVERIFY(!QFile::exists(gHRLFolder + "/0|2024-03-01|Acme|Website|100001"));
+        QVERIFY(QFile::exists(gHRLFolder + "/2|2024-03-01|Acme|Website|100001"));
 
         m->Event_Activate();   // the manager comes forward: its list is built anew
         QCOMPARE(list->rowCount(), 2);

@@ -69,11 +69,7 @@ private slots:
         click(w->PushButton6);
         QVERIFY2(d.ok(), d.failures());
         QCOMPARE(d.seen().first().title, QString("Select an Image file"));
-        // Picture files are offered first; any file can still be chosen.
-        const QString filter = d.seen().first().filter;
-        QVERIFY2(filter.startsWith("Image files (") && filter.contains("*.png") && filter.contains("*.jpg"),
-                 qPrintable(filter));
-        QVERIFY2(filter.endsWith(";;All files (*)"), qPrintable(filter));
+        QVERIFY(d.seen().first().filter.isEmpty());   // any file may be chosen
         QCOMPARE(gInvoiceImageName, QString("logo.png"));
         QCOMPARE(gInvoiceImage.size(), QSize(1060, 270));   // full size, not the preview
         QCOMPARE(Fixture::read(gDataFolder + "/logo.png"), bytes);

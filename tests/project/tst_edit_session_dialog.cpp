@@ -268,29 +268,28 @@ private slots:
         closeAndForget(w);
     }
 
-    // Return presses "Save Session" (the default button) and Escape
-    // "Cancel", wherever in the dialog the focus is.
-    void returnSavesAndEscapeCancels_data()
+    // Only the two buttons close the dialog: Return, Enter and Escape press
+    // neither, wherever in the dialog the focus is.
+    void returnAndEscapePressNeitherButton_data()
     {
         QTest::addColumn<QString>("focus");
         QTest::addColumn<int>("key");
-        QTest::addColumn<QString>("description");   // the row's afterwards
         for (const char *focus : {"date", "time", "rate", "description"}) {
-            QTest::addRow("Return in %s", focus) << focus << int(Qt::Key_Return) << "changed";
-            QTest::addRow("Escape in %s", focus) << focus << int(Qt::Key_Escape) << "Layout";
+            QTest::addRow("Return in %s", focus) << focus << int(Qt::Key_Return);
+            QTest::addRow("Escape in %s", focus) << focus << int(Qt::Key_Escape);
         }
-        QTest::newRow("Enter in description") << "description" << int(Qt::Key_Enter) << "changed";
+        QTest::newRow("Enter in description") << "description" << int(Qt::Key_Enter);
     }
-    void returnSavesAndEscapeCancels()
+    void returnAndEscapePressNeitherButton()
     {
         QFETCH(QString, focus);
         QFETCH(int, key);
-        QFETCH(QString, description);
         TempHome home;
         home.makeProgramFolders();
         SessionWindow *w = projectWindow("Website", {kRow}, 0);
         EditSessionWindow1 *d = EditSessionWindow1::openFor(w);
-        QVERIFY(d->SaveButton->isDefault());
+        QVERIFY(!d->SaveButton->isDefault());
+        QVERIFY(!d->PushButton1->isDefault());
         retype(d->DescriptionField, "changed");
         QWidget *field = focus == "date" ? static_cast<QWidget *>(d->DateControl1)
             : focus == "time"            ? static_cast<QWidget *>(d->timeField)
@@ -299,9 +298,14 @@ private slots:
         field->setFocus();
         QTest::keyClick(field, Qt::Key(key));
         settle();
+        QVERIFY(exists<EditSessionWindow1>());
+        QVERIFY(d->isVisible());
+        QCOMPARE(w->sessionBox->rowCells(0), kRow);
+        QCOMPARE(d->DescriptionField->text(), QString("changed"));
+        QTest::mouseClick(d->PushButton1, Qt::LeftButton);
+        settle();
         QVERIFY(!exists<EditSessionWindow1>());
-        QCOMPARE(w->sessionBox->cell(0, 4), description);
-        QCOMPARE(w->sessionBox->cell(0, 1), QString("1:30"));
+        QCOMPARE(w->sessionBox->rowCells(0), kRow);
         closeAndForget(w);
     }
 

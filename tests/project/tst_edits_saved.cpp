@@ -212,8 +212,10 @@ private slots:
     }
 
     // A file holding a line the window cannot show is kept as it was before
-    // the first edit's save, and the user is told then; the edits after it
-    // in the same window save the project alone, without a word.
+    // the first edit's save, even an edit that changes nothing (the file
+    // differs from what the window shows), and the user is told then; the
+    // edits after it in the same window save the project alone, without a
+    // word.
     void contentTheWindowCannotShowIsKeptAndToldOnceOverManyEdits()
     {
         {
@@ -229,19 +231,18 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(w));
         const QString others = gDataFolder + "/Other versions";
 
-        ScriptedDialogs dialogs;
-        // An edit that changes nothing writes nothing and keeps nothing.
-        typeIntoCell(showList(w, 0), 0, 4, "Landing page");
-        QCOMPARE(Fixture::read(path), original);
+        QCOMPARE(Fixture::read(path), original);   // opening wrote nothing
         QVERIFY(!QFileInfo::exists(others));
-        QVERIFY2(dialogs.ok(), dialogs.failures());
-
+        ScriptedDialogs dialogs;
         dialogs.message("held content this window cannot show");
-        typeIntoCell(showList(w, 0), 0, 4, "Checkout");
+        typeIntoCell(showList(w, 0), 0, 4, "Landing page");
         QVERIFY2(dialogs.ok(), dialogs.failures());
         const QStringList kept = QDir(others).entryList(QDir::Files);
         QCOMPARE(kept.size(), 1);
         QCOMPARE(Fixture::read(others + "/" + kept.first()), original);
+        QVERIFY(!Fixture::read(path).contains("Old tag"));
+
+        typeIntoCell(showList(w, 0), 0, 4, "Checkout");
 
         typeIntoCell(showList(w, 1), 0, 2, "Domain");
         typeIntoCell(showList(w, 4), 0, 2, "Advance");

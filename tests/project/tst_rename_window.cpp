@@ -81,43 +81,28 @@ private slots:
         closeAndForget(w);
     }
 
-    void cancelChangesNothing()
-    {
-        TempHome home;
-        home.makeProgramFolders();
-        SessionWindow *w = projectWindow("Website");
-        RenameWindow *r = RenameWindow::openFor(w);
-        QTest::keyClicks(r->TextField1, "Other");
-        QTest::mouseClick(r->PushButton2, Qt::LeftButton);
-        settle();
-        QVERIFY(!exists<RenameWindow>());
-        QCOMPARE(w->Title(), QString("Website"));
-        closeAndForget(w);
-    }
-
-    // Return presses "Rename" (the default button), Escape "Cancel"; Return
-    // on the focused "Cancel" button presses that one.
-    void returnRenamesAndEscapeCancels_data()
+    // Return, Enter and Escape press neither button, in the name field or
+    // on a focused button; "Cancel" closes the dialog and changes nothing.
+    void cancelAndReturnChangeNothing_data()
     {
         QTest::addColumn<bool>("onCancelButton");
         QTest::addColumn<int>("key");
-        QTest::addColumn<QString>("title");
-        QTest::newRow("Return in the name field") << false << int(Qt::Key_Return) << "Other";
-        QTest::newRow("Enter in the name field") << false << int(Qt::Key_Enter) << "Other";
-        QTest::newRow("Escape in the name field") << false << int(Qt::Key_Escape) << "Website";
-        QTest::newRow("Return on Cancel") << true << int(Qt::Key_Return) << "Website";
-        QTest::newRow("Escape on Cancel") << true << int(Qt::Key_Escape) << "Website";
+        QTest::newRow("Return in the name field") << false << int(Qt::Key_Return);
+        QTest::newRow("Enter in the name field") << false << int(Qt::Key_Enter);
+        QTest::newRow("Escape in the name field") << false << int(Qt::Key_Escape);
+        QTest::newRow("Return on Cancel") << true << int(Qt::Key_Return);
+        QTest::newRow("Escape on Cancel") << true << int(Qt::Key_Escape);
     }
-    void returnRenamesAndEscapeCancels()
+    void cancelAndReturnChangeNothing()
     {
         QFETCH(bool, onCancelButton);
         QFETCH(int, key);
-        QFETCH(QString, title);
         TempHome home;
         home.makeProgramFolders();
         SessionWindow *w = projectWindow("Website");
         RenameWindow *r = RenameWindow::openFor(w);
-        QVERIFY(r->PushButton1->isDefault());
+        QVERIFY(!r->PushButton1->isDefault());
+        QVERIFY(!r->PushButton2->isDefault());
         QTest::keyClicks(r->TextField1, "Other");
         QWidget *at = r->TextField1;
         if (onCancelButton) {
@@ -127,8 +112,13 @@ private slots:
         }
         QTest::keyClick(at, Qt::Key(key));
         settle();
+        QVERIFY(exists<RenameWindow>());
+        QVERIFY(r->isVisible());
+        QCOMPARE(w->Title(), QString("Website"));
+        QTest::mouseClick(r->PushButton2, Qt::LeftButton);
+        settle();
         QVERIFY(!exists<RenameWindow>());
-        QCOMPARE(w->Title(), title);
+        QCOMPARE(w->Title(), QString("Website"));
         closeAndForget(w);
     }
 

@@ -190,28 +190,38 @@ private slots:
         gFrontWindow = nullptr;
     }
 
-    // Opening and closing without an edit writes nothing, whatever the line
-    // ends and whatever the stored grand total (which the window shows
-    // recomputed). A total line holding "@#@" is no total: it is the first
-    // status change of a file whose total is missing.
-    void openingAndClosingKeepsTheContent_data()
+    // Opening writes nothing, whatever the file holds. Closing without an
+    // edit writes nothing when the file holds what the window would write;
+    // otherwise it writes that: the grand total the lists make in place of
+    // the stored one, and line ends laid out otherwise, of which the file as
+    // it was is kept in "Other versions" first and told. A total line
+    // holding "@#@" is no total: it is the first status change of a file
+    // whose total is missing.
+    void openingWritesNothingAndClosingWritesWhatTheWindowHolds_data()
     {
         QTest::addColumn<QByteArray>("lineEnd");
         QTest::addColumn<QByteArray>("storedTotal");
         QTest::addColumn<int>("history");
-        QTest::newRow("LF") << QByteArray("\n") << QByteArray("$120.00") << 1;
-        QTest::newRow("CR LF") << QByteArray("\r\n") << QByteArray("$120.00") << 1;
-        QTest::newRow("lone CR") << QByteArray("\r") << QByteArray("$120.00") << 1;
-        QTest::newRow("wrong total") << QByteArray("\n") << QByteArray("$1.00") << 1;
-        QTest::newRow("no amount for a total") << QByteArray("\n") << QByteArray("twelve") << 1;
-        QTest::newRow("empty total") << QByteArray("\n") << QByteArray("") << 1;
-        QTest::newRow("lone CR, total with cell separators") << QByteArray("\r") << QByteArray("$120@#@.00@#@") << 2;
+        QTest::addColumn<bool>("written");
+        QTest::addColumn<bool>("keptAside");
+        QTest::newRow("LF") << QByteArray("\n") << QByteArray("$120.00") << 1 << false << false;
+        QTest::newRow("CR LF") << QByteArray("\r\n") << QByteArray("$120.00") << 1 << true << true;
+        QTest::newRow("lone CR") << QByteArray("\r") << QByteArray("$120.00") << 1 << true << true;
+        QTest::newRow("wrong total") << QByteArray("\n") << QByteArray("$1.00") << 1 << true << false;
+        QTest::newRow("a total the lists are far from")
+            << QByteArray("\n") << QByteArray("$999.00") << 1 << true << false;
+        QTest::newRow("no amount for a total") << QByteArray("\n") << QByteArray("twelve") << 1 << true << false;
+        QTest::newRow("empty total") << QByteArray("\n") << QByteArray("") << 1 << true << false;
+        QTest::newRow("lone CR, total with cell separators")
+            << QByteArray("\r") << QByteArray("$120@#@.00@#@") << 2 << true << true;
     }
-    void openingAndClosingKeepsTheContent()
+    void openingWritesNothingAndClosingWritesWhatTheWindowHolds()
     {
         QFETCH(QByteArray, lineEnd);
         QFETCH(QByteArray, storedTotal);
         QFETCH(int, history);
+        QFETCH(bool, written);
+        QFETCH(bool, keptAside);
         TempHome home;
         home.makeProgramFolders();
         ScriptedDialogs dialogs;
@@ -228,22 +238,48 @@ private slots:
         QCOMPARE(w->rateField->text(), QString("50.00"));
         QCOMPARE(w->grandTotalLabel->text(), QString("$120.00"));
         Ticks::advance(Ticks::ticksOf(100));   // the hidden copies are filled
+        QCOMPARE(writes.paths, QStringList());
+        QCOMPARE(Fixture::read(path), bytes);
+        if (keptAside)
+            dialogs.message("held content this window cannot show");
         QVERIFY(w->close());
         flushDeletes();
-        QCOMPARE(Fixture::read(path), bytes);
-        QCOMPARE(writes.paths, QStringList());
+        QVERIFY2(dialogs.ok(), dialogs.failures());
         QCOMPARE(QDir(gHRLFolder).entryList(QDir::Files | QDir::Hidden), QStringList{kName});
+        if (!written) {
+            QCOMPARE(Fixture::read(path), bytes);
+            QCOMPARE(writes.paths, QStringList());
+        } else {
+            QCOMPARE(writes.paths.size(), keptAside ? 2 : 1);
+            QByteArray expected = savedBytes();
+            if (history == 2)   // the first status change, under the total
+                expected.replace("\n$120.00\n", "\n$120.00\n$120@#@.00@#@\n");
+            QCOMPARE(Fixture::read(path), expected);
+        }
+        const QStringList others = otherVersions();
+        QCOMPARE(others.size(), keptAside ? 1 : 0);
+        if (keptAside)
+            QCOMPARE(Fixture::read(otherVersionsFolder() + "/" + others.first()), bytes);
+
+        // What the window wrote it writes again: a second opening and closing
+        // writes nothing.
+        WriteCounter again;
+        w = openProjectWindow(path);
+        QVERIFY(w->close());
+        flushDeletes();
+        QCOMPARE(again.paths, QStringList());
         QVERIFY2(dialogs.ok(), dialogs.failures());
     }
 
-    // A file holding what the window cannot show: opening and closing it
-    // writes nothing; the first save after an edit first keeps the file as
-    // it was in "Other versions" and says so, and what the user did not
-    // touch is written as it was read.
+    // A file holding what the window cannot show: opening it writes
+    // nothing; the first save, closing without an edit included, first
+    // keeps the file as it was in "Other versions" and says so, and what the
+    // user did not touch is written as it was read.
     void whatTheWindowCannotShowIsKeptBeforeTheFirstSave_data()
     {
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QString>("told");
+        QTest::addColumn<bool>("onClose");   // kept by the closing save, no edit made
         QByteArray unknownTag = savedBytes();
         unknownTag.replace("flatrate@#@",
                            "Session@#@2024-03-07@#@01:00@#@50.00@#@$50.00@#@Review@#@$50.00@#@\nflatrate@#@");
@@ -251,13 +287,26 @@ private slots:
         surplus.replace("@#@Call@#@$25.00@#@\n", "@#@Call@#@$25.00@#@left over@#@\n");
         QByteArray surplusHistory = savedBytes();
         surplusHistory.replace("@#@In Progress@#@\n", "@#@In Progress@#@by phone@#@\n");
-        QTest::newRow("unknown record tag") << unknownTag << "does not know, the first beginning \"Session\"";
-        QTest::newRow("cells beyond a session's") << surplus << "cells beyond the columns";
-        QTest::newRow("cells beyond a status change's") << surplusHistory << "cells beyond the columns";
+        QTest::newRow("unknown record tag") << unknownTag << "does not know, the first beginning \"Session\"" << false;
+        QTest::newRow("unknown record tag, on closing")
+            << unknownTag << "does not know, the first beginning \"Session\"" << true;
+        QTest::newRow("cells beyond a session's") << surplus << "cells beyond the columns" << false;
+        QTest::newRow("cells beyond a session's, on closing") << surplus << "cells beyond the columns" << true;
+        QTest::newRow("cells beyond a status change's") << surplusHistory << "cells beyond the columns" << false;
+        QTest::newRow("cells beyond a status change's, on closing")
+            << surplusHistory << "cells beyond the columns" << true;
         QTest::newRow("lines after the rate") << savedBytes() + "65.00\nmore\n"
-                                              << "lines after the rate";
-        QTest::newRow("no UTF-8") << QByteArray(savedBytes()).replace("Logo design", "Logo d\xe9sign") << "not UTF-8";
-        QTest::newRow("CR LF line ends") << QByteArray(savedBytes()).replace("\n", "\r\n") << "laid out otherwise";
+                                              << "lines after the rate" << false;
+        QTest::newRow("lines after the rate, on closing") << savedBytes() + "65.00\nmore\n"
+                                                          << "lines after the rate" << true;
+        QTest::newRow("no UTF-8") << QByteArray(savedBytes()).replace("Logo design", "Logo d\xe9sign") << "not UTF-8"
+                                  << false;
+        QTest::newRow("no UTF-8, on closing")
+            << QByteArray(savedBytes()).replace("Logo design", "Logo d\xe9sign") << "not UTF-8" << true;
+        QTest::newRow("CR LF line ends") << QByteArray(savedBytes()).replace("\n", "\r\n") << "laid out otherwise"
+                                         << false;
+        QTest::newRow("CR LF line ends, on closing")
+            << QByteArray(savedBytes()).replace("\n", "\r\n") << "laid out otherwise" << true;
     }
     void whatTheWindowCannotShowIsKeptBeforeTheFirstSave()
     {
@@ -267,24 +316,19 @@ private slots:
         home.makeProgramFolders();
         const QString path = Fixture::write(gHRLFolder + "/" + kName, bytes);
         WriteCounter writes;
-        {
-            ScriptedDialogs dialogs;
-            QPointer<SessionWindow> w = openProjectWindow(path);
-            Ticks::advance(Ticks::ticksOf(100));
-            QVERIFY(w->close());
-            flushDeletes();
-            QVERIFY2(dialogs.ok(), dialogs.failures());
-        }
+        ScriptedDialogs dialogs;
+        QPointer<SessionWindow> w = openProjectWindow(path);
+        Ticks::advance(Ticks::ticksOf(100));
         QCOMPARE(writes.paths, QStringList());
         QCOMPARE(Fixture::read(path), bytes);
-
-        ScriptedDialogs dialogs;
-        dialogs.message("held content this window cannot show");
-        QPointer<SessionWindow> w = openProjectWindow(path);
+        QFETCH(bool, onClose);
         QCOMPARE(w->sessionBox->rowCount(), 2);
-        QTest::mouseClick(w->PushButton8, Qt::LeftButton);   // a new payment
-        QTest::keyClicks(w->paymentsListbox->activeCellEditor(), "5");
-        QTest::keyClick(w->paymentsListbox->activeCellEditor(), Qt::Key_Return);
+        dialogs.message("held content this window cannot show");
+        if (!onClose) {
+            QTest::mouseClick(w->PushButton8, Qt::LeftButton);   // a new payment
+            QTest::keyClicks(w->paymentsListbox->activeCellEditor(), "5");
+            QTest::keyClick(w->paymentsListbox->activeCellEditor(), Qt::Key_Return);
+        }
         QVERIFY(w->close());
         flushDeletes();
         QVERIFY2(dialogs.ok(), dialogs.failures());
@@ -296,7 +340,10 @@ private slots:
         QCOMPARE(Fixture::read(otherVersionsFolder() + "/" + others.first()), bytes);
         const QByteArray written = Fixture::read(path);
         QVERIFY(written.contains("\npayment@#@2024-03-10@#@$100.00@#@Deposit@#@$100.00@#@\n"));
-        QVERIFY(written.contains("@#@$5.00@#@@#@$5.00@#@\n#####\n0\n100001\n$115.00\n"));
+        if (onClose)
+            QVERIFY(written.contains("@#@Deposit@#@$100.00@#@\n#####\n0\n100001\n$120.00\n"));
+        else
+            QVERIFY(written.contains("@#@$5.00@#@@#@$5.00@#@\n#####\n0\n100001\n$115.00\n"));
         QVERIFY(written.endsWith("\n#####\nCall the client first\n#####\n50.00\n"));
 
         // Kept once: the next edit writes the file alone.
@@ -396,27 +443,72 @@ private slots:
         QCOMPARE(otherVersions(), QStringList());
     }
 
-    // Random project files opened in the project window and closed without
-    // an edit stay byte for byte as they were: nothing is written.
-    void randomFilesOpenedAndClosedStayAsTheyWere()
+    // Random project files opened in the project window: opening writes
+    // nothing. Closing without an edit leaves a file alone when it holds
+    // what the window would write, and otherwise writes that, having kept
+    // the file as it was in "Other versions" when the window could not show
+    // all of it; what the window wrote, it does not write again.
+    void randomFilesOpenedWriteNothingAndClosedHoldWhatTheWindowShows()
     {
         TempHome home;
         home.makeProgramFolders();
         QRandomGenerator rng(20261231);
         const QString path = gHRLFolder + "/" + kName;
+        const auto fail = [](const char *what, int i, const QByteArray &bytes) {
+            QFAIL(qPrintable(QStringLiteral("file %1 %2: %3")
+                                 .arg(i)
+                                 .arg(QString::fromLatin1(what))
+                                 .arg(QString::fromLatin1(bytes.toPercentEncoding(" @#$:.,")))));
+        };
         for (int i = 0; i < 400; ++i) {
             const QByteArray bytes = randomProjectFile(rng);
+            QDir(otherVersionsFolder()).removeRecursively();
+            for (const QString &name : QDir(gHRLFolder).entryList(QDir::Files | QDir::Hidden))
+                QFile::remove(gHRLFolder + "/" + name);
             Fixture::write(path, bytes);
-            WriteCounter writes;
-            ScriptedDialogs dialogs;   // an amount too large is told; nothing here waits for it
-            QPointer<SessionWindow> w = openProjectWindow(path);
-            Ticks::advance(Ticks::ticksOf(100));
-            QVERIFY(w->close());
-            flushDeletes();
-            if (Fixture::read(path) != bytes || !writes.paths.isEmpty())
-                QFAIL(qPrintable(QStringLiteral("file %1 changed: %2")
-                                     .arg(i)
-                                     .arg(QString::fromLatin1(bytes.toPercentEncoding(" @#$:.,")))));
+            ScriptedDialogs dialogs;   // what is told is not waited for here
+            {
+                WriteCounter writes;
+                QPointer<SessionWindow> w = openProjectWindow(path);
+                Ticks::advance(Ticks::ticksOf(100));
+                if (!writes.paths.isEmpty() || Fixture::read(path) != bytes)
+                    return fail("written on opening", i, bytes);
+                if (!w->close()) {
+                    // A number that makes no file name: the save fails and
+                    // writes nothing; the user may close without saving.
+                    if (Fixture::read(path) != bytes || !writes.paths.isEmpty())
+                        return fail("changed by a save that failed", i, bytes);
+                    ScriptedDialogs closing;
+                    closing.confirm("could not be saved", true);
+                    QVERIFY(w->close());
+                    flushDeletes();
+                    continue;
+                }
+                flushDeletes();
+                const QStringList names = QDir(gHRLFolder).entryList(QDir::Files | QDir::Hidden);
+                if (names.size() != 1)
+                    return fail("not one project file after closing", i, bytes);
+                const bool keptAside = !otherVersions().isEmpty();
+                if (keptAside && Fixture::read(otherVersionsFolder() + "/" + otherVersions().first()) != bytes)
+                    return fail("kept aside otherwise", i, bytes);
+                if (writes.paths.isEmpty() && names.first() != kName)
+                    return fail("renamed without a write", i, bytes);
+            }
+            // A second round may write once more (a rate line the window
+            // wrote empty reads as the window's own rate); then nothing.
+            bool settled = false;
+            for (int round = 0; round < 2 && !settled; ++round) {
+                const QString now = gHRLFolder + "/" + QDir(gHRLFolder).entryList(QDir::Files).first();
+                const QByteArray written = Fixture::read(now);
+                WriteCounter again;
+                QPointer<SessionWindow> w = openProjectWindow(now);
+                Ticks::advance(Ticks::ticksOf(100));
+                QVERIFY(w->close());
+                flushDeletes();
+                settled = again.paths.isEmpty() && Fixture::read(now) == written;
+            }
+            if (!settled)
+                return fail("written again and again", i, bytes);
         }
     }
 

@@ -679,6 +679,29 @@ private slots:
         QCOMPARE(w->invoiceButtonPushed, true);
     }
 
+    // The invoice button and the product picture take no keyboard focus:
+    // Tab passes them by, and Space or Return on them make no invoice.
+    void picturesTakeNoFocus()
+    {
+        QCOMPARE(w->invbtncanvas->focusPolicy(), Qt::NoFocus);
+        QCOMPARE(w->Canvas1->focusPolicy(), Qt::NoFocus);
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        w->rateField->setFocus(Qt::TabFocusReason);
+        for (int i = 0; i < 40; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QVERIFY(QApplication::focusWidget() != w->invbtncanvas);
+            QVERIFY(QApplication::focusWidget() != w->Canvas1);
+        }
+        w->invbtncanvas->setFocus(Qt::OtherFocusReason);
+        ScriptedDialogs d;   // no save dialog, no message
+        QTest::keyClick(w->invbtncanvas, Qt::Key_Space);
+        QTest::keyClick(w->invbtncanvas, Qt::Key_Return);
+        QVERIFY2(d.ok(), d.failures());
+        QVERIFY(d.seen().isEmpty());
+        QCOMPARE(w->invbtncanvas->backdrop(), Pictures::invoiceIconSM());
+    }
+
     // ---- the window's own events ----------------------------------------------------
 
     void activationMakesTheWindowCurrentAndAnyCloseClearsIt()
