@@ -21,6 +21,10 @@ struct State {
     int replaces = 0;   // replaces begun since the fault was set
     std::function<void(const QString &)> observer;
     std::function<void(const char *, const QString &)> trace;
+    Testing::ReadFault readFault;
+    bool readFaultSet = false;
+    std::function<void(const QString &)> beforeSwap;
+    bool swapUnsupported = false;
 };
 
 State &state()
@@ -152,7 +156,12 @@ QString errorText(int errnoValue)
     return QString::fromLocal8Bit(std::strerror(errnoValue)) + QLatin1Char('.');
 }
 
-Result replace(const QString &path, const QByteArray &bytes)
+namespace {
+
+// The new bytes of `path` written to a hidden temporary file beside it,
+// synced and closed: the first half of replace() and exchange(). `target`
+// is the file to replace (a link's target), `temp` the temporary.
+Result writeTemp(const QString &path, const QByteArray &bytes, QByteArray *target, QByteArray *temp)
 {
     if (path.isEmpty())
         return failure(ENOENT);
@@ -166,13 +175,13 @@ Result replace(const QString &path, const QByteArray &bytes)
         info = QFileInfo(info.symLinkTarget());
     if (info.isDir())
         return failure(EISDIR);
-    const QByteArray target = QFile::encodeName(info.absoluteFilePath());
+    *target = QFile::encodeName(info.absoluteFilePath());
     const QByteArray folder = QFile::encodeName(info.absolutePath());
 
     // An existing file keeps its permissions; a new one gets the usual ones.
     mode_t mode;
     struct stat existing;
-    if (::stat(target.constData(), &existing) == 0) {
+    if (::stat(target->constData(), &existing) == 0) {
         mode = existing.st_mode & 07777;
     } else {
         const mode_t mask = ::umask(0);
@@ -180,11 +189,10 @@ Result replace(const QString &path, const QByteArray &bytes)
         mode = 0666 & ~mask;
     }
 
-    QByteArray temp;
     int fd = -1;
     for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-        temp = folder + '/' + tempName(QFile::encodeName(info.fileName()));
-        fd = ::open(temp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+        *temp = folder + '/' + tempName(QFile::encodeName(info.fileName()));
+        fd = ::open(temp->constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
         if (fd < 0 && errno != EEXIST)
             return failure(errno);
     }
@@ -194,29 +202,14 @@ Result replace(const QString &path, const QByteArray &bytes)
 
     const auto giveUp = [&](int errnoValue) {
         ::close(fd);
-        ::unlink(temp.constData());
+        ::unlink(temp->constData());
         return failure(errnoValue);
     };
 
     // Every byte is written, or the save fails.
     qint64 written = 0;
-    while (written < bytes.size()) {
-        qint64 chunk = std::min<qint64>(bytes.size() - written, qint64(1) << 20);
-        if (fault && fault->failAtByte >= 0) {
-            if (written >= fault->failAtByte)
-                return giveUp(faultErrno(*fault));
-            chunk = std::min(chunk, fault->failAtByte - written);
-        }
-        const ssize_t n = ::write(fd, bytes.constData() + written, size_t(chunk));
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return giveUp(errno);
-        }
-        if (n == 0)
-            return giveUp(ENOSPC);
-        written += n;
-    }
+    if (const int e = writeAll(fd, bytes.constData(), bytes.size(), &written, fault))
+        return giveUp(e);
     if (fault && fault->failAtByte >= 0 && written >= fault->failAtByte)
         return giveUp(faultErrno(*fault));   // the disk filled up with the last byte
 
@@ -228,24 +221,205 @@ Result replace(const QString &path, const QByteArray &bytes)
         return giveUp(errno);
     if (::close(fd) != 0) {
         const int e = errno;
-        ::unlink(temp.constData());
+        ::unlink(temp->constData());
         return failure(e);
     }
     if (Testing::stopsAt(Testing::Stop::BeforeRename))
         return stoppedResult();
+    Result r;
+    r.ok = true;
+    return r;
+}
+
+// The file is in place: the folder is synced, and tests hear of it. The
+// rename itself is only safe on the disk once the folder is synced; the
+// file is in place either way, so this cannot fail the save.
+Result putInPlace(const QByteArray &target)
+{
+    const QString path = QFile::decodeName(target);
+    syncFolder(QFile::encodeName(QFileInfo(path).absolutePath()));
+    if (state().observer)
+        state().observer(path);
+    Result r;
+    r.ok = true;
+    return r;
+}
+
+}
+
+Result replace(const QString &path, const QByteArray &bytes)
+{
+    QByteArray target, temp;
+    const Result written = writeTemp(path, bytes, &target, &temp);
+    if (!written.ok)
+        return written;
     if (::rename(temp.constData(), target.constData()) != 0) {
         const int e = errno;
         ::unlink(temp.constData());
         return failure(e);
     }
-    // The rename itself is only safe on the disk once the folder is synced;
-    // the file is in place either way, so this cannot fail the save.
-    syncFolder(folder);
-    if (s.observer)
-        s.observer(info.absoluteFilePath());
-    Result r;
+    return putInPlace(target);
+}
+
+Result exchange(const QString &path, const QByteArray &bytes, QString *outgoing)
+{
+    outgoing->clear();
+    QByteArray target, temp;
+    const Result written = writeTemp(path, bytes, &target, &temp);
+    if (!written.ok)
+        return written;
+    if (state().beforeSwap)
+        state().beforeSwap(QFile::decodeName(target));
+    const auto giveUp = [&](int errnoValue) {
+        ::unlink(temp.constData());
+        return failure(errnoValue);
+    };
+    // Swapped in, the temporary's name holds what was there. Where nothing
+    // was, the name is taken only while it stays free.
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const int swapped = swapNames(QFile::decodeName(temp), QFile::decodeName(target));
+        if (swapped == 0) {
+            *outgoing = QFile::decodeName(temp);
+            return putInPlace(target);
+        }
+        if (swapped == EINVAL || swapped == ENOSYS) {
+            // This file system cannot swap: the rename of replace().
+            if (::rename(temp.constData(), target.constData()) != 0)
+                return giveUp(errno);
+            return putInPlace(target);
+        }
+        if (swapped != ENOENT)
+            return giveUp(swapped);
+        const int renamed = renameNew(QFile::decodeName(temp), QFile::decodeName(target));
+        if (renamed == 0)
+            return putInPlace(target);
+        if (renamed != EEXIST)
+            return giveUp(renamed);
+    }
+    return giveUp(EEXIST);
+}
+
+namespace {
+
+// Whether the read of `path` is to fail part-way (tests), and where.
+const Testing::ReadFault *readFault(const QString &path)
+{
+    const State &s = state();
+    if (!s.readFaultSet)
+        return nullptr;
+    if (!s.readFault.fileName.isEmpty() && QFileInfo(path).fileName() != s.readFault.fileName)
+        return nullptr;
+    return &s.readFault;
+}
+
+ReadResult readFailure(int errnoValue)
+{
+    ReadResult r;
+    static_cast<Result &>(r) = failure(errnoValue);
+    r.missing = errnoValue == ENOENT;
+    return r;
+}
+
+// Reads the file from its start, at most `pieceSize` bytes at a time, into
+// `buffer` (which grows as needed): each piece at its start, handed to
+// `take`, which returns false to stop; or, with `whole`, each piece after
+// the one before, `take` getting the count so far.
+ReadResult readFile(const QString &path, QByteArray &buffer, qint64 pieceSize, bool whole,
+                    const std::function<bool(qint64 length)> &take)
+{
+    if (path.isEmpty())
+        return readFailure(ENOENT);
+    // Never waits at the open: a named pipe would hold it until something
+    // writes into it; it is then refused as no plain file.
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0)
+        return readFailure(errno);
+    const auto giveUp = [&](int errnoValue) {
+        ::close(fd);
+        return readFailure(errnoValue);
+    };
+    struct stat st {};
+    if (::fstat(fd, &st) != 0)
+        return giveUp(errno);
+    if (S_ISDIR(st.st_mode))
+        return giveUp(EISDIR);
+    if (!S_ISREG(st.st_mode)) {
+        ::close(fd);
+        ReadResult r;
+        r.error = QStringLiteral("It is not a plain file.");
+        return r;
+    }
+    const Testing::ReadFault *fault = readFault(path);
+    qint64 done = 0;
+    for (;;) {
+        qint64 at = 0, want = pieceSize;
+        if (whole) {
+            if (done == buffer.size())
+                buffer.resize(std::max<qint64>(buffer.size() * 2, 65536));
+            at = done;
+            want = buffer.size() - done;
+        } else if (buffer.size() < want) {
+            buffer.resize(want);
+        }
+        if (fault) {
+            if (done >= fault->failAtByte)
+                return giveUp(fault->error ? fault->error : EIO);
+            want = std::min(want, fault->failAtByte - done);
+        }
+        const ssize_t n = ::read(fd, buffer.data() + at, size_t(want));
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return giveUp(errno);
+        }
+        if (n == 0)
+            break;
+        done += n;
+        if (!take(whole ? done : n)) {
+            ::close(fd);
+            ReadResult r;
+            r.ok = true;
+            return r;
+        }
+    }
+    ::close(fd);
+    if (done < qint64(st.st_size))
+        return readFailure(EIO);   // the file ended before all its bytes were read
+    ReadResult r;
     r.ok = true;
     return r;
+}
+
+}
+
+ReadResult readInto(const QString &path, QByteArray &buffer, qint64 *length)
+{
+    *length = 0;
+    qint64 used = 0;
+    const ReadResult r = readFile(path, buffer, qint64(1) << 20, true, [&](qint64 n) {
+        used = n;
+        return true;
+    });
+    if (r.ok)
+        *length = used;
+    return r;
+}
+
+ReadResult readAll(const QString &path, QByteArray *bytes)
+{
+    QByteArray buffer;
+    qint64 length = 0;
+    ReadResult r = readInto(path, buffer, &length);
+    buffer.truncate(r.ok ? length : 0);
+    *bytes = std::move(buffer);
+    return r;
+}
+
+ReadResult readPieces(const QString &path, qint64 pieceSize, const std::function<bool(const QByteArray &)> &take)
+{
+    QByteArray buffer;
+    return readFile(path, buffer, std::max<qint64>(pieceSize, 1), false,
+                    [&](qint64 n) { return take(QByteArray(buffer.constData(), n)); });
 }
 
 CopyResult copyNew(const QString &source, const QString &target, bool syncTargetFolder)
@@ -379,6 +553,23 @@ CopyResult copyNew(const QString &source, const QString &target, bool syncTarget
     return r;
 }
 
+int swapNames(const QString &a, const QString &b)
+{
+    if (state().swapUnsupported)
+        return EINVAL;
+#if defined(__linux__) && defined(RENAME_EXCHANGE)
+    return ::renameat2(AT_FDCWD, QFile::encodeName(a).constData(), AT_FDCWD, QFile::encodeName(b).constData(),
+                       RENAME_EXCHANGE)
+            == 0
+        ? 0
+        : errno;
+#else
+    (void)a;
+    (void)b;
+    return ENOSYS;
+#endif
+}
+
 int renameNew(const QString &from, const QString &to)
 {
     Testing::trace("rename", to);
@@ -490,6 +681,28 @@ void trace(const char *step, const QString &path)
 {
     if (state().trace)
         state().trace(step, path);
+}
+
+void setReadFault(const ReadFault &fault)
+{
+    state().readFault = fault;
+    state().readFaultSet = true;
+}
+
+void clearReadFault()
+{
+    state().readFault = ReadFault{};
+    state().readFaultSet = false;
+}
+
+void setBeforeSwap(std::function<void(const QString &)> beforeSwap)
+{
+    state().beforeSwap = std::move(beforeSwap);
+}
+
+void setSwapUnsupported(bool unsupported)
+{
+    state().swapUnsupported = unsupported;
 }
 
 }
