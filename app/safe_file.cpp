@@ -268,8 +268,8 @@ Result exchange(const QString &path, const QByteArray &bytes, QString *outgoing)
     const Result written = writeTemp(path, bytes, &target, &temp);
     if (!written.ok)
         return written;
-    if (state().beforeSwap)
-        state().beforeSwap(QFile::decodeName(target));
+    if (const auto beforeSwap = state().beforeSwap)
+        beforeSwap(QFile::decodeName(target));
     const auto giveUp = [&](int errnoValue) {
         ::unlink(temp.constData());
         return failure(errnoValue);

@@ -501,6 +501,24 @@ QString removePreviousFile(const QString &previousPath)
     return {};
 }
 
+// Another file in `folder` of the project whose file was `previousName`
+// (the same start date, client, project name and invoice number, another
+// status, say); empty when there is none.
+QString sameProjectElsewhere(const QString &folder, const QString &previousName)
+{
+    const std::optional<ProjectFileName> was = parseFileName(previousName);
+    if (!was)
+        return {};
+    const QDir dir(folder);
+    for (const QString &name : dir.entryList(QDir::Files | QDir::NoDotAndDotDot, QDir::Name)) {
+        const std::optional<ProjectFileName> is = parseFileName(name);
+        if (name != previousName && is && is->startDate == was->startDate && is->client == was->client
+            && is->project == was->project && is->number == was->number)
+            return dir.filePath(name);
+    }
+    return {};
+}
+
 // One name from the rename note: valid UTF-8, a project file's name (five
 // fields, a status code first), never hidden, never a path.
 bool noteName(const QByteArray &bytes, QString *name)
@@ -587,6 +605,28 @@ SaveResult saveProjectFile(const QString &folder, const QString &fileName, const
     }
     const QString path = QDir(folder).filePath(fileName);
     const QFileInfo target(path);
+    const QFileInfo previous(previousPath);
+    if (basis.known && !previousPath.isEmpty() && !previous.exists() && !previous.isSymLink()
+        && inFolder(previousPath, folder)) {
+        // The window's file went while it was open. When another file of
+        // the same project came, another computer renamed it (a new
+        // status): this version is kept aside, never written beside it.
+        const QString instead = sameProjectElsewhere(folder, previous.fileName());
+        if (!instead.isEmpty()) {
+            QString why;
+            r.otherVersion = VersionedFile::keepOtherVersion(basis.otherVersionsFolder, fileName, content, &why,
+                                                             QStringLiteral("this window's version"));
+            if (r.otherVersion.isEmpty()) {
+                r.error = QStringLiteral("The project's file is now \"%1\", changed on another computer, and this "
+                                         "window's version could not be kept (%2).")
+                              .arg(QFileInfo(instead).fileName(), why);
+                return r;
+            }
+            r.outcome = SaveResult::MovedAway;
+            r.path = instead;
+            return r;
+        }
+    }
     const bool ours = sameItem(path, previousPath);
     if ((target.exists() || target.isSymLink()) && !ours) {
         r.outcome = SaveResult::NameTaken;

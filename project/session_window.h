@@ -323,6 +323,8 @@ private:
     QString m_notesRead;             // the notes as the file held them, every character kept
     QString m_notesShown;            // the notes field's text then: while it is unchanged, m_notesRead is saved
     QStringList m_unplaced;          // what the file held that the window cannot show: kept before the first save
+    QString m_keptElsewhere;         // the project's file went and another computer's came: this window's
+                                     // version is kept here, and saves go here only
     int m_savesHeld = 0;             // OneSave scopes open: saves are held
     bool m_saveAsked = false;        // a save was asked for while held
 };
