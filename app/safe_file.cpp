@@ -320,10 +320,48 @@ ReadResult readFailure(int errnoValue)
     return r;
 }
 
-// Reads the file from its start, at most `pieceSize` bytes at a time, into
-// `buffer` (which grows as needed): each piece at its start, handed to
-// `take`, which returns false to stop; or, with `whole`, each piece after
-// the one before, `take` getting the count so far.
+// Reads the open file `fd` (`path`, `size` bytes when it was opened) from
+// where it stands, at most `pieceSize` bytes at a time, into `buffer`
+// (which grows as needed): each piece at its start, handed to `take`, which
+// returns false to stop; or, with `whole`, each piece after the one
+// before, `take` getting the count so far. 0, or the errno of the failed
+// read (EIO when the file ended before its size).
+int readOpen(int fd, const QString &path, qint64 size, QByteArray &buffer, qint64 pieceSize, bool whole,
+             const std::function<bool(qint64 length)> &take)
+{
+    const Testing::ReadFault *fault = readFault(path);
+    qint64 done = 0;
+    for (;;) {
+        qint64 at = 0, want = pieceSize;
+        if (whole) {
+            if (done == buffer.size())
+                buffer.resize(std::max<qint64>(buffer.size() * 2, 65536));
+            at = done;
+            want = buffer.size() - done;
+        } else if (buffer.size() < want) {
+            buffer.resize(want);
+        }
+        if (fault) {
+            if (done >= fault->failAtByte)
+                return fault->error ? fault->error : EIO;
+            want = std::min(want, fault->failAtByte - done);
+        }
+        const ssize_t n = ::read(fd, buffer.data() + at, size_t(want));
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return errno;
+        }
+        if (n == 0)
+            break;
+        done += n;
+        if (!take(whole ? done : n))
+            return 0;
+    }
+    return done < size ? EIO : 0;   // EIO: the file ended before all its bytes were read
+}
+
+// Opens the plain file `path` and reads it from its start (readOpen).
 ReadResult readFile(const QString &path, QByteArray &buffer, qint64 pieceSize, bool whole,
                     const std::function<bool(qint64 length)> &take)
 {
@@ -349,42 +387,10 @@ ReadResult readFile(const QString &path, QByteArray &buffer, qint64 pieceSize, b
         r.error = QStringLiteral("It is not a plain file.");
         return r;
     }
-    const Testing::ReadFault *fault = readFault(path);
-    qint64 done = 0;
-    for (;;) {
-        qint64 at = 0, want = pieceSize;
-        if (whole) {
-            if (done == buffer.size())
-                buffer.resize(std::max<qint64>(buffer.size() * 2, 65536));
-            at = done;
-            want = buffer.size() - done;
-        } else if (buffer.size() < want) {
-            buffer.resize(want);
-        }
-        if (fault) {
-            if (done >= fault->failAtByte)
-                return giveUp(fault->error ? fault->error : EIO);
-            want = std::min(want, fault->failAtByte - done);
-        }
-        const ssize_t n = ::read(fd, buffer.data() + at, size_t(want));
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return giveUp(errno);
-        }
-        if (n == 0)
-            break;
-        done += n;
-        if (!take(whole ? done : n)) {
-            ::close(fd);
-            ReadResult r;
-            r.ok = true;
-            return r;
-        }
-    }
+    const int e = readOpen(fd, path, qint64(st.st_size), buffer, pieceSize, whole, take);
     ::close(fd);
-    if (done < qint64(st.st_size))
-        return readFailure(EIO);   // the file ended before all its bytes were read
+    if (e)
+        return readFailure(e);
     ReadResult r;
     r.ok = true;
     return r;
@@ -488,19 +494,16 @@ CopyResult copyNew(const QString &source, const QString &target, bool syncTarget
     };
 
     qint64 written = 0;
-    QByteArray block(256 * 1024, Qt::Uninitialized);
-    for (;;) {
-        const ssize_t n = ::read(in, block.data(), size_t(block.size()));
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return giveUp(errno);
-        }
-        if (n == 0)
-            break;
-        if (const int e = writeAll(out, block.constData(), n, &written, fault))
-            return giveUp(e);
-    }
+    int writeError = 0;
+    QByteArray block;
+    const int readError = readOpen(in, source, qint64(st.st_size), block, 256 * 1024, false, [&](qint64 n) {
+        writeError = writeAll(out, block.constData(), n, &written, fault);
+        return writeError == 0;
+    });
+    if (writeError)
+        return giveUp(writeError);
+    if (readError)
+        return giveUp(readError);
     if (fault && fault->failAtByte >= 0 && written >= fault->failAtByte)
         return giveUp(faultErrno(*fault));   // the disk filled up with the last byte
     if (written != qint64(st.st_size))
