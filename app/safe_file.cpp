@@ -299,6 +299,25 @@ Result exchange(const QString &path, const QByteArray &bytes, QString *outgoing)
     return giveUp(EEXIST);
 }
 
+Result setAside(const QString &path, QString *hidden)
+{
+    const QFileInfo info(path);
+    const QByteArray folder = QFile::encodeName(info.absolutePath());
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const QString temp = QFile::decodeName(folder + '/' + tempName(QFile::encodeName(info.fileName())));
+        const int e = renameNew(info.absoluteFilePath(), temp);
+        if (e == 0) {
+            *hidden = temp;
+            Result r;
+            r.ok = true;
+            return r;
+        }
+        if (e != EEXIST)
+            return failure(e);
+    }
+    return failure(EEXIST);
+}
+
 namespace {
 
 // Whether the read of `path` is to fail part-way (tests), and where.

@@ -42,6 +42,11 @@ Result replace(const QString &path, const QByteArray &bytes);
 // names: there the new file is renamed over the old one, as replace() does.
 Result exchange(const QString &path, const QByteArray &bytes, QString *outgoing);
 
+// Gives the file at `path` a hidden name beside it, of the kind a save's
+// temporary file has, so that what it holds can be looked at before it is
+// removed; `hidden` is that name.
+Result setAside(const QString &path, QString *hidden);
+
 // Reads the whole file at `path`: read after read, each one checked, up to
 // the end of the file. A failed read, or an end that comes before all the
 // bytes the file had when it was opened, fails with the system's reason and

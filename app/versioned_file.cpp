@@ -56,6 +56,28 @@ QString keepOtherVersion(const QString &folder, const QString &fileName, const Q
     return path;
 }
 
+bool settleOutgoing(const QString &outgoing, const QString &fileName, const QByteArray *expected, const QString &folder,
+                    QString *otherVersion, QString *error)
+{
+    QByteArray out;
+    if (SafeFile::readAll(outgoing, &out).ok && expected && out == *expected) {
+        QFile::remove(outgoing);   // the version checked: nothing is lost
+        return true;
+    }
+    // Another computer's version came in after the check: it is kept, by
+    // its name alone, so that not even a file that cannot be read is lost.
+    const QString kept = otherVersionPath(folder, fileName, QStringLiteral("changed elsewhere"), error);
+    if (kept.isEmpty())
+        return false;
+    if (const int e = SafeFile::renameNew(outgoing, kept)) {
+        *error = SafeFile::errorText(e);
+        return false;
+    }
+    SafeFile::syncFolder(folder);
+    *otherVersion = kept;
+    return true;
+}
+
 SafeFile::Result swapIn(const QString &path, const QByteArray &bytes, const QByteArray *expected, const QString &folder,
                         QString *otherVersion)
 {
@@ -63,25 +85,9 @@ SafeFile::Result swapIn(const QString &path, const QByteArray &bytes, const QByt
     SafeFile::Result r = SafeFile::exchange(path, bytes, &outgoing);
     if (!r.ok || outgoing.isEmpty())
         return r;   // failed, nothing was there, or the file system cannot swap
-    QByteArray out;
-    if (SafeFile::readAll(outgoing, &out).ok && expected && out == *expected) {
-        QFile::remove(outgoing);   // the version checked: nothing is lost
-        return r;
-    }
-    // Another computer's version came in after the check: it is kept, by
-    // its name alone, so that not even a file that cannot be read is lost.
     QString why;
-    const QString kept =
-        otherVersionPath(folder, QFileInfo(path).fileName(), QStringLiteral("changed elsewhere"), &why);
-    if (!kept.isEmpty()) {
-        const int e = SafeFile::renameNew(outgoing, kept);
-        if (e == 0) {
-            SafeFile::syncFolder(folder);
-            *otherVersion = kept;
-            return r;
-        }
-        why = SafeFile::errorText(e);
-    }
+    if (settleOutgoing(outgoing, QFileInfo(path).fileName(), expected, folder, otherVersion, &why))
+        return r;
     // It goes back in its place; this program's version is not written.
     r.ok = false;
     if (SafeFile::swapNames(outgoing, path) != 0) {

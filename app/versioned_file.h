@@ -67,6 +67,14 @@ VersionedWrite write(const QString &path, const QByteArray &bytes, FileVersion &
 SafeFile::Result swapIn(const QString &path, const QByteArray &bytes, const QByteArray *expected, const QString &folder,
                         QString *otherVersion);
 
+// The file `outgoing`, a hidden name that a version of `fileName` was just
+// given (a swap, a removal), is removed when it holds `expected`, the
+// version checked; otherwise it is kept in `folder` as a version changed
+// elsewhere (`otherVersion` says where). False when it could not be kept
+// (`error` says why): it is then still at `outgoing`.
+bool settleOutgoing(const QString &outgoing, const QString &fileName, const QByteArray *expected, const QString &folder,
+                    QString *otherVersion, QString *error);
+
 // Keeps `bytes`, content of the file `fileName` that this program will not
 // show or write back (left by another program, say), as a new file in
 // `folder` (made when missing) named "<fileName> (<why> <time>)", with a

@@ -480,8 +480,12 @@ bool inFolder(const QString &path, const QString &folder)
 }
 
 // Removes the file a renamed project leaves under its previous name. Empty
-// when it is gone (or was never a file); otherwise what went wrong.
-QString removePreviousFile(const QString &previousPath)
+// when it is gone (or was never a file); otherwise what went wrong. It is
+// first given a hidden name, so that a version another computer saved there
+// since it held `expected` (none: nothing was read) is kept in
+// `otherVersionsFolder` instead (`otherVersion` says where).
+QString removePreviousFile(const QString &previousPath, const QByteArray *expected, const QString &otherVersionsFolder,
+                           QString *otherVersion)
 {
     const QByteArray path = QFile::encodeName(previousPath);
     const QString name = QFileInfo(previousPath).fileName();
@@ -494,9 +498,18 @@ QString removePreviousFile(const QString &previousPath)
     }
     if (!S_ISREG(st.st_mode))
         return {};
-    if (::unlink(path.constData()) != 0 && errno != ENOENT)
+    QString hidden;
+    const SafeFile::Result aside = SafeFile::setAside(previousPath, &hidden);
+    if (!aside.ok)
         return QStringLiteral("The file under the previous name \"%1\" could not be removed: %2")
-            .arg(name, SafeFile::errorText(errno));
+            .arg(name, aside.error);
+    QString why;
+    if (!VersionedFile::settleOutgoing(hidden, name, expected, otherVersionsFolder, otherVersion, &why)) {
+        SafeFile::renameNew(hidden, previousPath);
+        return QStringLiteral("The file under the previous name \"%1\" was changed by another program and could not "
+                              "be kept elsewhere (%2), so it stays.")
+            .arg(name, why);
+    }
     SafeFile::syncFolder(QFileInfo(previousPath).absolutePath());
     return {};
 }
@@ -729,7 +742,8 @@ SaveResult saveProjectFile(const QString &folder, const QString &fileName, const
     r.path = target.absoluteFilePath();
 
     if (!previousPath.isEmpty() && !ours) {
-        const QString problem = removePreviousFile(previousPath);
+        const QString problem = removePreviousFile(previousPath, haveCurrent ? &current : nullptr,
+                                                   basis.otherVersionsFolder, &r.otherVersion);
         if (!problem.isEmpty()) {
             r.warning = problem;
             // The note stays: the next start removes the previous file

@@ -21,6 +21,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
 
 #include <cerrno>
@@ -58,12 +59,13 @@ void flushDeletes()
 // Puts `bytes` at the path being saved, once, after every check of the save
 // and before its new file is swapped in: another computer saving at the
 // same moment.
+// (`at`, when given, is the file it saves instead.)
 struct OtherComputer {
-    explicit OtherComputer(const QByteArray &bytes)
+    explicit OtherComputer(const QByteArray &bytes, const QString &at = {})
     {
-        SafeFile::Testing::setBeforeSwap([bytes, done = false](const QString &path) mutable {
+        SafeFile::Testing::setBeforeSwap([bytes, at, done = false](const QString &path) mutable {
             if (!std::exchange(done, true))
-                SafeFile::replace(path, bytes);
+                SafeFile::replace(at.isEmpty() ? path : at, bytes);
         });
     }
     ~OtherComputer() { SafeFile::Testing::setBeforeSwap({}); }
@@ -160,6 +162,101 @@ private slots:
         QVERIFY(others.first().startsWith(QFileInfo(path).fileName() + " (changed elsewhere "));
         QCOMPARE(Fixture::read(otherVersionsFolder() + "/" + others.first()), theirs);
         QVERIFY(dialogs.seen().first().explanation.contains(others.first()));
+    }
+
+    // The window gives the project a new status, and another computer saves
+    // the file of the previous name between the check and its removal: that
+    // version is kept, not removed with the previous name.
+    void aVersionSavedUnderThePreviousNameDuringARenameIsKept()
+    {
+        TempHome home;
+        home.makeProgramFolders();
+        const QString path = Fixture::write(gHRLFolder + "/" + kName, kProject);
+        QPointer<SessionWindow> w = openProjectWindow(path);
+        const QByteArray theirs = QByteArray(kProject).replace("\n50.00\n", "\n65.00\n");
+        ScriptedDialogs dialogs;
+        dialogs.message("was changed by another program");
+        w->StatusPopup->setCurrentIndex(1);
+        OtherComputer other(theirs, path);
+        QVERIFY(w->close());
+        flushDeletes();
+        QVERIFY2(dialogs.ok(), dialogs.failures());
+        const QString renamed = "1|2024-03-05|Acme|Website|100001";
+        QCOMPARE(programFolder(), QStringList{renamed});
+        const QStringList others = otherVersions();
+        QCOMPARE(others.size(), 1);
+        QVERIFY(others.first().startsWith(kName + " (changed elsewhere "));
+        QCOMPARE(Fixture::read(otherVersionsFolder() + "/" + others.first()), theirs);
+    }
+
+    // Missing when the save checked, made by another computer before the
+    // new file took the name: that file is kept too.
+    void aFileMadeElsewhereDuringTheSaveIsKept()
+    {
+        TempHome home;
+        home.makeProgramFolders();
+        const QString path = gDataFolder + "/Clients";
+        ListBox list(nullptr, 7);
+        FileVersion version;
+        gLoadListbox(&list, path, version);
+        list.addRow({"Delta", "Dee"});
+        ScriptedDialogs dialogs;
+        dialogs.message("was changed by another program");
+        OtherComputer other(kClients);
+        QVERIFY(gSaveListbox(&list, path, version));
+        QVERIFY2(dialogs.ok(), dialogs.failures());
+        QCOMPARE(Fixture::read(path), QByteArray("Delta@#@Dee@#@@#@@#@@#@@#@@#@\n"));
+        const QStringList others = otherVersions();
+        QCOMPARE(others.size(), 1);
+        QCOMPARE(Fixture::read(otherVersionsFolder() + "/" + others.first()), kClients);
+    }
+
+    // The clients file or the preferences became unreadable after they were
+    // read: the write that compares versions refuses, with the system's
+    // reason, and never calls it a change by another program.
+    void aDataFileThatBecameUnreadableIsNotSavedOver_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::newRow("clients") << "clients";
+        QTest::newRow("preferences") << "preferences";
+    }
+    void aDataFileThatBecameUnreadableIsNotSavedOver()
+    {
+        QFETCH(QString, file);
+        TempHome home;
+        home.makeProgramFolders();
+        QString path, said;
+        QByteArray before;
+        if (file == "clients") {
+            path = Fixture::write(gDataFolder + "/Clients", kClients);
+            ListBox list(nullptr, 7);
+            FileVersion version;
+            gLoadListbox(&list, path, version);
+            list.setCell(1, 3, "bob@beta.com");
+            SafeFile::Testing::setReadFault({kClients.size() / 2, EIO, "Clients"});
+            ScriptedDialogs dialogs;
+            dialogs.message("could not be saved");
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression("cannot write"));
+            QVERIFY(!gSaveListbox(&list, path, version));
+            QVERIFY2(dialogs.ok(), dialogs.failures());
+            said = dialogs.seen().first().explanation;
+            before = kClients;
+        } else {
+            path = Prefs::filePath();
+            gName = "Ann Lee";
+            QVERIFY(gSavePrefs(true));
+            before = Fixture::read(path);
+            gOpenPrefs();
+            gName = "Ann Lee-Smith";
+            SafeFile::Testing::setReadFault({before.size() / 2, EIO, Prefs::kFileName});
+            QVERIFY(!gSavePrefs(true));
+            said = Prefs::lastError();
+        }
+        QVERIFY2(said.contains("Input/output error"), qPrintable(said));
+        QVERIFY(!said.contains("another program"));
+        SafeFile::Testing::clearReadFault();
+        QCOMPARE(Fixture::read(path), before);
+        QCOMPARE(otherVersions(), QStringList());
     }
 
     // The version read is what the swap takes out: nothing is kept aside
