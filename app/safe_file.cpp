@@ -349,6 +349,9 @@ int readOpen(int fd, const QString &path, qint64 size, QByteArray &buffer, qint6
              const std::function<bool(qint64 length)> &take)
 {
     const Testing::ReadFault *fault = readFault(path);
+    // Whole, the file takes one read and the one that finds its end.
+    if (whole && buffer.size() <= size)
+        buffer.resize(size + 1);
     qint64 done = 0;
     for (;;) {
         qint64 at = 0, want = pieceSize;
