@@ -175,17 +175,13 @@ ReadResult readFile(const QString &path, QByteArray *bytes, QString *reason)
 {
     if (path.isEmpty() || !QFileInfo::exists(path))
         return ReadResult::Missing;
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) {
+    QByteArray all;
+    const SafeFile::ReadResult read = SafeFile::readAll(path, &all);
+    if (read.missing)
+        return ReadResult::Missing;
+    if (!read.ok) {
         if (reason)
-            *reason = f.errorString();
-        protect(path);
-        return ReadResult::Unreadable;
-    }
-    const QByteArray all = f.readAll();
-    if (f.error() != QFileDevice::NoError) {
-        if (reason)
-            *reason = f.errorString();
+            *reason = read.error;
         protect(path);
         return ReadResult::Unreadable;
     }

@@ -2,6 +2,7 @@
 
 #include "app/globals.h"
 #include "app/list_file.h"
+#include "app/safe_file.h"
 #include "app/versioned_file.h"
 
 #include <QDir>
@@ -177,8 +178,9 @@ void gOpenPrefs()
         Prefs::apply(bytes);
         if (!gInvoiceImageName.isEmpty()) {
             const QString image = QDir(gDataFolder).filePath(gInvoiceImageName);
-            if (QFileInfo(image).isFile())
-                gInvoiceImage = QImage(image);   // stays null when it is no picture
+            QByteArray picture;
+            if (QFileInfo(image).isFile() && SafeFile::readAll(image, &picture).ok)
+                gInvoiceImage = QImage::fromData(picture);   // stays null when it is no picture
         }
         break;
     }

@@ -22,6 +22,10 @@ struct State {
     std::function<void(const QString &)> observer;
     std::function<void(const char *, const QString &)> trace;
     int renameNoReplaceError = 0;
+    Testing::ReadFault readFault;
+    bool readFaultSet = false;
+    std::function<void(const QString &)> beforeSwap;
+    bool swapUnsupported = false;
 };
 
 State &state()
@@ -153,7 +157,12 @@ QString errorText(int errnoValue)
     return QString::fromLocal8Bit(std::strerror(errnoValue)) + QLatin1Char('.');
 }
 
-Result replace(const QString &path, const QByteArray &bytes)
+namespace {
+
+// The new bytes of `path` written to a hidden temporary file beside it,
+// synced and closed: the first half of replace() and exchange(). `target`
+// is the file to replace (a link's target), `temp` the temporary.
+Result writeTemp(const QString &path, const QByteArray &bytes, QByteArray *target, QByteArray *temp)
 {
     if (path.isEmpty())
         return failure(ENOENT);
@@ -167,13 +176,13 @@ Result replace(const QString &path, const QByteArray &bytes)
         info = QFileInfo(info.symLinkTarget());
     if (info.isDir())
         return failure(EISDIR);
-    const QByteArray target = QFile::encodeName(info.absoluteFilePath());
+    *target = QFile::encodeName(info.absoluteFilePath());
     const QByteArray folder = QFile::encodeName(info.absolutePath());
 
     // An existing file keeps its permissions; a new one gets the usual ones.
     mode_t mode;
     struct stat existing;
-    if (::stat(target.constData(), &existing) == 0) {
+    if (::stat(target->constData(), &existing) == 0) {
         mode = existing.st_mode & 07777;
     } else {
         const mode_t mask = ::umask(0);
@@ -181,11 +190,10 @@ Result replace(const QString &path, const QByteArray &bytes)
         mode = 0666 & ~mask;
     }
 
-    QByteArray temp;
     int fd = -1;
     for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-        temp = folder + '/' + tempName(QFile::encodeName(info.fileName()));
-        fd = ::open(temp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+        *temp = folder + '/' + tempName(QFile::encodeName(info.fileName()));
+        fd = ::open(temp->constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
         if (fd < 0 && errno != EEXIST)
             return failure(errno);
     }
@@ -195,29 +203,14 @@ Result replace(const QString &path, const QByteArray &bytes)
 
     const auto giveUp = [&](int errnoValue) {
         ::close(fd);
-        ::unlink(temp.constData());
+        ::unlink(temp->constData());
         return failure(errnoValue);
     };
 
     // Every byte is written, or the save fails.
     qint64 written = 0;
-    while (written < bytes.size()) {
-        qint64 chunk = std::min<qint64>(bytes.size() - written, qint64(1) << 20);
-        if (fault && fault->failAtByte >= 0) {
-            if (written >= fault->failAtByte)
-                return giveUp(faultErrno(*fault));
-            chunk = std::min(chunk, fault->failAtByte - written);
-        }
-        const ssize_t n = ::write(fd, bytes.constData() + written, size_t(chunk));
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return giveUp(errno);
-        }
-        if (n == 0)
-            return giveUp(ENOSPC);
-        written += n;
-    }
+    if (const int e = writeAll(fd, bytes.constData(), bytes.size(), &written, fault))
+        return giveUp(e);
     if (fault && fault->failAtByte >= 0 && written >= fault->failAtByte)
         return giveUp(faultErrno(*fault));   // the disk filled up with the last byte
 
@@ -229,24 +222,233 @@ Result replace(const QString &path, const QByteArray &bytes)
         return giveUp(errno);
     if (::close(fd) != 0) {
         const int e = errno;
-        ::unlink(temp.constData());
+        ::unlink(temp->constData());
         return failure(e);
     }
     if (Testing::stopsAt(Testing::Stop::BeforeRename))
         return stoppedResult();
+    Result r;
+    r.ok = true;
+    return r;
+}
+
+// The file is in place: the folder is synced, and tests hear of it. The
+// rename itself is only safe on the disk once the folder is synced; the
+// file is in place either way, so this cannot fail the save.
+Result putInPlace(const QByteArray &target)
+{
+    const QString path = QFile::decodeName(target);
+    syncFolder(QFile::encodeName(QFileInfo(path).absolutePath()));
+    if (state().observer)
+        state().observer(path);
+    Result r;
+    r.ok = true;
+    return r;
+}
+
+}
+
+Result replace(const QString &path, const QByteArray &bytes)
+{
+    QByteArray target, temp;
+    const Result written = writeTemp(path, bytes, &target, &temp);
+    if (!written.ok)
+        return written;
     if (::rename(temp.constData(), target.constData()) != 0) {
         const int e = errno;
         ::unlink(temp.constData());
         return failure(e);
     }
-    // The rename itself is only safe on the disk once the folder is synced;
-    // the file is in place either way, so this cannot fail the save.
-    syncFolder(folder);
-    if (s.observer)
-        s.observer(info.absoluteFilePath());
-    Result r;
+    return putInPlace(target);
+}
+
+Result exchange(const QString &path, const QByteArray &bytes, QString *outgoing)
+{
+    outgoing->clear();
+    QByteArray target, temp;
+    const Result written = writeTemp(path, bytes, &target, &temp);
+    if (!written.ok)
+        return written;
+    if (const auto beforeSwap = state().beforeSwap)
+        beforeSwap(QFile::decodeName(target));
+    const auto giveUp = [&](int errnoValue) {
+        ::unlink(temp.constData());
+        return failure(errnoValue);
+    };
+    // Swapped in, the temporary's name holds what was there. Where nothing
+    // was, the name is taken only while it stays free.
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const int swapped = swapNames(QFile::decodeName(temp), QFile::decodeName(target));
+        if (swapped == 0) {
+            *outgoing = QFile::decodeName(temp);
+            return putInPlace(target);
+        }
+        if (swapped == EINVAL || swapped == ENOSYS) {
+            // This file system cannot swap: the rename of replace().
+            if (::rename(temp.constData(), target.constData()) != 0)
+                return giveUp(errno);
+            return putInPlace(target);
+        }
+        if (swapped != ENOENT)
+            return giveUp(swapped);
+        const int renamed = renameNew(QFile::decodeName(temp), QFile::decodeName(target));
+        if (renamed == 0)
+            return putInPlace(target);
+        if (renamed != EEXIST)
+            return giveUp(renamed);
+    }
+    return giveUp(EEXIST);
+}
+
+Result setAside(const QString &path, QString *hidden)
+{
+    const QFileInfo info(path);
+    const QByteArray folder = QFile::encodeName(info.absolutePath());
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const QString temp = QFile::decodeName(folder + '/' + tempName(QFile::encodeName(info.fileName())));
+        const int e = renameNew(info.absoluteFilePath(), temp);
+        if (e == 0) {
+            *hidden = temp;
+            Result r;
+            r.ok = true;
+            return r;
+        }
+        if (e != EEXIST)
+            return failure(e);
+    }
+    return failure(EEXIST);
+}
+
+namespace {
+
+// Whether the read of `path` is to fail part-way (tests), and where.
+const Testing::ReadFault *readFault(const QString &path)
+{
+    const State &s = state();
+    if (!s.readFaultSet)
+        return nullptr;
+    if (!s.readFault.fileName.isEmpty() && QFileInfo(path).fileName() != s.readFault.fileName)
+        return nullptr;
+    return &s.readFault;
+}
+
+ReadResult readFailure(int errnoValue)
+{
+    ReadResult r;
+    static_cast<Result &>(r) = failure(errnoValue);
+    r.missing = errnoValue == ENOENT;
+    return r;
+}
+
+// Reads the open file `fd` (`path`, `size` bytes when it was opened) from
+// where it stands, at most `pieceSize` bytes at a time, into `buffer`
+// (which grows as needed): each piece at its start, handed to `take`, which
+// returns false to stop; or, with `whole`, each piece after the one
+// before, `take` getting the count so far. 0, or the errno of the failed
+// read (EIO when the file ended before its size).
+int readOpen(int fd, const QString &path, qint64 size, QByteArray &buffer, qint64 pieceSize, bool whole,
+             const std::function<bool(qint64 length)> &take)
+{
+    const Testing::ReadFault *fault = readFault(path);
+    // Whole, the file takes one read and the one that finds its end.
+    if (whole && buffer.size() <= size)
+        buffer.resize(size + 1);
+    qint64 done = 0;
+    for (;;) {
+        qint64 at = 0, want = pieceSize;
+        if (whole) {
+            if (done == buffer.size())
+                buffer.resize(std::max<qint64>(buffer.size() * 2, 65536));
+            at = done;
+            want = buffer.size() - done;
+        } else if (buffer.size() < want) {
+            buffer.resize(want);
+        }
+        if (fault) {
+            if (done >= fault->failAtByte)
+                return fault->error ? fault->error : EIO;
+            want = std::min(want, fault->failAtByte - done);
+        }
+        const ssize_t n = ::read(fd, buffer.data() + at, size_t(want));
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return errno;
+        }
+        if (n == 0)
+            break;
+        done += n;
+        if (!take(whole ? done : n))
+            return 0;
+    }
+    return done < size ? EIO : 0;   // EIO: the file ended before all its bytes were read
+}
+
+// Opens the plain file `path` and reads it from its start (readOpen).
+ReadResult readFile(const QString &path, QByteArray &buffer, qint64 pieceSize, bool whole,
+                    const std::function<bool(qint64 length)> &take)
+{
+    if (path.isEmpty())
+        return readFailure(ENOENT);
+    // Never waits at the open: a named pipe would hold it until something
+    // writes into it; it is then refused as no plain file.
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0)
+        return readFailure(errno);
+    const auto giveUp = [&](int errnoValue) {
+        ::close(fd);
+        return readFailure(errnoValue);
+    };
+    struct stat st {};
+    if (::fstat(fd, &st) != 0)
+        return giveUp(errno);
+    if (S_ISDIR(st.st_mode))
+        return giveUp(EISDIR);
+    if (!S_ISREG(st.st_mode)) {
+        ::close(fd);
+        ReadResult r;
+        r.error = QStringLiteral("It is not a plain file.");
+        return r;
+    }
+    const int e = readOpen(fd, path, qint64(st.st_size), buffer, pieceSize, whole, take);
+    ::close(fd);
+    if (e)
+        return readFailure(e);
+    ReadResult r;
     r.ok = true;
     return r;
+}
+
+}
+
+ReadResult readInto(const QString &path, QByteArray &buffer, qint64 *length)
+{
+    *length = 0;
+    qint64 used = 0;
+    const ReadResult r = readFile(path, buffer, qint64(1) << 20, true, [&](qint64 n) {
+        used = n;
+        return true;
+    });
+    if (r.ok)
+        *length = used;
+    return r;
+}
+
+ReadResult readAll(const QString &path, QByteArray *bytes)
+{
+    QByteArray buffer;
+    qint64 length = 0;
+    ReadResult r = readInto(path, buffer, &length);
+    buffer.truncate(r.ok ? length : 0);
+    *bytes = std::move(buffer);
+    return r;
+}
+
+ReadResult readPieces(const QString &path, qint64 pieceSize, const std::function<bool(const QByteArray &)> &take)
+{
+    QByteArray buffer;
+    return readFile(path, buffer, std::max<qint64>(pieceSize, 1), false,
+                    [&](qint64 n) { return take(QByteArray(buffer.constData(), n)); });
 }
 
 CopyResult copyNew(const QString &source, const QString &target, bool syncTargetFolder)
@@ -315,19 +517,16 @@ CopyResult copyNew(const QString &source, const QString &target, bool syncTarget
     };
 
     qint64 written = 0;
-    QByteArray block(256 * 1024, Qt::Uninitialized);
-    for (;;) {
-        const ssize_t n = ::read(in, block.data(), size_t(block.size()));
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return giveUp(errno);
-        }
-        if (n == 0)
-            break;
-        if (const int e = writeAll(out, block.constData(), n, &written, fault))
-            return giveUp(e);
-    }
+    int writeError = 0;
+    QByteArray block;
+    const int readError = readOpen(in, source, qint64(st.st_size), block, 256 * 1024, false, [&](qint64 n) {
+        writeError = writeAll(out, block.constData(), n, &written, fault);
+        return writeError == 0;
+    });
+    if (writeError)
+        return giveUp(writeError);
+    if (readError)
+        return giveUp(readError);
     if (fault && fault->failAtByte >= 0 && written >= fault->failAtByte)
         return giveUp(faultErrno(*fault));   // the disk filled up with the last byte
     if (written != qint64(st.st_size))
@@ -378,6 +577,23 @@ CopyResult copyNew(const QString &source, const QString &target, bool syncTarget
     CopyResult r;
     r.ok = true;
     return r;
+}
+
+int swapNames(const QString &a, const QString &b)
+{
+    if (state().swapUnsupported)
+        return EINVAL;
+#if defined(__linux__) && defined(RENAME_EXCHANGE)
+    return ::renameat2(AT_FDCWD, QFile::encodeName(a).constData(), AT_FDCWD, QFile::encodeName(b).constData(),
+                       RENAME_EXCHANGE)
+            == 0
+        ? 0
+        : errno;
+#else
+    (void)a;
+    (void)b;
+    return ENOSYS;
+#endif
 }
 
 int renameNew(const QString &from, const QString &to)
@@ -498,6 +714,28 @@ void trace(const char *step, const QString &path)
 void setRenameNoReplaceError(int error)
 {
     state().renameNoReplaceError = error;
+}
+
+void setReadFault(const ReadFault &fault)
+{
+    state().readFault = fault;
+    state().readFaultSet = true;
+}
+
+void clearReadFault()
+{
+    state().readFault = ReadFault{};
+    state().readFaultSet = false;
+}
+
+void setBeforeSwap(std::function<void(const QString &)> beforeSwap)
+{
+    state().beforeSwap = std::move(beforeSwap);
+}
+
+void setSwapUnsupported(bool unsupported)
+{
+    state().swapUnsupported = unsupported;
 }
 
 }

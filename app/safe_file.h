@@ -33,6 +33,37 @@ struct Result {
 // its own.
 Result replace(const QString &path, const QByteArray &bytes);
 
+// Puts `bytes` in place of the file at `path` as replace() does, but swaps
+// the new file in (both names at once), so that the version it takes the
+// place of is never lost: `outgoing` then names a hidden file beside `path`
+// holding what was there at that moment, for the caller to compare with
+// the version it checked and to remove or keep. `outgoing` is left empty
+// when nothing had the name, and where the file system cannot swap two
+// names: there the new file is renamed over the old one, as replace() does.
+Result exchange(const QString &path, const QByteArray &bytes, QString *outgoing);
+
+// Gives the file at `path` a hidden name beside it, of the kind a save's
+// temporary file has, so that what it holds can be looked at before it is
+// removed; `hidden` is that name.
+Result setAside(const QString &path, QString *hidden);
+
+// Reads the whole file at `path`: read after read, each one checked, up to
+// the end of the file. A failed read, or an end that comes before all the
+// bytes the file had when it was opened, fails with the system's reason and
+// gives no bytes; so does an item that is no plain file. `missing`: no item
+// has that name.
+struct ReadResult : Result {
+    bool missing = false;
+};
+ReadResult readAll(const QString &path, QByteArray *bytes);
+// The same into the start of `buffer`, which keeps its size for the next
+// file (a caller reading many files in a row); `length` is the count read.
+ReadResult readInto(const QString &path, QByteArray &buffer, qint64 *length);
+// Hands the file's bytes, from its start, to `take`, at most `pieceSize` at
+// a time, each read checked as readAll's are. `take` returns false to stop
+// early, which is no failure.
+ReadResult readPieces(const QString &path, qint64 pieceSize, const std::function<bool(const QByteArray &)> &take);
+
 // Copies the file `source` to `target`, which must not exist yet: the bytes
 // go to a hidden temporary file beside the target
 // (".<name>.<random>.hourloom-copy"), keeping the source's permissions and
@@ -50,6 +81,10 @@ CopyResult copyNew(const QString &source, const QString &target, bool syncFolder
 // Gives the item `from` the name `to` only while no item has that name:
 // 0, or the errno of the failure (EEXIST when the name is taken).
 int renameNew(const QString &from, const QString &to);
+
+// Swaps the names of the items `a` and `b` in one step: 0, or the errno
+// (EINVAL or ENOSYS where the file system or the system cannot).
+int swapNames(const QString &a, const QString &b);
 
 // Syncs a folder, so that the names made or removed in it are on the disk.
 // Some file systems cannot sync a folder at all; that is no failure.
@@ -104,6 +139,22 @@ void trace(const char *step, const QString &path);
 // (EINVAL or ENOSYS: a system or file system without it), so that
 // renameNew takes its other way. 0: the system's own call.
 void setRenameNoReplaceError(int error);
+
+// A read that fails part-way: every read of a file named `fileName` (any
+// file when empty) gives its first `failAtByte` bytes and then fails with
+// `error`, until cleared.
+struct ReadFault {
+    qint64 failAtByte = 0;
+    int error = 0;   // 0: EIO
+    QString fileName;
+};
+void setReadFault(const ReadFault &fault);
+void clearReadFault();
+// Called by exchange() with the path it is about to swap the new file in
+// at, after every check, so that a test can put another version there.
+void setBeforeSwap(std::function<void(const QString &path)> beforeSwap);
+// exchange() acts as on a file system that cannot swap two names.
+void setSwapUnsupported(bool unsupported);
 
 }
 

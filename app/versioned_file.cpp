@@ -6,6 +6,7 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 namespace VersionedFile {
@@ -15,8 +16,11 @@ QString otherVersionsFolder()
     return gDataFolder.isEmpty() ? QString() : QDir(gDataFolder).filePath(QStringLiteral("Other versions"));
 }
 
-QString keepOtherVersion(const QString &folder, const QString &fileName, const QByteArray &bytes, QString *error,
-                         const QString &why)
+namespace {
+
+// A free name in `folder` (made when missing) for a version of `fileName`;
+// empty when there is no such folder.
+QString otherVersionPath(const QString &folder, const QString &fileName, const QString &why, QString *error)
 {
     if (folder.isEmpty() || !QDir().mkpath(folder)) {
         *error = QStringLiteral("There is no folder to keep the other version in.");
@@ -33,12 +37,70 @@ QString keepOtherVersion(const QString &folder, const QString &fileName, const Q
     QString path = QDir(folder).filePath(base);
     for (int n = 2; QFileInfo::exists(path) || QFileInfo(path).isSymLink(); ++n)
         path = QDir(folder).filePath(QStringLiteral("%1 %2").arg(base).arg(n));
+    return path;
+}
+
+}
+
+QString keepOtherVersion(const QString &folder, const QString &fileName, const QByteArray &bytes, QString *error,
+                         const QString &why)
+{
+    const QString path = otherVersionPath(folder, fileName, why, error);
+    if (path.isEmpty())
+        return {};
     const SafeFile::Result kept = SafeFile::replace(path, bytes);
     if (!kept.ok) {
         *error = kept.error;
         return {};
     }
     return path;
+}
+
+bool settleOutgoing(const QString &outgoing, const QString &fileName, const QByteArray *expected, const QString &folder,
+                    QString *otherVersion, QString *error)
+{
+    QByteArray out;
+    if (SafeFile::readAll(outgoing, &out).ok && expected && out == *expected) {
+        QFile::remove(outgoing);   // the version checked: nothing is lost
+        return true;
+    }
+    // Another computer's version came in after the check: it is kept, by
+    // its name alone, so that not even a file that cannot be read is lost.
+    const QString kept = otherVersionPath(folder, fileName, QStringLiteral("changed elsewhere"), error);
+    if (kept.isEmpty())
+        return false;
+    if (const int e = SafeFile::renameNew(outgoing, kept)) {
+        *error = SafeFile::errorText(e);
+        return false;
+    }
+    SafeFile::syncFolder(folder);
+    *otherVersion = kept;
+    return true;
+}
+
+SafeFile::Result swapIn(const QString &path, const QByteArray &bytes, const QByteArray *expected, const QString &folder,
+                        QString *otherVersion)
+{
+    QString outgoing;
+    SafeFile::Result r = SafeFile::exchange(path, bytes, &outgoing);
+    if (!r.ok || outgoing.isEmpty())
+        return r;   // failed, nothing was there, or the file system cannot swap
+    QString why;
+    if (settleOutgoing(outgoing, QFileInfo(path).fileName(), expected, folder, otherVersion, &why))
+        return r;
+    // It goes back in its place; this program's version is not written.
+    r.ok = false;
+    if (SafeFile::swapNames(outgoing, path) != 0) {
+        r.error = QStringLiteral("The file was changed by another program at the same moment, and that version could "
+                                 "not be kept (%1); it is in \"%2\".")
+                      .arg(why, QDir::toNativeSeparators(outgoing));
+        return r;
+    }
+    QFile::remove(outgoing);
+    r.error = QStringLiteral("The file was changed by another program, and that version could not be kept (%1), so "
+                             "it is not written over.")
+                  .arg(why);
+    return r;
 }
 
 VersionedWrite write(const QString &path, const QByteArray &bytes, FileVersion &version, Unchanged unchanged)
@@ -55,7 +117,7 @@ VersionedWrite write(const QString &path, const QByteArray &bytes, FileVersion &
     QString why;
     const ListFile::ReadResult read = ListFile::readFile(path, &current, &why);
     if (read == ListFile::ReadResult::Unreadable) {
-        r.error = QStringLiteral("The file cannot be read (%1), so it is not written over.").arg(why);
+        r.error = QStringLiteral("The file cannot be read, so it is not written over: %1").arg(why);
         return r;
     }
     const bool there = read == ListFile::ReadResult::Read;
@@ -79,8 +141,12 @@ VersionedWrite write(const QString &path, const QByteArray &bytes, FileVersion &
             return r;
         }
     }
-    if (!ListFile::writeFile(path, bytes, &r.error))
+    const SafeFile::Result written =
+        swapIn(path, bytes, there ? &current : nullptr, otherVersionsFolder(), &r.otherVersion);
+    if (!written.ok) {
+        r.error = written.error;
         return r;
+    }
     version.remember(bytes, bytes);
     r.outcome = VersionedWrite::Written;
     return r;

@@ -5,6 +5,8 @@
 // version changed elsewhere since is first kept in "Other versions" in the
 // data folder, where project files changed elsewhere are kept too, and the
 // caller tells the user where.
+#include "app/safe_file.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -54,6 +56,24 @@ enum class Unchanged {
 // nothing is written. `version` follows what was written.
 VersionedWrite write(const QString &path, const QByteArray &bytes, FileVersion &version,
                      Unchanged unchanged = Unchanged::KeepTheirs);
+
+// Puts `bytes` in place of the file at `path` in one step that loses no
+// version another computer puts there meanwhile (SafeFile::exchange): what
+// the new file took the place of is compared with `expected`, the version
+// the caller checked (none: the file was missing), and when it is another
+// it is kept in `folder` as a version changed elsewhere (`otherVersion`
+// says where). When it cannot be kept, it is put back and nothing is
+// written. Ok when the file now holds the bytes.
+SafeFile::Result swapIn(const QString &path, const QByteArray &bytes, const QByteArray *expected, const QString &folder,
+                        QString *otherVersion);
+
+// The file `outgoing`, a hidden name that a version of `fileName` was just
+// given (a swap, a removal), is removed when it holds `expected`, the
+// version checked; otherwise it is kept in `folder` as a version changed
+// elsewhere (`otherVersion` says where). False when it could not be kept
+// (`error` says why): it is then still at `outgoing`.
+bool settleOutgoing(const QString &outgoing, const QString &fileName, const QByteArray *expected, const QString &folder,
+                    QString *otherVersion, QString *error);
 
 // Keeps `bytes`, content of the file `fileName` that this program will not
 // show or write back (left by another program, say), as a new file in

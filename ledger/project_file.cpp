@@ -399,67 +399,18 @@ ListFile::ReadResult readProjectFile(const QString &path, QByteArray *content, Q
                                   : QStringLiteral("The item is not a file.");
         return ListFile::ReadResult::Unreadable;
     }
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    QByteArray bytes;
+    const SafeFile::ReadResult read = SafeFile::readAll(path, &bytes);
+    if (read.missing)
+        return ListFile::ReadResult::Missing;
+    if (!read.ok) {
         if (error)
-            *error = file.errorString();
-        return ListFile::ReadResult::Unreadable;
-    }
-    QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        if (error)
-            *error = file.errorString();
+            *error = read.error;
         return ListFile::ReadResult::Unreadable;
     }
     if (content)
         *content = std::move(bytes);
     return ListFile::ReadResult::Read;
-}
-
-namespace {
-
-// Reads the whole file into the start of `buffer`, which keeps its size from
-// file to file and grows for a file larger than any before; `length` is the
-// number of bytes read. False when the file cannot be opened or read.
-bool readWhole(const QString &path, QByteArray &buffer, qint64 *length, bool *opened)
-{
-    *opened = false;
-#ifdef Q_OS_UNIX
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    *opened = true;
-    if (buffer.size() < 65536)
-        buffer.resize(65536);
-    qint64 used = 0;
-    for (;;) {
-        if (used == buffer.size())
-            buffer.resize(buffer.size() * 2);
-        const ssize_t n = ::read(fd, buffer.data() + used, size_t(buffer.size() - used));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0) {
-            ::close(fd);
-            return false;
-        }
-        if (n == 0)
-            break;
-        used += n;
-    }
-    ::close(fd);
-    *length = used;
-    return true;
-#else
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    *opened = true;
-    buffer = file.readAll();
-    *length = buffer.size();
-    return file.error() == QFileDevice::NoError;
-#endif
-}
-
 }
 
 QString readProjectAmount(const QString &path, ListFile::ReadResult *status)
@@ -471,11 +422,10 @@ QString readProjectAmount(const QString &path, ListFile::ReadResult *status)
 QString readProjectAmount(const QString &path, QByteArray &buffer, ListFile::ReadResult *status)
 {
     qint64 length = 0;
-    bool opened = false;
-    if (!readWhole(path, buffer, &length, &opened)) {
+    const SafeFile::ReadResult read = SafeFile::readInto(path, buffer, &length);
+    if (!read.ok) {
         if (status)
-            *status =
-                opened || QFileInfo::exists(path) ? ListFile::ReadResult::Unreadable : ListFile::ReadResult::Missing;
+            *status = read.missing ? ListFile::ReadResult::Missing : ListFile::ReadResult::Unreadable;
         return {};
     }
     if (status)
@@ -530,8 +480,12 @@ bool inFolder(const QString &path, const QString &folder)
 }
 
 // Removes the file a renamed project leaves under its previous name. Empty
-// when it is gone (or was never a file); otherwise what went wrong.
-QString removePreviousFile(const QString &previousPath)
+// when it is gone (or was never a file); otherwise what went wrong. It is
+// first given a hidden name, so that a version another computer saved there
+// since it held `expected` (none: nothing was read) is kept in
+// `otherVersionsFolder` instead (`otherVersion` says where).
+QString removePreviousFile(const QString &previousPath, const QByteArray *expected, const QString &otherVersionsFolder,
+                           QString *otherVersion)
 {
     const QByteArray path = QFile::encodeName(previousPath);
     const QString name = QFileInfo(previousPath).fileName();
@@ -544,10 +498,37 @@ QString removePreviousFile(const QString &previousPath)
     }
     if (!S_ISREG(st.st_mode))
         return {};
-    if (::unlink(path.constData()) != 0 && errno != ENOENT)
+    QString hidden;
+    const SafeFile::Result aside = SafeFile::setAside(previousPath, &hidden);
+    if (!aside.ok)
         return QStringLiteral("The file under the previous name \"%1\" could not be removed: %2")
-            .arg(name, SafeFile::errorText(errno));
+            .arg(name, aside.error);
+    QString why;
+    if (!VersionedFile::settleOutgoing(hidden, name, expected, otherVersionsFolder, otherVersion, &why)) {
+        SafeFile::renameNew(hidden, previousPath);
+        return QStringLiteral("The file under the previous name \"%1\" was changed by another program and could not "
+                              "be kept elsewhere (%2), so it stays.")
+            .arg(name, why);
+    }
     SafeFile::syncFolder(QFileInfo(previousPath).absolutePath());
+    return {};
+}
+
+// Another file in `folder` of the project whose file was `previousName`
+// (the same start date, client, project name and invoice number, another
+// status, say); empty when there is none.
+QString sameProjectElsewhere(const QString &folder, const QString &previousName)
+{
+    const std::optional<ProjectFileName> was = parseFileName(previousName);
+    if (!was)
+        return {};
+    const QDir dir(folder);
+    for (const QString &name : dir.entryList(QDir::Files | QDir::NoDotAndDotDot, QDir::Name)) {
+        const std::optional<ProjectFileName> is = parseFileName(name);
+        if (name != previousName && is && is->startDate == was->startDate && is->client == was->client
+            && is->project == was->project && is->number == was->number)
+            return dir.filePath(name);
+    }
     return {};
 }
 
@@ -637,6 +618,28 @@ SaveResult saveProjectFile(const QString &folder, const QString &fileName, const
     }
     const QString path = QDir(folder).filePath(fileName);
     const QFileInfo target(path);
+    const QFileInfo previous(previousPath);
+    if (basis.known && !previousPath.isEmpty() && !previous.exists() && !previous.isSymLink()
+        && inFolder(previousPath, folder)) {
+        // The window's file went while it was open. When another file of
+        // the same project came, another computer renamed it (a new
+        // status): this version is kept aside, never written beside it.
+        const QString instead = sameProjectElsewhere(folder, previous.fileName());
+        if (!instead.isEmpty()) {
+            QString why;
+            r.otherVersion = VersionedFile::keepOtherVersion(basis.otherVersionsFolder, fileName, content, &why,
+                                                             QStringLiteral("this window's version"));
+            if (r.otherVersion.isEmpty()) {
+                r.error = QStringLiteral("The project's file is now \"%1\", changed on another computer, and this "
+                                         "window's version could not be kept (%2).")
+                              .arg(QFileInfo(instead).fileName(), why);
+                return r;
+            }
+            r.outcome = SaveResult::MovedAway;
+            r.path = instead;
+            return r;
+        }
+    }
     const bool ours = sameItem(path, previousPath);
     if ((target.exists() || target.isSymLink()) && !ours) {
         r.outcome = SaveResult::NameTaken;
@@ -656,13 +659,11 @@ SaveResult saveProjectFile(const QString &folder, const QString &fileName, const
         case ListFile::ReadResult::Missing:
             break;
         case ListFile::ReadResult::Unreadable:
-            if (ours) {
-                r.outcome = SaveResult::Unreadable;
-                r.error = QStringLiteral("The project file \"%1\" cannot be read (%2), so it is not written over.")
-                              .arg(fileName, why);
-                return r;
-            }
-            break;
+            // Never written over, nor removed for a new name, unread.
+            r.outcome = SaveResult::Unreadable;
+            r.error = QStringLiteral("The project file \"%1\" cannot be read, so it is not written over: %2")
+                          .arg(QFileInfo(previousPath).fileName(), why);
+            return r;
         }
     }
     if (ours && haveCurrent && current == content) {
@@ -719,7 +720,13 @@ SaveResult saveProjectFile(const QString &folder, const QString &fileName, const
             return r;
         }
     }
-    const SafeFile::Result written = SafeFile::replace(path, content);
+    // Swapped in, so that a version another computer puts there after the
+    // check above is kept too.
+    QString cameMeanwhile;
+    const SafeFile::Result written = VersionedFile::swapIn(path, content, ours && haveCurrent ? &current : nullptr,
+                                                           basis.otherVersionsFolder, &cameMeanwhile);
+    if (!cameMeanwhile.isEmpty())
+        r.otherVersion = cameMeanwhile;
     if (written.stopped)
         return r;
     if (!written.ok) {
@@ -735,7 +742,8 @@ SaveResult saveProjectFile(const QString &folder, const QString &fileName, const
     r.path = target.absoluteFilePath();
 
     if (!previousPath.isEmpty() && !ours) {
-        const QString problem = removePreviousFile(previousPath);
+        const QString problem = removePreviousFile(previousPath, haveCurrent ? &current : nullptr,
+                                                   basis.otherVersionsFolder, &r.otherVersion);
         if (!problem.isEmpty()) {
             r.warning = problem;
             // The note stays: the next start removes the previous file
@@ -765,10 +773,10 @@ RenameNoteOutcome finishInterruptedRename(const QString &folder)
     QString previous, renamed;
     bool sound = S_ISREG(noteStat.st_mode) && noteStat.st_size <= 4096;
     if (sound) {
-        QFile note(journal);
-        if (!note.open(QIODevice::ReadOnly))
+        QByteArray bytes;
+        if (!SafeFile::readAll(journal, &bytes).ok)
             return RenameNoteOutcome::Kept;
-        const QList<QByteArray> lines = note.readAll().split('\n');
+        const QList<QByteArray> lines = bytes.split('\n');
         sound = lines.size() == 3 && lines.at(2).isEmpty() && noteName(lines.at(0), &previous)
             && noteName(lines.at(1), &renamed) && previous != renamed;
     }

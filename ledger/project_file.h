@@ -178,6 +178,9 @@ struct SaveResult {
         KeptTheirs,   // the file was changed elsewhere and nothing changed here since: left as it is
         NameTaken,    // another project's file bears the new name: nothing was written
         Unreadable,   // the file under that name exists but cannot be read: not written over
+        MovedAway,    // the previous file went and another file of the same project came (another computer
+                      // gave it a new status or name): nothing written in the folder; this version is kept at
+                      // `otherVersion`, and `path` is the other file
         Failed,       // the file could not be written; the previous file is untouched
     };
     Outcome outcome = Failed;
@@ -187,7 +190,10 @@ struct SaveResult {
     QString warning;         // Saved, but the file under the previous name could not be checked or removed
     QString otherVersion;    // Saved over a version changed elsewhere: where that version was kept
     QString keptAsItWas;     // Saved with basis.keepRead: where the file as it was read is kept
-    bool ok() const { return outcome == Saved || outcome == Unchanged || outcome == KeptTheirs; }
+    bool ok() const
+    {
+        return outcome == Saved || outcome == Unchanged || outcome == KeptTheirs || outcome == MovedAway;
+    }
 };
 
 // Writes `content` as the project file `fileName` directly inside `folder`,

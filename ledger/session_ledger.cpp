@@ -235,6 +235,15 @@ bool SessionWindow::saveFile(bool repeatWarnings, bool evenUnchanged)
     const QByteArray content = serializeProject(
         ProjectSource{&sessions, &flatRates, &payments, StatusPopup->currentIndex(), projectNumberLabel->text(),
                       grandTotalLabel->text(), &history, notesToSave(), &resources, rateField->text()});
+    if (!m_keptElsewhere.isEmpty()) {
+        // Another computer's file is the project now: this window's version
+        // stays beside it, kept up to date, never in the program folder.
+        const SafeFile::Result kept = SafeFile::replace(m_keptElsewhere, content);
+        if (!kept.ok)
+            tellSaveProblem(QStringLiteral("The project \"%1\" could not be saved.").arg(Title()), kept.error,
+                            repeatWarnings);
+        return kept.ok;
+    }
     if (!evenUnchanged && content == m_fileSaved && name == QFileInfo(myFile).fileName()) {
         // Nothing changed since the window read or wrote its file; when the
         // file holds these very bytes under this name, there is nothing to
@@ -275,6 +284,14 @@ bool SessionWindow::saveFile(bool repeatWarnings, bool evenUnchanged)
         }
     }
 
+    if (r.outcome == SaveResult::MovedAway) {
+        m_keptElsewhere = r.otherVersion;
+        Dialogs::warning(this, QStringLiteral("The project \"%1\" was changed on another computer.").arg(Title()),
+                         QStringLiteral("Its file is now \"%1\". This window's version was kept as \"%2\"; open the "
+                                        "project again from the list to go on with it.")
+                             .arg(QFileInfo(r.path).fileName(), QDir::toNativeSeparators(r.otherVersion)));
+        return true;
+    }
     if (!r.ok()) {
         QString why = r.error;
         if (!myFile.isEmpty() && QFileInfo(myFile).isFile())

@@ -4,6 +4,7 @@
 #include "app/folders.h"
 #include "app/form.h"
 #include "app/list_box.h"
+#include "app/safe_file.h"
 #include "app/single_window.h"
 #include "manager/csv_import.h"
 #include "manager/manager_window.h"
@@ -158,32 +159,26 @@ void CustomImportWindow::importFile(QFile &file, const CsvImport::Columns &colum
         progress.setValue(from + int(std::min<qint64>(done, size) * span / size));
         return !progress.wasCanceled();
     };
-    const auto readFailed = [&] {
+    const auto readFailed = [&](const QString &reason) {
         progress.close();
         Dialogs::warning(this, QStringLiteral("The file could not be read."),
-                         QStringLiteral("%1 No client was added.").arg(file.errorString()));
+                         QStringLiteral("%1 No client was added.").arg(reason));
     };
 
     // Hands every piece of the file, from its start, to `take`; false when
     // the reading failed (the user is told) or was cancelled.
     const auto eachPiece = [&](int from, int span, const std::function<void(const QByteArray &)> &take) {
-        if (!file.seek(0)) {
-            readFailed();
-            return false;
-        }
-        for (qint64 done = 0;;) {
-            const QByteArray piece = file.read(kPiece);
-            if (piece.isEmpty() && file.error() != QFileDevice::NoError) {
-                readFailed();
-                return false;
-            }
-            if (piece.isEmpty())
-                return true;
+        qint64 done = 0;
+        bool cancelled = false;
+        const SafeFile::ReadResult read = SafeFile::readPieces(file.fileName(), kPiece, [&](const QByteArray &piece) {
             take(piece);
             done += piece.size();
-            if (!going(from, span, done))
-                return false;
-        }
+            cancelled = !going(from, span, done);
+            return !cancelled;
+        });
+        if (!read.ok)
+            readFailed(read.error);
+        return read.ok && !cancelled;
     };
 
     CsvImport::EncodingCheck check;

@@ -36,8 +36,8 @@ bool holds(const QString &path, const QByteArray &bytes)
     const QFileInfo info(path);
     if (!info.isFile() || info.size() != bytes.size())
         return false;
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) && f.readAll() == bytes;
+    QByteArray there;
+    return SafeFile::readAll(path, &there).ok && there == bytes;
 }
 
 QString numbered(const QString &name, int n)
@@ -79,11 +79,17 @@ Choice choose(const QString &chosenPath, const QString &dataFolder)
     // Far beyond any header picture: not read into memory at all.
     constexpr qint64 kLargest = qint64(256) * 1024 * 1024;
     if (QFileInfo(chosenPath).size() > kLargest || !in.open(QIODevice::ReadOnly)) {
-        c.notAPicture = true;   // unreadable: as good as no picture
+        c.notAPicture = true;   // cannot be opened: as good as no picture
         return c;
     }
-    const QByteArray bytes = in.readAll();
     in.close();
+    // A read that fails part-way is no smaller picture: nothing is copied.
+    QByteArray bytes;
+    const SafeFile::ReadResult read = SafeFile::readAll(chosenPath, &bytes);
+    if (!read.ok) {
+        c.error = QStringLiteral("The picture could not be read: %1").arg(read.error);
+        return c;
+    }
     QBuffer buffer;
     buffer.setData(bytes);
     QImageReader reader(&buffer);

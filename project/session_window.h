@@ -329,4 +329,6 @@ private:
     void tellRefusedAmount(const ListBox *list);
     int m_savesHeld = 0;        // OneSave scopes open: saves are held
     bool m_saveAsked = false;   // a save was asked for while held
+    QString m_keptElsewhere;         // the project's file went and another computer's came: this window's
+                                     // version is kept here, and saves go here only
 };
