@@ -253,7 +253,7 @@ private slots:
         QVERIFY(found);
     }
 
-    // A cut by width never splits a letter before its "…".
+    // A cut by width never splits a letter before its "...".
     void widthCutsFallBetweenLetters_data()
     {
         QTest::addColumn<QString>("letter");
@@ -269,7 +269,7 @@ private slots:
         page.setSize(10);
         const QString text = letter.repeated(60);
         for (qreal width = 5; width < 200; width += 1.5) {
-            for (const QString &mark : {QString(), QString(QChar(0x2026))}) {
+            for (const QString &mark : {QString(), QString("...")}) {
                 const QString cut = page.fitted(text, width, mark);
                 if (cut.isEmpty() || cut == text)
                     continue;   // not even the mark fits, or all of it does
@@ -469,7 +469,7 @@ private slots:
         for (const Word &w : words) {
             QVERIFY2(QRectF(50, 50, 512, 692).contains(w.box),
                      qPrintable(QString("%1 at %2 on page %3").arg(w.text).arg(w.box.bottom()).arg(w.page)));
-            cut = cut || w.text.endsWith(QChar(0x2026));
+            cut = cut || w.text.endsWith("...");
         }
         QVERIFY(cut);
         QVERIFY(allWords(words).contains("Landing page"));
@@ -493,7 +493,7 @@ private slots:
         QVERIFY2(lineFrom(words, "ten").endsWith("ten tabs"), qPrintable(lineFrom(words, "ten")));
         QVERIFY2(lineFrom(words, "+44").endsWith("+44 20 7946"), qPrintable(lineFrom(words, "+44")));
         for (const Op &op : Ops::texts(page))
-            QVERIFY2(!op.text.contains(QChar(0x2026)), qPrintable(op.text));
+            QVERIFY2(!op.text.contains("..."), qPrintable(op.text));
     }
 
     // ---- letters no face can draw -----------------------------------------------------------
@@ -544,7 +544,7 @@ private slots:
     }
 
     // Rows of wide letters are cut by their width: the description ends in
-    // "…" at the right margin, every other cell prints whole in its place.
+    // "..." at the right margin, every other cell prints whole in its place.
     void rowsOfWideLettersAreFittedByWidth_data()
     {
         QTest::addColumn<QString>("letters");
@@ -575,7 +575,7 @@ private slots:
                                             {"2024-03-07", "2024-03-07 $500.00"}}) {
             const QString row = lineFrom(words, date);
             QVERIFY2(row.startsWith(cells + " "), qPrintable(row));
-            QVERIFY2(row.endsWith(QChar(0x2026)), qPrintable(row));
+            QVERIFY2(row.endsWith("..."), qPrintable(row));
         }
     }
 

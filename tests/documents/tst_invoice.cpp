@@ -59,7 +59,9 @@ private slots:
         QTest::newRow("8") << 8 << 14 << 0;
         QTest::newRow("9") << 9 << 13 << 0;
         QTest::newRow("10") << 10 << 12 << 0;
-        QTest::newRow("30: never fewer than none") << 30 << 0 << 0;
+        QTest::newRow("20") << 20 << 2 << 0;
+        QTest::newRow("21: the rate keeps its gap") << 21 << 2 << 0;
+        QTest::newRow("30: the rate keeps its gap") << 30 << 2 << 0;
         QTest::newRow("0") << 0 << 29 << 15;
     }
     void spacesInFrontOfAmounts()
