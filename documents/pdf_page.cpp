@@ -83,35 +83,21 @@ QString withBlanksForTabs(const QString &text)
 // How far the sum of the characters' advances may be from a text's width.
 const qreal kKerningDoubt = 1;
 
-bool hasLetterOrDigit(const QString &text)
-{
-    for (const QChar c : text)
-        if (c.isLetterOrNumber())
-            return true;
-    return false;
-}
-
 // Pieces of a text that each end after a natural break: "@", ".", "-" or a
-// blank. A piece of marks alone (the "*" after a held total) stays with
-// the piece before it, never on a line of its own.
+// blank.
 QStringList breakPieces(const QString &text)
 {
     QStringList pieces;
     QString current;
-    auto endPiece = [&] {
-        if (!pieces.isEmpty() && !hasLetterOrDigit(current))
-            pieces.last() += current;
-        else
-            pieces.append(current);
-        current.clear();
-    };
     for (const QChar c : text) {
         current += c;
-        if (c == QLatin1Char('@') || c == QLatin1Char('.') || c == QLatin1Char('-') || c == QLatin1Char(' '))
-            endPiece();
+        if (c == QLatin1Char('@') || c == QLatin1Char('.') || c == QLatin1Char('-') || c == QLatin1Char(' ')) {
+            pieces.append(current);
+            current.clear();
+        }
     }
     if (!current.isEmpty())
-        endPiece();
+        pieces.append(current);
     return pieces;
 }
 

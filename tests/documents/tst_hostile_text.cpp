@@ -110,6 +110,94 @@ private slots:
         QVERIFY(Ops::has(page, "Total: " + kMost));   // the payments' total is not held
     }
 
+    // The note under a held total says which way the amounts went beyond
+    // what it shows, and the mark stays on the total's line, on the
+    // invoice and on the projects report's narrow total.
+    void theHeldMarkAndNoteTellWhichWay_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("amount");
+        QTest::addColumn<QString>("note");
+        const QString least = "$-999,999,999,999,999.99";
+        const QString more = "* The amounts add up to more than " + kMost + "; the total shown stops there.";
+        const QString less = "* The amounts add up to less than " + least + "; the total shown stops there.";
+        QTest::newRow("invoice, largest") << "invoice" << kMost << more;
+        QTest::newRow("invoice, smallest") << "invoice" << least << less;
+        QTest::newRow("report, largest") << "report" << kMost << more;
+        QTest::newRow("report, smallest") << "report" << least << less;
+    }
+    void theHeldMarkAndNoteTellWhichWay()
+    {
+        REQUIRE_PDF_TOOLS();
+        QFETCH(QString, kind);
+        QFETCH(QString, amount);
+        QFETCH(QString, note);
+        TempHome home;
+        PdfPage page;
+        if (kind == "invoice") {
+            InvoiceData d = plainInvoice();
+            d.payments.rows = {{"2024-03-08", kMost, "Deposit", kMost}, {"2024-03-09", kMost, "Deposit", kMost}};
+            d.payments.total = kMost;
+            d.payments.held = true;
+            d.amountDue = amount;
+            d.amountDueHeld = true;
+            drawInvoice(page, d);
+        } else if (kind == "report") {
+            ProjectsReportData r;
+            r.headings = QStringList{"Status", "Date", "Inv#", "Client", "Project", "Amount"};
+            r.settings.currency = "$";
+            for (int i = 0; i < 2; ++i)
+                r.rows << QStringList{"", "2024-03-05", "100001", "Acme", "Site", amount, "2", "0", "", amount};
+            drawProjectsReport(page, r);
+        } else {
+            QFAIL(qPrintable("unknown kind " + kind));
+        }
+        const QList<Word> words = wordsOf(page, home);
+        const QString text = allWords(words);
+        QVERIFY2(text.contains(note), qPrintable(text));
+        // every mark stands on the line of the amount before it, inside the margins
+        int marks = 0;
+        for (qsizetype i = 0; i < words.size(); ++i) {
+            if (words[i].text != "*" || (i + 1 < words.size() && words[i + 1].text == "The"))
+                continue;   // the note's own mark starts its line
+            ++marks;
+            QVERIFY(i > 0);
+            QVERIFY2(words[i - 1].text == kMost || words[i - 1].text == "$-999,999,999,999,999.99", qPrintable(text));
+            QVERIFY2(qAbs(words[i].box.bottom() - words[i - 1].box.bottom()) < 1.5, qPrintable(text));
+            QVERIFY2(words[i].box.left() > words[i - 1].box.right(), qPrintable(text));
+            QVERIFY2(words[i].box.right() <= 562, qPrintable(QString::number(words[i].box.right())));
+        }
+        QCOMPARE(marks, kind == "invoice" ? 2 : 1);   // the invoice's payments are held too
+    }
+
+    // The rate never runs into the amount after it, at any amount's length
+    // and with a currency of several characters.
+    void theRateStaysApartFromTheAmount_data()
+    {
+        QTest::addColumn<QString>("amount");
+        QTest::newRow("short") << "$12.00";
+        QTest::newRow("22 characters") << "$99,999,999,999,999.99";
+        QTest::newRow("the largest") << kMost;
+        QTest::newRow("six-character currency, one billion") << "Bs.S. 1,000,000,000.00";
+        QTest::newRow("six-character currency, the largest") << "Bs.S. 999,999,999,999,999.99";
+    }
+    void theRateStaysApartFromTheAmount()
+    {
+        REQUIRE_PDF_TOOLS();
+        QFETCH(QString, amount);
+        TempHome home;
+        InvoiceData d = plainInvoice();
+        d.sessions.rows = {{"2024-03-05", "1:30", "85", amount, "Landing page", amount}};
+        PdfPage page;
+        drawInvoice(page, d);
+        const QList<Word> words = wordsOf(page, home);
+        QCOMPARE(lineFrom(words, "2024-03-05"), "2024-03-05 01:30 85 " + amount + " Landing page");
+        for (qsizetype i = 0; i + 1 < words.size(); ++i)
+            if (words[i].text == "85")
+                QVERIFY2(words[i + 1].box.left() - words[i].box.right() >= 4,
+                         qPrintable(QString("%1 to %2").arg(words[i].box.right()).arg(words[i + 1].box.left())));
+    }
+
     // The projects report sums its amounts exactly: the same total, in any
     // order of its rows, held only when the sum itself is beyond the largest.
     void theReportsTotalDoesNotDependOnTheOrderOfItsRows_data()
@@ -124,6 +212,11 @@ private slots:
             many << kMost << least;
         many << "$12.34";
         QTest::newRow("two thousand projects") << many << "Total: $12.34";
+        // sums beyond 64 bits of cents: a hundred of the largest
+        QTest::newRow("a hundred of the largest") << QStringList(100, kMost) << "Total: " + kMost + " *";
+        QStringList andBack = QStringList(100, kMost) + QStringList(100, "$-999,999,999,999,999.99");
+        andBack << "$5.00";
+        QTest::newRow("a hundred of the largest and back") << andBack << "Total: $5.00";
     }
     void theReportsTotalDoesNotDependOnTheOrderOfItsRows()
     {

@@ -111,6 +111,9 @@ private slots:
         QVERIFY(cut.endsWith("..."));
         QVERIFY(page.textWidth(cut) <= 60);
         QVERIFY(page.textWidth(cut.chopped(3) + "W...") > 60);
+        // blanks that do not fit are dropped without a mark: nothing is cut
+        QCOMPARE(page.fitted("Acme" + QString(200, ' '), 60, "..."), QString("Acme"));
+        QCOMPARE(page.fitted(QString(200, ' '), 60, "..."), QString());
     }
 
     void aCutTextEndsInAnEllipsis()
