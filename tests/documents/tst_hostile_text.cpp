@@ -485,13 +485,14 @@ private slots:
         QTest::addColumn<int>("rows");
         QTest::addColumn<bool>("picture");
         QTest::addColumn<QString>("client");
+        QTest::addColumn<QString>("moved");   // "left": beside the client block, at its usual height
         const QString margaret = "Margaret Fitzgerald";
-        QTest::newRow("paid, one page") << 4 << 3 << false << margaret;
-        QTest::newRow("overdue, one page") << 3 << 3 << false << margaret;
-        QTest::newRow("paid, header picture") << 4 << 3 << true << margaret;
-        QTest::newRow("paid, two pages") << 4 << 60 << false << margaret;
-        QTest::newRow("overdue, a full last page") << 3 << 85 << false << margaret;
-        QTest::newRow("overdue, a right-to-left client") << 3 << 3 << false << QString::fromUtf8("شركة أكمي");
+        QTest::newRow("paid, one page") << 4 << 3 << false << margaret << "left";
+        QTest::newRow("overdue, one page") << 3 << 3 << false << margaret << "left";
+        QTest::newRow("paid, header picture") << 4 << 3 << true << margaret << "left";
+        QTest::newRow("paid, two pages") << 4 << 60 << false << margaret << "";
+        QTest::newRow("overdue, a full last page") << 3 << 85 << false << margaret << "";
+        QTest::newRow("overdue, a right-to-left client") << 3 << 3 << false << QString::fromUtf8("شركة أكمي") << "left";
     }
     void theStampCoversNoText()
     {
@@ -500,6 +501,7 @@ private slots:
         QFETCH(int, rows);
         QFETCH(bool, picture);
         QFETCH(QString, client);
+        QFETCH(QString, moved);
         TempHome home;
         InvoiceData d = plainInvoice();
         d.status = status;
@@ -541,6 +543,38 @@ private slots:
                              qPrintable(s.text + " covers or touches " + w.text));
         }
         QCOMPARE(seen, stampWords.size());
+        if (moved == "left") {
+            // the right column is taken, the room left of it is not
+            const Op stamp = Ops::text(page, stampTexts[0]);
+            QCOMPARE(stamp.y, picture ? 210.0 : 190.0);
+            QVERIFY2(stamp.x < 366 && stamp.x >= 50, qPrintable(Ops::where(stamp)));
+        }
+    }
+
+    // However full the last page is, the stamp never leaves the margins:
+    // where no place inside them is free it keeps its usual place.
+    void theStampStaysInsideTheMargins()
+    {
+        const QString line = QString("Payment within thirty days, by transfer to the account below. ").repeated(2);
+        for (int lines = 0; lines <= 70; lines += 2) {
+            for (const int status : {3, 4}) {
+                InvoiceData d = plainInvoice();
+                d.status = status;
+                d.settings.footerText = QStringList(lines, line).join('\n');
+                PdfPage page;
+                drawInvoice(page, d);
+                for (const char *stamp : {"PAID", "Thank You!", "*OVERDUE*"}) {
+                    const Op op = Ops::text(page, stamp);
+                    if (op.page < 0)
+                        continue;
+                    const QString where =
+                        QString("%1 footer lines: %2 %3").arg(lines).arg(QString(stamp), Ops::where(op));
+                    QVERIFY2(op.x >= 50 && op.x + op.width <= page.width() - 50, qPrintable(where));
+                    QVERIFY2(op.y - 0.8 * op.size >= 50 && op.y + 0.25 * op.size <= page.height() - 50,
+                             qPrintable(where));
+                }
+            }
+        }
     }
 
     // A client address of more lines than the page holds stays on the page,
