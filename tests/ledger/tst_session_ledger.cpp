@@ -683,6 +683,28 @@ private slots:
         QCOMPARE(p->grandTotalLabel->text(), QString("$-999,999,999,999,999.99"));
     }
 
+    // A grand total beyond the smallest amount, of columns that are not
+    // held themselves, is told once, as less than the smallest.
+    void aGrandTotalBelowTheSmallestIsToldAsLess()
+    {
+        gCurrency = QStringLiteral("$");
+        const QString name = "0|2024-06-01|Acme|Site|100001";
+        const QString least = "$-999,999,999,999,999.99";
+        Fixture::write(gHRLFolder + "/" + name,
+                       Fixture::lines({"flatrate@#@2024-06-01@#@" + least + "@#@credit@#@" + least + "@#@",
+                                       "payment@#@2024-06-02@#@$5.00@#@b@#@$5.00@#@", "#####", "0", "100001", "$0.00",
+                                       "#####", "", "#####", "30.00"}));
+        ScriptedDialogs dialogs;
+        dialogs.message("A total is too large to compute.");
+        Project p = openProject(name);
+        QVERIFY2(dialogs.ok(), dialogs.failures());
+        QCOMPARE(dialogs.seen().size(), 1);
+        QCOMPARE(dialogs.seen().at(0).explanation,
+                 "The amounts add up to less than " + least + "; the total shown stops there.");
+        QCOMPARE(p->totalFlatRateLabel->text(), least);
+        QCOMPARE(p->grandTotalLabel->text(), least);
+    }
+
     // The amount due is the exact sum of the amounts, whatever a held column
     // total shows: two of the largest less one of them is the largest.
     void theGrandTotalIsSummedExactlyFromTheAmounts()

@@ -294,8 +294,9 @@ private slots:
 
     // A hundred of the largest amounts add up beyond 64 bits of cents: the
     // total of the selection and of the whole list is held at the largest,
-    // never wrapped into a negative; and a hundred of the smallest beside
-    // them bring it back to exactly the amounts left over.
+    // never wrapped into a negative (a hundred of the smallest are held at
+    // the smallest, and said to be less); and the smallest beside the
+    // largest bring it back to exactly the amounts left over.
     void aTotalBeyond64BitsIsExact()
     {
         TempHome home;
@@ -325,9 +326,15 @@ private slots:
         w->Event_Activate();
         QCOMPARE(w->ProjectListBox->rowCount(), 201);
         QCOMPARE(w->projectTotalLabel->text(), QString("$5.00"));
-        QList<int> all;
-        for (int r = 0; r < w->ProjectListBox->rowCount(); ++r)
+        QList<int> leastRows, all;
+        for (int r = 0; r < w->ProjectListBox->rowCount(); ++r) {
             all << r;
+            if (w->ProjectListBox->cell(r, ProjectList::Amount) == least)
+                leastRows << r;
+        }
+        select(w->ProjectListBox, leastRows);
+        QCOMPARE(w->projectTotalLabel->text(), least);
+        QVERIFY(w->projectTotalLabel->toolTip().contains("less than " + least));
         select(w->ProjectListBox, all);
         QCOMPARE(w->projectTotalLabel->text(), QString("$5.00"));
         QVERIFY(w->projectTotalLabel->toolTip().isEmpty());
