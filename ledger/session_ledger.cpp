@@ -416,9 +416,8 @@ void reportOverflow(SessionWindow *w, bool overflow, qint64 held)
 void columnTotal(SessionWindow *w, QLabel *label, const ListBox *list, int column)
 {
     bool overflow = false;
-    const qint64 held = sumMoneyCents(columnTexts(list, column), &overflow);
-    label->setText(formatMoneyCents(held));
-    reportOverflow(w, overflow, held);
+    label->setText(totalMoneyText(columnTexts(list, column), &overflow));
+    reportOverflow(w, overflow, parseMoneyCents(label->text()));
 }
 
 }

@@ -683,17 +683,35 @@ private slots:
         QCOMPARE(p->grandTotalLabel->text(), QString("$-999,999,999,999,999.99"));
     }
 
-    // A grand total beyond the smallest amount, of columns that are not
-    // held themselves, is told once, as less than the smallest.
-    void aGrandTotalBelowTheSmallestIsToldAsLess()
+    // A total beyond the smallest amount is told once, as less than the
+    // smallest: a grand total of columns that are not held themselves, or
+    // a held column.
+    void aTotalBelowTheSmallestIsToldOnceAsLess_data()
     {
+        QTest::addColumn<QStringList>("flatRates");
+        const QString least = "$-999,999,999,999,999.99";
+        QTest::newRow("the grand total alone") << QStringList{least};
+        QTest::newRow("the flat-rate column") << QStringList{least, least};
+    }
+    void aTotalBelowTheSmallestIsToldOnceAsLess()
+    {
+        QFETCH(QStringList, flatRates);
         gCurrency = QStringLiteral("$");
         const QString name = "0|2024-06-01|Acme|Site|100001";
         const QString least = "$-999,999,999,999,999.99";
-        Fixture::write(gHRLFolder + "/" + name,
-                       Fixture::lines({"flatrate@#@2024-06-01@#@" + least + "@#@credit@#@" + least + "@#@",
-                                       "payment@#@2024-06-02@#@$5.00@#@b@#@$5.00@#@", "#####", "0", "100001", "$0.00",
-                                       "#####", "", "#####", "30.00"}));
+        QStringList lines;
+        for (const QString &amount : flatRates)
+            lines << "flatrate@#@2024-06-01@#@" + amount + "@#@credit@#@" + amount + "@#@";
+        lines << "payment@#@2024-06-02@#@$5.00@#@b@#@$5.00@#@"
+              << "#####"
+              << "0"
+              << "100001"
+              << "$0.00"
+              << "#####"
+              << ""
+              << "#####"
+              << "30.00";
+        Fixture::write(gHRLFolder + "/" + name, Fixture::lines(lines));
         ScriptedDialogs dialogs;
         dialogs.message("A total is too large to compute.");
         Project p = openProject(name);
