@@ -6,6 +6,7 @@
 #include "documents/invoice.h"
 #include "documents/pdf_page.h"
 #include "documents/reports.h"
+#include "invoice_fixture.h"
 #include "ledger/money.h"
 #include "pdf_tools.h"
 #include "support/temp_home.h"
@@ -15,28 +16,12 @@
 #include <QTest>
 
 using Op = PdfPage::Op;
+using InvoiceFixture::plainInvoice;
 using PdfTools::Word;
 
 namespace {
 
 const QString kMost = QStringLiteral("$999,999,999,999,999.99");
-
-InvoiceData plainInvoice()
-{
-    InvoiceData d;
-    d.client = "Acme";
-    d.project = "Website";
-    d.number = "100042";
-    d.date = "12/26/26";
-    d.amountDue = "$75.00";
-    d.sessions.headings = QStringList{"Date", "Time", "Rate", "Amount", "Description"};
-    d.flatRates.headings = QStringList{"Date", "Amount", "Description"};
-    d.payments.headings = d.flatRates.headings;
-    d.sessions.rows = {{"2024-03-05", "1:30", "50", "$75.00", "Landing page", "$75.00"}};
-    d.sessions.total = "$75.00";
-    d.settings.currency = "$";
-    return d;
-}
 
 // The words of a written document.
 QList<Word> wordsOf(PdfPage &page, const TempHome &home, const QString &name = "document.pdf")

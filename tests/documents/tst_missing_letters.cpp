@@ -7,6 +7,7 @@
 #include "documents/invoice.h"
 #include "documents/pdf_page.h"
 #include "documents/reports.h"
+#include "invoice_fixture.h"
 #include "pdf_tools.h"
 #include "support/temp_home.h"
 #include "support/test_main.h"
@@ -28,20 +29,9 @@ const QString kTechnologist = QString::fromUcs4(U"\U0001F469\U0001F3FD\u200D\U00
 
 InvoiceData invoice()
 {
-    InvoiceData d;
-    d.client = "Acme";
-    d.project = "Website";
-    d.number = "100042";
-    d.date = "12/26/26";
-    d.amountDue = "$75.00";
-    d.sessions.headings = QStringList{"Date", "Time", "Rate", "Amount", "Description"};
-    d.flatRates.headings = QStringList{"Date", "Amount", "Description"};
-    d.payments.headings = d.flatRates.headings;
-    d.sessions.rows = {{"2024-03-05", "1:30", "50", "$75.00", "Landing page", "$75.00"}};
-    d.sessions.total = "$75.00";
+    InvoiceData d = InvoiceFixture::plainInvoice();
     d.settings.name = "Jane Doe";
     d.settings.email = "jane@doe.example";
-    d.settings.currency = "$";
     return d;
 }
 
