@@ -71,6 +71,8 @@ private slots:
         // a 3:2 photo fills the box's height: 194.4 x 129.6 points, 810 x 540 at 300 ppi
         QTest::newRow("camera photo, JPEG")
             << "IMG_0042.jpg" << QSize(6000, 4000) << QSize(810, 540) << "jpeg|image" << qint64(2'000'000);
+        QTest::newRow("camera photo, PNG")
+            << "IMG_0043.png" << QSize(3000, 2000) << QSize(810, 540) << "image" << qint64(2'000'000);
         QTest::newRow("large PNG") << "banner.png" << QSize(4240, 1080) << QSize(2120, 540) << "image"
                                    << qint64(2'000'000);
         // the recommended picture, at 150 ppi: embedded as it is
@@ -90,7 +92,8 @@ private slots:
         home.makeProgramFolders();
         const QString chosen = home.path() + "/" + file;
         const bool jpeg = file.endsWith(".jpg");
-        QVERIFY((jpeg ? photo(pixels) : logo(pixels)).save(chosen, jpeg ? "JPEG" : "PNG", jpeg ? 92 : -1));
+        const QImage picture = file.startsWith("IMG_") ? photo(pixels) : logo(pixels);
+        QVERIFY(picture.save(chosen, jpeg ? "JPEG" : "PNG", jpeg ? 92 : -1));
         const HeaderImage::Choice choice = HeaderImage::choose(chosen, gDataFolder);
         QVERIFY2(choice.ok, qPrintable(choice.error));
         gInvoiceImageName = choice.name;
