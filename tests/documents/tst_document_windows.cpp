@@ -540,6 +540,41 @@ private slots:
         QVERIFY(!QFileInfo::exists(chosen));
         QCOMPARE(opened.paths.size(), 1);
     }
+
+    // A client list of mixed scripts: the one message after saving names
+    // every letter of every cell that could not be printed, each once.
+    void aClientListOfMixedScriptsNamesEveryLetter()
+    {
+        REQUIRE_PDF_TOOLS();
+        if (!QFontDatabase::families(QFontDatabase::SimplifiedChinese).isEmpty())
+            QSKIP("a face here draws Chinese");
+        TempHome home;
+        WindowsClosedAtEnd closed;
+        home.makeProgramFolders();
+        managerWindow *w = manager();
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        w->TabPanel1->setCurrentIndex(1);
+        const QString taco = QString::fromUcs4(U"\U0001F32E");
+        w->clientListbox->addRow({QString::fromUtf8("华为"), "John", QString::fromUtf8("李"), "li@example.cn", "555",
+                                  QString::fromUtf8("北京#&#Beijing"), ""});
+        w->clientListbox->addRow({QString::fromUtf8("Müller GmbH"), QString::fromUtf8("Jürgen"), "Müller",
+                                  "j@mueller.example", "555", "Berlin", ""});
+        w->clientListbox->addRow({"Taco Bar " + taco, QString::fromUtf8("華"), "Lee", "lee@example.com", "555",
+                                  QString::fromUtf8("שלום 1"), ""});
+        OpenedFiles opened;
+        ScriptedDialogs dialogs;
+        const QString chosen = home.path() + "/Client List.pdf";
+        dialogs.saveFile(chosen);
+        dialogs.message("Some characters could not be printed.");
+        click(w->ListCanvas);
+        QVERIFY2(dialogs.ok(), dialogs.failures());
+        QCOMPARE(dialogs.seen().size(), 2);
+        QCOMPARE(dialogs.seen().at(1).explanation,
+                 QString::fromUtf8("No installed font can draw 华 为 李 北 京 ") + taco + QString::fromUtf8(" 華")
+                     + ", so the document shows " + PdfPage::missingMark() + " in their place.");
+        QCOMPARE(opened.paths, QStringList({chosen}));
+    }
 };
 
 HL_TEST(DocumentWindowsTest)
