@@ -4,6 +4,8 @@
 #include "documents/pdf_page.h"
 #include "ledger/money.h"
 
+#include <QDir>
+#include <QImageReader>
 #include <QTextBoundaryFinder>
 
 namespace {
@@ -17,6 +19,8 @@ DocumentSettings DocumentSettings::fromGlobals()
 {
     DocumentSettings s;
     s.headerImage = gInvoiceImage;
+    if (!s.headerImage.isNull() && !gInvoiceImageName.isEmpty())
+        s.headerImageJpeg = QImageReader::imageFormat(QDir(gDataFolder).filePath(gInvoiceImageName)) == "jpeg";
     s.colour = gInvoiceColour;
     s.name = gName;
     s.streetAddress = gStreetAddress;
@@ -80,7 +84,9 @@ QString leftChars(const QString &text, int n)
 QString shortened(const QString &text, int n)
 {
     const QString head = leftChars(text, n);
-    return head.size() < text.size() ? head + QStringLiteral("...") : text;
+    if (head.size() == text.size())
+        return text;
+    return QStringView(text).mid(head.size()).trimmed().isEmpty() ? head : head + kCutMark;
 }
 
 QString oneLine(const QString &text)
@@ -109,18 +115,31 @@ QString fileNameSafe(const QString &name)
 
 }
 
-qreal drawDocumentTotal(PdfPage &page, const QString &text, bool held, const QString &currency, qreal x, qreal y)
+qreal drawDocumentTotal(PdfPage &page, const QString &label, const QString &amount, bool held, const QString &currency,
+                        qreal x, qreal y)
 {
-    const qreal width = page.width() - 50 - x;
-    const qreal below = page.drawWhole(held ? text + QLatin1String(kHeldTotalMark) : text, x, y, width);
+    const QString text = held ? label + amount + QLatin1String(kHeldTotalMark) : label + amount;
+    const qreal right = page.width() - 50;
+    const qreal size = page.size();
+    qreal at = x;
+    if (held) {
+        // the mark stays on the total's line: where even the smallest size
+        // leaves no room for it, the line starts further left
+        page.setSize(qMin(size, PdfPage::kSmallestWholeSize));
+        const qreal least = page.textWidth(text) + 1;
+        page.setSize(size);
+        if (least > right - x)
+            at = qMax(qreal(50), right - least);
+    }
+    const qreal below = page.drawWhole(text, at, y, right - at);
     if (!held)
         return below;
-    const qreal size = page.size();
     const bool bold = page.bold();
     page.setSize(8);
     page.setBold(false);
     const qreal noteY = y + below + 12;
-    page.drawFitted(QStringLiteral("* ") + heldTotalNote(currency), 50, noteY, page.width() - 100);
+    const bool negative = parseMoneyCents(amount) < 0;
+    page.drawFitted(QStringLiteral("* ") + heldTotalNote(currency, negative), 50, noteY, page.width() - 100);
     page.setSize(size);
     page.setBold(bold);
     return noteY - y;

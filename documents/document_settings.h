@@ -9,8 +9,9 @@
 class PdfPage;
 
 struct DocumentSettings {
-    QImage headerImage;   // null: the coloured header band
-    QColor colour;        // the chosen header colour; black: none chosen
+    QImage headerImage;             // null: the coloured header band
+    bool headerImageJpeg = false;   // read from a JPEG file: it may be embedded as one
+    QColor colour;                  // the chosen header colour; black: none chosen
     QString name, streetAddress, cityCode, phone, email;
     QString companyName;
     QString headerFont;      // empty: Helvetica
@@ -36,7 +37,10 @@ namespace DocumentText {
 QList<qsizetype> letterEnds(const QString &text);
 // The first n letters of a text: a cut never falls inside a letter.
 QString leftChars(const QString &text, int n);
-// The first n letters followed by "..." when the text is longer than n.
+// The one mark every document ends a cut text with.
+inline const QString kCutMark = QStringLiteral("...");
+// The first n letters followed by "..." when the text is longer than n; a
+// cut that drops only blanks shows no mark.
 QString shortened(const QString &text, int n);
 // A text meant for one line: each line break in it becomes a blank.
 QString oneLine(const QString &text);
@@ -49,9 +53,11 @@ inline constexpr qreal kSenderBandBelowText = 9;
 qreal senderBandBottom(qreal lastBaseline);
 }
 
-// A total as every document prints it, never cut ("Total: $12.00"), from x
-// to the right margin; one held at the largest amount carries the mark and,
-// on the line below it, the note the mark points to. Returns how much
+// A total as every document prints it, never cut (label "Total: ", amount
+// "$12.00"), from x to the right margin; one held at the largest or the
+// smallest amount carries the mark on its line and, on the line below it,
+// the note the mark points to. Returns how much
 // further down than one line of the current size it reaches; the size and
 // weight stay as they were.
-qreal drawDocumentTotal(PdfPage &page, const QString &text, bool held, const QString &currency, qreal x, qreal y);
+qreal drawDocumentTotal(PdfPage &page, const QString &label, const QString &amount, bool held, const QString &currency,
+                        qreal x, qreal y);

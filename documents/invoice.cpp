@@ -117,7 +117,7 @@ void drawClientBlock(PdfPage &page, Flow &flow, const InvoiceData &d)
         const qsizetype room = qMax<qsizetype>(1, qsizetype((page.height() - 100 - flow.y) / page.lineHeight()) + 1);
         if (address.size() > room) {
             address = address.mid(0, room);
-            address.last() = page.fitted(address.last() + QChar(0x2026), rightWidth, QString(QChar(0x2026)));
+            address.last() = page.fitted(address.last() + DocumentText::kCutMark, rightWidth, DocumentText::kCutMark);
         }
         page.drawFitted(address.join(QLatin1Char('\n')), kRightColumn, flow.y, rightWidth);
         flow.add(12);
@@ -145,7 +145,7 @@ QStringList rowPieces(const PdfPage &page, const QStringList &cells, int descrip
         return pieces;
     pieces.removeLast();
     const qreal head = page.textWidth(pieces.join(QString()));
-    pieces.append(page.fitted(cellOf(cells, description), width - head, QString(QChar(0x2026))));
+    pieces.append(page.fitted(cellOf(cells, description), width - head, DocumentText::kCutMark));
     return pieces;
 }
 
@@ -171,7 +171,7 @@ void drawSessions(PdfPage &page, Flow &flow, const InvoiceTable &t, const QColor
     }
     page.setBold(true);
     flow.add(5);
-    const qreal below = drawDocumentTotal(page, QStringLiteral("Total: ") + t.total, t.held, currency, 50, flow.y);
+    const qreal below = drawDocumentTotal(page, QStringLiteral("Total: "), t.total, t.held, currency, 50, flow.y);
     page.setBold(false);
     flow.add(30 + below);
 }
@@ -203,7 +203,7 @@ void drawItems(PdfPage &page, Flow &flow, const QString &heading, const InvoiceT
     }
     page.setBold(true);
     flow.add(5);
-    flow.add(drawDocumentTotal(page, QStringLiteral("Total: ") + t.total, t.held, currency, 50, flow.y));
+    flow.add(drawDocumentTotal(page, QStringLiteral("Total: "), t.total, t.held, currency, 50, flow.y));
     flow.advance(30);
 }
 
@@ -296,7 +296,7 @@ void drawInvoice(PdfPage &page, const InvoiceData &d)
     page.setFont(kHelvetica);
     if (!s.headerImage.isNull()) {
         const QSizeF size = QSizeF(s.headerImage.size()).scaled(kPictureBox, Qt::KeepAspectRatio);
-        page.drawPicture(s.headerImage, 50, 50, size.width(), size.height());
+        page.drawPicture(s.headerImage, 50, 50, size.width(), size.height(), s.headerImageJpeg);
         flow.add(30);
     } else {
         drawHeader(page, s);
@@ -316,7 +316,7 @@ void drawInvoice(PdfPage &page, const InvoiceData &d)
     page.setColour(highlight);
     page.setSize(18);
     const qreal below =
-        drawDocumentTotal(page, QStringLiteral("Amount Due: ") + d.amountDue, d.amountDueHeld, s.currency, 50, flow.y);
+        drawDocumentTotal(page, QStringLiteral("Amount Due: "), d.amountDue, d.amountDueHeld, s.currency, 50, flow.y);
     page.setBold(false);
     flow.advance(30 + below);
 
@@ -348,7 +348,9 @@ namespace InvoiceText {
 
 QString spaces(int n)
 {
-    return blanks(n >= 7 ? 22 - n : 29 - 2 * n);
+    // the rate before a long amount keeps a gap to it, never touching it
+    const int fewest = 2;
+    return blanks(qMax(fewest, n >= 7 ? 22 - n : 29 - 2 * n));
 }
 
 QString spacesFR(int n)

@@ -45,8 +45,10 @@ QString invoiceFileName(const QString &client, const QString &project);
 
 namespace InvoiceText {
 // Blanks in front of a session amount of n characters (22 - n from 7 on,
-// 29 - 2n below), and in front of a flat-rate or payment amount (8 - n from
-// 7 on, 15 - 2n below); never fewer than none.
+// 29 - 2n below, never fewer than 2, so that the rate stays apart from
+// it), and in front of a flat-rate or payment amount (8 - n from 7 on,
+// 15 - 2n below, never fewer than none: 12 blanks after the date come
+// before them).
 QString spaces(int n);
 QString spacesFR(int n);
 // One printed line of a session row (date, time, rate, amount, description)

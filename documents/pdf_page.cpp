@@ -14,15 +14,15 @@
 #include <QPdfWriter>
 #include <QRawFont>
 #include <QRegularExpression>
+#include <QtMath>
 
 #include <cmath>
 #include <limits>
 
 namespace {
 
-const QChar kEllipsis(0x2026);
-// A text that must stay whole is drawn no smaller than this.
-const qreal kSmallestSize = 7;
+const QString &kCutMark = DocumentText::kCutMark;
+const qreal kSmallestSize = PdfPage::kSmallestWholeSize;
 
 const QStringList &usualHelveticaFaces()
 {
@@ -284,7 +284,10 @@ QStringList PdfPage::wrappedLines(const QString &text, qreal wrapWidth) const
     const QStringList lines = text.split(breaks);
     if (wrapWidth <= 0)
         return lines;
+    // measured as drawn: a letter no face has takes the mark's width
     const QFontMetricsF &fm = metrics();
+    const bool marked = asDrawn(text) != text;
+    auto advance = [&](const QString &s) { return fm.horizontalAdvance(marked ? asDrawn(s) : s); };
     QStringList out;
     for (const QString &line : lines) {
         QString current;
@@ -297,7 +300,7 @@ QStringList PdfPage::wrappedLines(const QString &text, qreal wrapWidth) const
             while (j < line.size() && line.at(j) != QLatin1Char(' '))
                 ++j;
             const QString word = line.mid(i, j - i);
-            if (current.isEmpty() || fm.horizontalAdvance(current + word) <= wrapWidth) {
+            if (current.isEmpty() || advance(current + word) <= wrapWidth) {
                 current += word;
             } else {
                 out.append(current);
@@ -307,16 +310,16 @@ QStringList PdfPage::wrappedLines(const QString &text, qreal wrapWidth) const
             }
             // a single word wider than the width is broken where it must be,
             // between letters: the longest head that fits, found by halving
-            while (fm.horizontalAdvance(current) > wrapWidth) {
+            while (advance(current) > wrapWidth) {
                 // an ASCII word is cut where its summed advances say, checked
                 // by its measured width: a few measures for each line
                 if (const QList<qreal> prefix = asciiPrefix(current); !prefix.isEmpty()) {
                     qsizetype cut = 1;
                     while (cut + 1 < current.size() && prefix.at(cut + 1) <= wrapWidth - kKerningDoubt)
                         ++cut;
-                    while (cut + 1 < current.size() && fm.horizontalAdvance(current.left(cut + 1)) <= wrapWidth)
+                    while (cut + 1 < current.size() && advance(current.left(cut + 1)) <= wrapWidth)
                         ++cut;
-                    while (cut > 1 && fm.horizontalAdvance(current.left(cut)) > wrapWidth)
+                    while (cut > 1 && advance(current.left(cut)) > wrapWidth)
                         --cut;
                     out.append(current.left(cut));
                     current.remove(0, cut);
@@ -328,7 +331,7 @@ QStringList PdfPage::wrappedLines(const QString &text, qreal wrapWidth) const
                 qsizetype fits = 0, wide = ends.size() - 1;   // counts of letters
                 while (wide - fits > 1) {
                     const qsizetype mid = (fits + wide) / 2;
-                    if (fm.horizontalAdvance(current.left(ends.at(mid - 1))) <= wrapWidth)
+                    if (advance(current.left(ends.at(mid - 1))) <= wrapWidth)
                         fits = mid;
                     else
                         wide = mid;
@@ -351,18 +354,30 @@ qreal PdfPage::textWidth(const QString &text) const
 
 QString PdfPage::fitted(const QString &given, qreal width, const QString &mark) const
 {
-    const QString text = asDrawn(given);
+    // The head is of the text as given and measured as it is drawn, so that
+    // only the letters that are drawn are noted as missing when they are.
+    const QString text = withBlanksForTabs(given);
+    const bool marked = asDrawn(text) != text;
     const QFontMetricsF &fm = metrics();
-    if (fm.horizontalAdvance(text) <= width)
+    auto measured = [&](const QString &s) { return fm.horizontalAdvance(marked ? asDrawn(s) : s); };
+    if (measured(text) <= width)
         return text;
+    // blanks at the end are no part of what is cut: dropping only them
+    // shows no mark
+    qsizetype visible = text.size();
+    while (visible > 0 && text.at(visible - 1).isSpace())
+        --visible;
+    const QString shown = text.left(visible);
+    if (measured(shown) <= width)
+        return shown;
     // the longest head of whole letters that fits, found by halving: a
     // longer head is never narrower
-    const QList<qsizetype> ends = DocumentText::letterEnds(text);
-    auto head = [&](qsizetype letters) { return text.left(letters > 0 ? ends.at(letters - 1) : 0) + mark; };
+    const QList<qsizetype> ends = DocumentText::letterEnds(shown);
+    auto head = [&](qsizetype letters) { return shown.left(letters > 0 ? ends.at(letters - 1) : 0) + mark; };
     qsizetype fits = -1, wide = ends.size();
     while (wide - fits > 1) {
         const qsizetype mid = (fits + wide) / 2;
-        if (fm.horizontalAdvance(head(qMax<qsizetype>(mid, 0))) <= width)
+        if (measured(head(qMax<qsizetype>(mid, 0))) <= width)
             fits = mid;
         else
             wide = mid;
@@ -372,12 +387,12 @@ QString PdfPage::fitted(const QString &given, qreal width, const QString &mark) 
 
 QStringList PdfPage::lines(const QString &text, qreal wrapWidth) const
 {
-    return wrappedLines(asDrawn(text), wrapWidth);
+    return wrappedLines(withBlanksForTabs(text), wrapWidth);
 }
 
 int PdfPage::lineCount(const QString &text, qreal wrapWidth) const
 {
-    return int(wrappedLines(asDrawn(text), wrapWidth).size());
+    return int(wrappedLines(withBlanksForTabs(text), wrapWidth).size());
 }
 
 void PdfPage::drawText(const QString &text, qreal x, qreal y, qreal wrapWidth)
@@ -394,9 +409,12 @@ void PdfPage::drawText(const QString &text, qreal x, qreal y, qreal wrapWidth)
 
     const QFont f = currentFont();
     const QFontMetricsF &fm = metrics();
-    const QStringList lines = wrappedLines(asDrawn(text, true), wrapWidth);
-    for (const QString &line : lines)
+    // every letter drawn goes through the same note of those no face has
+    QStringList lines = wrappedLines(withBlanksForTabs(text), wrapWidth);
+    for (QString &line : lines) {
+        line = asDrawn(line, true);
         op.width = qMax(op.width, fm.horizontalAdvance(line));
+    }
     op.lines = int(lines.size());
     record(op);
 
@@ -430,6 +448,15 @@ const QList<QRawFont> &installedFaces()
 }
 }
 
+namespace {
+// A selector that asks for a letter's text or emoji look draws nothing of
+// its own: the letter before it prints as the face draws it.
+bool isVariationSelector(char32_t c)
+{
+    return (c >= 0xFE00 && c <= 0xFE0F) || (c >= 0xE0100 && c <= 0xE01EF);
+}
+}
+
 QString PdfPage::missingMark()
 {
     return QString(QChar(0xFFFD));
@@ -457,7 +484,8 @@ bool PdfPage::drawable(const QString &letter) const
     bool can = true;
     for (const char32_t c : letter.toUcs4()) {
         const QChar::Category category = QChar::category(c);
-        if (category == QChar::Separator_Space || category == QChar::Other_Format || category == QChar::Other_Control)
+        if (category == QChar::Separator_Space || category == QChar::Other_Format || category == QChar::Other_Control
+            || isVariationSelector(c))
             continue;
         bool outlined = false;
         for (const QRawFont &face : installedFaces()) {
@@ -544,7 +572,7 @@ void PdfPage::drawFitted(const QString &text, qreal x, qreal y, qreal width)
     static const QRegularExpression breaks(QStringLiteral("\r\n|\r|\n|\u2028"));
     QStringList lines = text.split(breaks);
     for (QString &line : lines)
-        line = fitted(line, width, QString(kEllipsis));
+        line = fitted(line, width, kCutMark);
     drawText(lines.join(QLatin1Char('\n')), x, y);
 }
 
@@ -552,8 +580,9 @@ QStringList PdfPage::wholeLines(const QString &given, qreal width)
 {
     // Measures are what a long text costs: an ASCII text is measured by the
     // sums of its characters' advances, and measured whole only where they
-    // leave it in doubt, so that the cost stays linear in its length.
-    const QString text = asDrawn(given);
+    // leave it in doubt, so that the cost stays linear in its length. The
+    // lines are of the text as given (tabs as blanks), measured as drawn.
+    const QString text = withBlanksForTabs(given);
     QList<qreal> prefix;
     auto wider = [&](qreal w) {
         prefix = asciiPrefix(text);
@@ -623,7 +652,7 @@ qreal PdfPage::drawWholeWithin(const QString &text, qreal x, qreal y, qreal widt
         // what does not fit is cut off, and the cut is shown
         const QString last = lines.mid(room - 1).join(QString());
         lines = lines.mid(0, room - 1);
-        lines.append(fitted(last, width, QString(kEllipsis)));
+        lines.append(fitted(last, width, kCutMark));
     }
     drawText(lines.join(QLatin1Char('\n')), x, y);
     const qreal below = (lines.size() - 1) * lineHeight();
@@ -672,7 +701,7 @@ void PdfPage::drawLine(qreal x1, qreal y1, qreal x2, qreal y2)
     m_painter.drawLine(QPointF(x1, y1), QPointF(x2, y2));
 }
 
-void PdfPage::drawPicture(const QImage &picture, qreal x, qreal y, qreal width, qreal height)
+void PdfPage::drawPicture(const QImage &picture, qreal x, qreal y, qreal width, qreal height, bool lossy)
 {
     if (m_finished || picture.isNull())
         return;
@@ -684,8 +713,15 @@ void PdfPage::drawPicture(const QImage &picture, qreal x, qreal y, qreal width, 
     op.x2 = width;
     op.y2 = height;
     record(op);
+    // A camera's picture printed a few inches wide holds many times the
+    // pixels a printer uses: the document keeps only those.
+    const QSize most(qCeil(width * kPictureDpi / 72), qCeil(height * kPictureDpi / 72));
+    const QImage embedded = picture.width() > most.width() || picture.height() > most.height()
+        ? picture.scaled(most, Qt::KeepAspectRatio, Qt::SmoothTransformation)
+        : picture;
     m_painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    m_painter.drawImage(QRectF(x, y, width, height), picture);
+    m_painter.setRenderHint(QPainter::LosslessImageRendering, !lossy);
+    m_painter.drawImage(QRectF(x, y, width, height), embedded);
 }
 
 void PdfPage::nextPage()

@@ -77,7 +77,7 @@ public:
     // cells joined.
     void drawRow(const QStringList &cells, qreal x, qreal y);
     // Draws each line of the text no wider than `width`: a line that would
-    // be wider is cut by its measured width and ends in "…".
+    // be wider is cut by its measured width and ends in "...".
     void drawFitted(const QString &text, qreal x, qreal y, qreal width);
     // Draws a one-line text that must never be cut (a phone number, an
     // e-mail address, an amount, an invoice number) within `width`: in a
@@ -86,16 +86,20 @@ public:
     // Returns how much further down than one line of the current size the
     // text reaches (0 when it takes one line). The size stays as it was.
     qreal drawWhole(const QString &text, qreal x, qreal y, qreal width);
+    static constexpr qreal kSmallestWholeSize = 7;
     // As drawWhole, but no line's baseline goes below `lowest`: the lines
-    // that would are cut off and the last one that stays ends in "…".
+    // that would are cut off and the last one that stays ends in "...".
     qreal drawWholeWithin(const QString &text, qreal x, qreal y, qreal width, qreal lowest);
     // How much further down than one line of the current size drawWhole
     // would reach with this text and width; nothing is drawn.
     qreal wholeBelow(const QString &text, qreal width);
     void fillRect(qreal x, qreal y, qreal width, qreal height);
     void drawLine(qreal x1, qreal y1, qreal x2, qreal y2);
-    // The picture scaled to the given size; what lies beyond the page is cut off.
-    void drawPicture(const QImage &picture, qreal x, qreal y, qreal width, qreal height);
+    // The picture scaled to the given size; what lies beyond the page is cut
+    // off. It is embedded at no more than kPictureDpi pixels per inch of
+    // that size, without loss unless `lossy` allows JPEG compression.
+    static constexpr qreal kPictureDpi = 300;
+    void drawPicture(const QImage &picture, qreal x, qreal y, qreal width, qreal height, bool lossy = false);
 
     // Starts a new page. The page is only added once something is drawn on
     // it, so a document never ends with an empty page.

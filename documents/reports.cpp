@@ -19,24 +19,11 @@ QString cellOf(const QStringList &cells, int i)
 // Room kept between a text and the next column.
 const qreal kGap = 4;
 
-const QString kEllipsis(QChar(0x2026));
-
-// A cell cut to its count of characters (with "..." when cut), and by its
-// width (with "…") when it would still run into the next column.
-QString shortenedToFit(const PdfPage &page, const QString &text, int n, qreal width)
-{
-    const QString s = DocumentText::shortened(text, n);
-    if (page.textWidth(s) <= width)
-        return s;
-    return page.fitted(text, width, kEllipsis);
-}
-
-// A cell cut to its count of characters and to its width, ending in "…"
+// A cell cut to its count of characters and to its width, ending in "..."
 // when cut either way.
 QString cutToFit(const PdfPage &page, const QString &text, int n, qreal width)
 {
-    const QString head = DocumentText::leftChars(text, n);
-    return page.fitted(head.size() < text.size() ? head + kEllipsis : text, width, kEllipsis);
+    return page.fitted(DocumentText::shortened(text, n), width, DocumentText::kCutMark);
 }
 
 }
@@ -52,8 +39,7 @@ QString clientAddress(const QString &cell)
 {
     QString address = cell;
     address.replace(QStringLiteral("#&#"), QStringLiteral(", "));
-    const QString head = DocumentText::leftChars(address, 40);
-    return head.size() < address.size() ? head + kEllipsis : address;
+    return DocumentText::shortened(address, 40);
 }
 
 }
@@ -109,8 +95,8 @@ void drawProjectsReport(PdfPage &page, const ProjectsReportData &r)
         // smaller, or on further lines that the next row keeps clear of
         qreal below = page.drawWhole(cellOf(row, 2), 175, y, 230 - 175 - kGap);
         const int amountX = ReportText::amountX(page.width(), page.size(), amount);
-        page.drawText(shortenedToFit(page, cellOf(row, 3), 14, 330 - 230 - kGap), 230, y);
-        page.drawText(shortenedToFit(page, cellOf(row, 4), 30, amountX - 330 - kGap), 330, y);
+        page.drawText(cutToFit(page, cellOf(row, 3), 14, 330 - 230 - kGap), 230, y);
+        page.drawText(cutToFit(page, cellOf(row, 4), 30, amountX - 330 - kGap), 330, y);
         below = qMax(below, page.drawWhole(amount, amountX, y, page.width() - 50 - amountX));
         total += parseMoneyCents(amount);
         y += 12 + below;
@@ -122,7 +108,7 @@ void drawProjectsReport(PdfPage &page, const ProjectsReportData &r)
     bool held = false;
     const QString sum = formatMoneyCents(heldCents(total, &held), s.currency);
     page.setBold(true);
-    drawDocumentTotal(page, QStringLiteral("Total: ") + sum, held, s.currency, 460, y + 20);
+    drawDocumentTotal(page, QStringLiteral("Total: "), sum, held, s.currency, 460, y + 20);
     page.setBold(false);
 }
 

@@ -32,6 +32,6 @@ namespace ReportText {
 // the same place: page width - 100 - size / 2 x characters + 30.
 int amountX(qreal pageWidth, qreal fontSize, const QString &amount);
 // The printed address of a client: line breaks shown as ", ", then cut to
-// 40 characters, ending in "…" when cut.
+// 40 characters, ending in "..." when cut.
 QString clientAddress(const QString &cell);
 }

@@ -327,10 +327,11 @@ qint64 grandTotalCents(WideCents sessions, WideCents flatRates, WideCents paymen
     return heldCents(sessions + flatRates - payments, overflow);
 }
 
-QString heldTotalNote(const QString &currency)
+QString heldTotalNote(const QString &currency, bool negative)
 {
-    return QStringLiteral("The amounts add up to more than %1; the total shown stops there.")
-        .arg(formatMoneyCents(kMaxMoneyCents, currency));
+    return QStringLiteral("The amounts add up to %1 than %2; the total shown stops there.")
+        .arg(negative ? QStringLiteral("less") : QStringLiteral("more"),
+             formatMoneyCents(negative ? -kMaxMoneyCents : kMaxMoneyCents, currency));
 }
 
 QString heldTotalNote()

@@ -81,7 +81,8 @@ qint64 sumMoneyCents(const QStringList &moneyTexts, bool *overflow = nullptr);
 qint64 grandTotalCents(WideCents sessions, WideCents flatRates, WideCents payments, bool *overflow = nullptr);
 // What the user is told of a total held at the largest amount, and the mark
 // a printed held total carries, pointing to that note.
-QString heldTotalNote(const QString &currency);
+// A total held at the smallest amount (`negative`) says "less than".
+QString heldTotalNote(const QString &currency, bool negative = false);
 QString heldTotalNote();   // with gCurrency
 inline constexpr char kHeldTotalMark[] = " *";
 // That sum as money text with gCurrency.

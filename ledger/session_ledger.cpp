@@ -437,17 +437,17 @@ namespace {
 
 // A total beyond what money text can hold stops at the largest amount; the
 // user is told that it is not the real sum.
-void reportOverflow(SessionWindow *w, bool overflow)
+void reportOverflow(SessionWindow *w, bool overflow, qint64 held)
 {
     if (overflow)
-        Dialogs::warning(w, QStringLiteral("A total is too large to compute."), heldTotalNote());
+        Dialogs::warning(w, QStringLiteral("A total is too large to compute."), heldTotalNote(gCurrency, held < 0));
 }
 
 void columnTotal(SessionWindow *w, QLabel *label, const ListBox *list, int column)
 {
     bool overflow = false;
     label->setText(totalMoneyText(columnTexts(list, column), &overflow));
-    reportOverflow(w, overflow);
+    reportOverflow(w, overflow, parseMoneyCents(label->text()));
 }
 
 }
@@ -483,8 +483,11 @@ void SessionWindow::getGrandTotal()
     for (const WideCents column : {sessions, flatRates, payments})
         heldCents(column, &columnHeld);
     bool overflow = false;
-    const QString grand = formatMoneyCents(grandTotalCents(sessions, flatRates, payments, &overflow));
-    reportOverflow(this, overflow && !columnHeld);
+    const qint64 held = grandTotalCents(sessions, flatRates, payments, &overflow);
+    const QString grand = formatMoneyCents(held);
+    // told when the total shown becomes the held one, not at each of the
+    // runs one action makes
+    reportOverflow(this, overflow && !columnHeld && grandTotalLabel->text() != grand, held);
     grandTotalLabel->setText(grand);
     LabelRoom::fitTotals(this);
 

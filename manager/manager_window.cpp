@@ -154,9 +154,9 @@ QLabel *headerLabel(QWidget *parent, const char *name, QRect r, int pixels)
 // A total of the list beyond the largest amount stops there; the label's
 // tooltip says so (the list is rebuilt at every activation, so a dialog
 // would come back each time it was closed).
-QString overflowNote(bool overflow)
+QString overflowNote(bool overflow, qint64 held)
 {
-    return overflow ? heldTotalNote() : QString();
+    return overflow ? heldTotalNote(gCurrency, held < 0) : QString();
 }
 
 QLabel *caption(QWidget *parent, const char *name, QRect r, Form::Anchors a, const QString &text, int pixels = 0,
@@ -769,8 +769,9 @@ void managerWindow::ProjectListBox_Change()
             exact += parseMoneyCents(ProjectListBox->cell(r, ProjectList::Amount));
         DeleteProjectCanvas->showPressed();
     }
-    showProjectsTotal(heldCents(exact, &overflow));
-    projectTotalLabel->setToolTip(overflowNote(overflow));
+    const qint64 total = heldCents(exact, &overflow);
+    showProjectsTotal(total);
+    projectTotalLabel->setToolTip(overflowNote(overflow, total));
 }
 
 bool managerWindow::ProjectListBox_CellBackgroundPaint(QPainter &g, int row, int column, const QRect &rect)
@@ -879,8 +880,9 @@ void managerWindow::getProjectsList()
     if (gSortCol != 7 && column == ProjectList::Amount)
         gSortProjectAmounts(this);
     list->model()->blockSignals(quiet);
-    showProjectsTotal(heldCents(exact, &overflow));
-    projectTotalLabel->setToolTip(overflowNote(overflow));
+    const qint64 total = heldCents(exact, &overflow);
+    showProjectsTotal(total);
+    projectTotalLabel->setToolTip(overflowNote(overflow, total));
 
     if (gSortCol != 7) {
         list->setColumnSortDirection(column, Qt::AscendingOrder);

@@ -110,6 +110,7 @@ struct Image {
     int page = 0;
     QSize pixels;
     int xPpi = 0, yPpi = 0;
+    QString encoding;   // "jpeg" for JPEG, "image" for lossless (flate)
 };
 
 inline QList<Image> images(const QString &path)
@@ -120,7 +121,7 @@ inline QList<Image> images(const QString &path)
     for (const QString &line : lines.mid(2)) {
         const QStringList f = line.simplified().split(' ');
         if (f.size() >= 14)
-            out.append({f[0].toInt(), QSize(f[3].toInt(), f[4].toInt()), f[12].toInt(), f[13].toInt()});
+            out.append({f[0].toInt(), QSize(f[3].toInt(), f[4].toInt()), f[12].toInt(), f[13].toInt(), f[8]});
     }
     return out;
 }

@@ -20,6 +20,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QDir>
+#include <QFontDatabase>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTabWidget>
@@ -315,6 +316,43 @@ private slots:
         closeNow(w);
     }
 
+    // A client whose company, name and address are Chinese, a sender and a
+    // title of letters no face here draws and an emoji in a row: the one
+    // message after saving names every letter, each once, in the order the
+    // invoice prints them.
+    void theMessageNamesEveryLetterOfTheInvoice()
+    {
+        REQUIRE_PDF_TOOLS();
+        if (!QFontDatabase::families(QFontDatabase::SimplifiedChinese).isEmpty())
+            QSKIP("a face here draws Chinese");
+        TempHome home;
+        home.makeProgramFolders();
+        const QString taco = QString::fromUcs4(U"\U0001F32E");
+        const QString file = Fixture::write(
+            gHRLFolder + "/4|2024-03-05|Acme|Website|100042",
+            Fixture::lines({"session@#@2024-03-05@#@1:30@#@50@#@$75.00@#@Tacos " + taco + "@#@$75.00@#@", "#####", "4",
+                            "100042", "$75.00", "2024-03-05@#@In Progress@#@", "#####", "", "#####", "50"}));
+        gOpenInvoice = false;
+        gName = QString::fromUtf8("王小明");
+        gCompanyName = QString::fromUtf8("明设计");
+        SessionWindow *w = openProject(file);
+        w->clientNameLabel->setText(QString::fromUtf8("北京"));
+        w->clientName = QString::fromUtf8("张伟");
+        w->clientAddress = QString::fromUtf8("上海市");
+        ScriptedDialogs dialogs;
+        const QString saved = home.path() + "/Chinese client.pdf";
+        dialogs.saveFile(saved);
+        dialogs.message("Some characters could not be printed.");
+        click(w->invbtncanvas);
+        QVERIFY2(dialogs.ok(), dialogs.failures());
+        QCOMPARE(dialogs.seen().size(), 2);
+        QCOMPARE(dialogs.seen().at(1).explanation,
+                 QString::fromUtf8("No installed font can draw 王 小 明 设 计 北 京 张 伟 上 海 市 ") + taco
+                     + ", so the document shows " + PdfPage::missingMark() + " in their place.");
+        QVERIFY(PdfTools::text(saved).contains(PdfPage::missingMark()));
+        closeNow(w);
+    }
+
     // Without a face of Helvetica's measures no document is made in another
     // face: one message says so, and nothing is asked, written or opened.
     void withoutAHelveticaFaceNoDocumentIsMade()
@@ -501,6 +539,41 @@ private slots:
         click(w->ListCanvas);
         QVERIFY(!QFileInfo::exists(chosen));
         QCOMPARE(opened.paths.size(), 1);
+    }
+
+    // A client list of mixed scripts: the one message after saving names
+    // every letter of every cell that could not be printed, each once.
+    void aClientListOfMixedScriptsNamesEveryLetter()
+    {
+        REQUIRE_PDF_TOOLS();
+        if (!QFontDatabase::families(QFontDatabase::SimplifiedChinese).isEmpty())
+            QSKIP("a face here draws Chinese");
+        TempHome home;
+        WindowsClosedAtEnd closed;
+        home.makeProgramFolders();
+        managerWindow *w = manager();
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        w->TabPanel1->setCurrentIndex(1);
+        const QString taco = QString::fromUcs4(U"\U0001F32E");
+        w->clientListbox->addRow({QString::fromUtf8("华为"), "John", QString::fromUtf8("李"), "li@example.cn", "555",
+                                  QString::fromUtf8("北京#&#Beijing"), ""});
+        w->clientListbox->addRow({QString::fromUtf8("Müller GmbH"), QString::fromUtf8("Jürgen"), "Müller",
+                                  "j@mueller.example", "555", "Berlin", ""});
+        w->clientListbox->addRow({"Taco Bar " + taco, QString::fromUtf8("華"), "Lee", "lee@example.com", "555",
+                                  QString::fromUtf8("שלום 1"), ""});
+        OpenedFiles opened;
+        ScriptedDialogs dialogs;
+        const QString chosen = home.path() + "/Client List.pdf";
+        dialogs.saveFile(chosen);
+        dialogs.message("Some characters could not be printed.");
+        click(w->ListCanvas);
+        QVERIFY2(dialogs.ok(), dialogs.failures());
+        QCOMPARE(dialogs.seen().size(), 2);
+        QCOMPARE(dialogs.seen().at(1).explanation,
+                 QString::fromUtf8("No installed font can draw 华 为 李 北 京 ") + taco + QString::fromUtf8(" 華")
+                     + ", so the document shows " + PdfPage::missingMark() + " in their place.");
+        QCOMPARE(opened.paths, QStringList({chosen}));
     }
 };
 

@@ -6,6 +6,7 @@
 #include "documents/invoice.h"
 #include "documents/pdf_page.h"
 #include "documents/reports.h"
+#include "invoice_fixture.h"
 #include "ledger/money.h"
 #include "pdf_tools.h"
 #include "support/temp_home.h"
@@ -15,28 +16,12 @@
 #include <QTest>
 
 using Op = PdfPage::Op;
+using InvoiceFixture::plainInvoice;
 using PdfTools::Word;
 
 namespace {
 
 const QString kMost = QStringLiteral("$999,999,999,999,999.99");
-
-InvoiceData plainInvoice()
-{
-    InvoiceData d;
-    d.client = "Acme";
-    d.project = "Website";
-    d.number = "100042";
-    d.date = "12/26/26";
-    d.amountDue = "$75.00";
-    d.sessions.headings = QStringList{"Date", "Time", "Rate", "Amount", "Description"};
-    d.flatRates.headings = QStringList{"Date", "Amount", "Description"};
-    d.payments.headings = d.flatRates.headings;
-    d.sessions.rows = {{"2024-03-05", "1:30", "50", "$75.00", "Landing page", "$75.00"}};
-    d.sessions.total = "$75.00";
-    d.settings.currency = "$";
-    return d;
-}
 
 // The words of a written document.
 QList<Word> wordsOf(PdfPage &page, const TempHome &home, const QString &name = "document.pdf")
@@ -110,6 +95,94 @@ private slots:
         QVERIFY(Ops::has(page, "Total: " + kMost));   // the payments' total is not held
     }
 
+    // The note under a held total says which way the amounts went beyond
+    // what it shows, and the mark stays on the total's line, on the
+    // invoice and on the projects report's narrow total.
+    void theHeldMarkAndNoteTellWhichWay_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("amount");
+        QTest::addColumn<QString>("note");
+        const QString least = "$-999,999,999,999,999.99";
+        const QString more = "* The amounts add up to more than " + kMost + "; the total shown stops there.";
+        const QString less = "* The amounts add up to less than " + least + "; the total shown stops there.";
+        QTest::newRow("invoice, largest") << "invoice" << kMost << more;
+        QTest::newRow("invoice, smallest") << "invoice" << least << less;
+        QTest::newRow("report, largest") << "report" << kMost << more;
+        QTest::newRow("report, smallest") << "report" << least << less;
+    }
+    void theHeldMarkAndNoteTellWhichWay()
+    {
+        REQUIRE_PDF_TOOLS();
+        QFETCH(QString, kind);
+        QFETCH(QString, amount);
+        QFETCH(QString, note);
+        TempHome home;
+        PdfPage page;
+        if (kind == "invoice") {
+            InvoiceData d = plainInvoice();
+            d.payments.rows = {{"2024-03-08", kMost, "Deposit", kMost}, {"2024-03-09", kMost, "Deposit", kMost}};
+            d.payments.total = kMost;
+            d.payments.held = true;
+            d.amountDue = amount;
+            d.amountDueHeld = true;
+            drawInvoice(page, d);
+        } else if (kind == "report") {
+            ProjectsReportData r;
+            r.headings = QStringList{"Status", "Date", "Inv#", "Client", "Project", "Amount"};
+            r.settings.currency = "$";
+            for (int i = 0; i < 2; ++i)
+                r.rows << QStringList{"", "2024-03-05", "100001", "Acme", "Site", amount, "2", "0", "", amount};
+            drawProjectsReport(page, r);
+        } else {
+            QFAIL(qPrintable("unknown kind " + kind));
+        }
+        const QList<Word> words = wordsOf(page, home);
+        const QString text = allWords(words);
+        QVERIFY2(text.contains(note), qPrintable(text));
+        // every mark stands on the line of the amount before it, inside the margins
+        int marks = 0;
+        for (qsizetype i = 0; i < words.size(); ++i) {
+            if (words[i].text != "*" || (i + 1 < words.size() && words[i + 1].text == "The"))
+                continue;   // the note's own mark starts its line
+            ++marks;
+            QVERIFY(i > 0);
+            QVERIFY2(words[i - 1].text == kMost || words[i - 1].text == "$-999,999,999,999,999.99", qPrintable(text));
+            QVERIFY2(qAbs(words[i].box.bottom() - words[i - 1].box.bottom()) < 1.5, qPrintable(text));
+            QVERIFY2(words[i].box.left() > words[i - 1].box.right(), qPrintable(text));
+            QVERIFY2(words[i].box.right() <= 562, qPrintable(QString::number(words[i].box.right())));
+        }
+        QCOMPARE(marks, kind == "invoice" ? 2 : 1);   // the invoice's payments are held too
+    }
+
+    // The rate never runs into the amount after it, at any amount's length
+    // and with a currency of several characters.
+    void theRateStaysApartFromTheAmount_data()
+    {
+        QTest::addColumn<QString>("amount");
+        QTest::newRow("short") << "$12.00";
+        QTest::newRow("22 characters") << "$99,999,999,999,999.99";
+        QTest::newRow("the largest") << kMost;
+        QTest::newRow("six-character currency, one billion") << "Bs.S. 1,000,000,000.00";
+        QTest::newRow("six-character currency, the largest") << "Bs.S. 999,999,999,999,999.99";
+    }
+    void theRateStaysApartFromTheAmount()
+    {
+        REQUIRE_PDF_TOOLS();
+        QFETCH(QString, amount);
+        TempHome home;
+        InvoiceData d = plainInvoice();
+        d.sessions.rows = {{"2024-03-05", "1:30", "85", amount, "Landing page", amount}};
+        PdfPage page;
+        drawInvoice(page, d);
+        const QList<Word> words = wordsOf(page, home);
+        QCOMPARE(lineFrom(words, "2024-03-05"), "2024-03-05 01:30 85 " + amount + " Landing page");
+        for (qsizetype i = 0; i + 1 < words.size(); ++i)
+            if (words[i].text == "85")
+                QVERIFY2(words[i + 1].box.left() - words[i].box.right() >= 4,
+                         qPrintable(QString("%1 to %2").arg(words[i].box.right()).arg(words[i + 1].box.left())));
+    }
+
     // The projects report sums its amounts exactly: the same total, in any
     // order of its rows, held only when the sum itself is beyond the largest.
     void theReportsTotalDoesNotDependOnTheOrderOfItsRows_data()
@@ -124,6 +197,11 @@ private slots:
             many << kMost << least;
         many << "$12.34";
         QTest::newRow("two thousand projects") << many << "Total: $12.34";
+        // sums beyond 64 bits of cents: a hundred of the largest
+        QTest::newRow("a hundred of the largest") << QStringList(100, kMost) << "Total: " + kMost + " *";
+        QStringList andBack = QStringList(100, kMost) + QStringList(100, "$-999,999,999,999,999.99");
+        andBack << "$5.00";
+        QTest::newRow("a hundred of the largest and back") << andBack << "Total: $5.00";
     }
     void theReportsTotalDoesNotDependOnTheOrderOfItsRows()
     {
@@ -253,7 +331,7 @@ private slots:
         QVERIFY(found);
     }
 
-    // A cut by width never splits a letter before its "…".
+    // A cut by width never splits a letter before its "...".
     void widthCutsFallBetweenLetters_data()
     {
         QTest::addColumn<QString>("letter");
@@ -269,7 +347,7 @@ private slots:
         page.setSize(10);
         const QString text = letter.repeated(60);
         for (qreal width = 5; width < 200; width += 1.5) {
-            for (const QString &mark : {QString(), QString(QChar(0x2026))}) {
+            for (const QString &mark : {QString(), QString("...")}) {
                 const QString cut = page.fitted(text, width, mark);
                 if (cut.isEmpty() || cut == text)
                     continue;   // not even the mark fits, or all of it does
@@ -392,13 +470,14 @@ private slots:
         QTest::addColumn<int>("rows");
         QTest::addColumn<bool>("picture");
         QTest::addColumn<QString>("client");
+        QTest::addColumn<QString>("moved");   // "left": beside the client block, at its usual height
         const QString margaret = "Margaret Fitzgerald";
-        QTest::newRow("paid, one page") << 4 << 3 << false << margaret;
-        QTest::newRow("overdue, one page") << 3 << 3 << false << margaret;
-        QTest::newRow("paid, header picture") << 4 << 3 << true << margaret;
-        QTest::newRow("paid, two pages") << 4 << 60 << false << margaret;
-        QTest::newRow("overdue, a full last page") << 3 << 85 << false << margaret;
-        QTest::newRow("overdue, a right-to-left client") << 3 << 3 << false << QString::fromUtf8("شركة أكمي");
+        QTest::newRow("paid, one page") << 4 << 3 << false << margaret << "left";
+        QTest::newRow("overdue, one page") << 3 << 3 << false << margaret << "left";
+        QTest::newRow("paid, header picture") << 4 << 3 << true << margaret << "left";
+        QTest::newRow("paid, two pages") << 4 << 60 << false << margaret << "";
+        QTest::newRow("overdue, a full last page") << 3 << 85 << false << margaret << "";
+        QTest::newRow("overdue, a right-to-left client") << 3 << 3 << false << QString::fromUtf8("شركة أكمي") << "left";
     }
     void theStampCoversNoText()
     {
@@ -407,6 +486,7 @@ private slots:
         QFETCH(int, rows);
         QFETCH(bool, picture);
         QFETCH(QString, client);
+        QFETCH(QString, moved);
         TempHome home;
         InvoiceData d = plainInvoice();
         d.status = status;
@@ -448,6 +528,38 @@ private slots:
                              qPrintable(s.text + " covers or touches " + w.text));
         }
         QCOMPARE(seen, stampWords.size());
+        if (moved == "left") {
+            // the right column is taken, the room left of it is not
+            const Op stamp = Ops::text(page, stampTexts[0]);
+            QCOMPARE(stamp.y, picture ? 210.0 : 190.0);
+            QVERIFY2(stamp.x < 366 && stamp.x >= 50, qPrintable(Ops::where(stamp)));
+        }
+    }
+
+    // However full the last page is, the stamp never leaves the margins:
+    // where no place inside them is free it keeps its usual place.
+    void theStampStaysInsideTheMargins()
+    {
+        const QString line = QString("Payment within thirty days, by transfer to the account below. ").repeated(2);
+        for (int lines = 0; lines <= 70; lines += 2) {
+            for (const int status : {3, 4}) {
+                InvoiceData d = plainInvoice();
+                d.status = status;
+                d.settings.footerText = QStringList(lines, line).join('\n');
+                PdfPage page;
+                drawInvoice(page, d);
+                for (const char *stamp : {"PAID", "Thank You!", "*OVERDUE*"}) {
+                    const Op op = Ops::text(page, stamp);
+                    if (op.page < 0)
+                        continue;
+                    const QString where =
+                        QString("%1 footer lines: %2 %3").arg(lines).arg(QString(stamp), Ops::where(op));
+                    QVERIFY2(op.x >= 50 && op.x + op.width <= page.width() - 50, qPrintable(where));
+                    QVERIFY2(op.y - 0.8 * op.size >= 50 && op.y + 0.25 * op.size <= page.height() - 50,
+                             qPrintable(where));
+                }
+            }
+        }
     }
 
     // A client address of more lines than the page holds stays on the page,
@@ -469,7 +581,7 @@ private slots:
         for (const Word &w : words) {
             QVERIFY2(QRectF(50, 50, 512, 692).contains(w.box),
                      qPrintable(QString("%1 at %2 on page %3").arg(w.text).arg(w.box.bottom()).arg(w.page)));
-            cut = cut || w.text.endsWith(QChar(0x2026));
+            cut = cut || w.text.endsWith("...");
         }
         QVERIFY(cut);
         QVERIFY(allWords(words).contains("Landing page"));
@@ -493,7 +605,7 @@ private slots:
         QVERIFY2(lineFrom(words, "ten").endsWith("ten tabs"), qPrintable(lineFrom(words, "ten")));
         QVERIFY2(lineFrom(words, "+44").endsWith("+44 20 7946"), qPrintable(lineFrom(words, "+44")));
         for (const Op &op : Ops::texts(page))
-            QVERIFY2(!op.text.contains(QChar(0x2026)), qPrintable(op.text));
+            QVERIFY2(!op.text.contains("..."), qPrintable(op.text));
     }
 
     // ---- letters no face can draw -----------------------------------------------------------
@@ -544,7 +656,7 @@ private slots:
     }
 
     // Rows of wide letters are cut by their width: the description ends in
-    // "…" at the right margin, every other cell prints whole in its place.
+    // "..." at the right margin, every other cell prints whole in its place.
     void rowsOfWideLettersAreFittedByWidth_data()
     {
         QTest::addColumn<QString>("letters");
@@ -575,7 +687,7 @@ private slots:
                                             {"2024-03-07", "2024-03-07 $500.00"}}) {
             const QString row = lineFrom(words, date);
             QVERIFY2(row.startsWith(cells + " "), qPrintable(row));
-            QVERIFY2(row.endsWith(QChar(0x2026)), qPrintable(row));
+            QVERIFY2(row.endsWith("..."), qPrintable(row));
         }
     }
 

@@ -59,7 +59,9 @@ private slots:
         QTest::newRow("8") << 8 << 14 << 0;
         QTest::newRow("9") << 9 << 13 << 0;
         QTest::newRow("10") << 10 << 12 << 0;
-        QTest::newRow("30: never fewer than none") << 30 << 0 << 0;
+        QTest::newRow("20") << 20 << 2 << 0;
+        QTest::newRow("21: the rate keeps its gap") << 21 << 2 << 0;
+        QTest::newRow("30: the rate keeps its gap") << 30 << 2 << 0;
         QTest::newRow("0") << 0 << 29 << 15;
     }
     void spacesInFrontOfAmounts()
@@ -89,6 +91,20 @@ private slots:
         QTest::newRow("46 characters are cut") << QStringList{"2024-03-05", "01:00", "50", "$50.00", d45 + "e"}
                                                << "2024-03-05" + s12 + "01:00" + QString(13, ' ') + "50"
                 + QString(17, ' ') + "$50.00" + QString(18, ' ') + d45 + "...";
+        // cutting blanks cuts nothing: no mark stands alone
+        QTest::newRow("a description of blanks only")
+            << QStringList{"2024-03-05", "01:00", "50", "$50.00", QString(50, ' ')}
+            << "2024-03-05" + s12 + "01:00" + QString(13, ' ') + "50" + QString(17, ' ') + "$50.00" + QString(18, ' ')
+                + QString(45, ' ');
+        QTest::newRow("blanks after a short description")
+            << QStringList{"2024-03-05", "01:00", "50", "$50.00", "Logo" + QString(60, ' ')}
+            << "2024-03-05" + s12 + "01:00" + QString(13, ' ') + "50" + QString(17, ' ') + "$50.00" + QString(18, ' ')
+                + "Logo" + QString(41, ' ');
+        // the largest amount the program holds: the rate keeps two blanks
+        QTest::newRow("the largest amount")
+            << QStringList{"2024-03-05", "01:00", "85", "$999,999,999,999,999.99", "Logo"}
+            << "2024-03-05" + s12 + "01:00" + QString(13, ' ') + "85" + "  $999,999,999,999,999.99" + QString(18, ' ')
+                + "Logo";
     }
     void sessionLines()
     {
@@ -109,6 +125,9 @@ private slots:
             << QStringList{"2024-03-05", "$1,25.00", d75} << "2024-03-05" + s12 + "$1,25.00" + QString(21, ' ') + d75;
         QTest::newRow("76 characters are cut") << QStringList{"2024-03-05", "$1,250.00", d75 + "x"}
                                                << "2024-03-05" + s12 + "$1,250.00" + QString(21, ' ') + d75 + "...";
+        QTest::newRow("a description of blanks only")
+            << QStringList{"2024-03-05", "$25.00", QString(80, ' ')}
+            << "2024-03-05" + s12 + "   $25.00" + QString(21, ' ') + QString(75, ' ');
     }
     void itemLines()
     {

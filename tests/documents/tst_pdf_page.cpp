@@ -111,6 +111,9 @@ private slots:
         QVERIFY(cut.endsWith("..."));
         QVERIFY(page.textWidth(cut) <= 60);
         QVERIFY(page.textWidth(cut.chopped(3) + "W...") > 60);
+        // blanks that do not fit are dropped without a mark: nothing is cut
+        QCOMPARE(page.fitted("Acme" + QString(200, ' '), 60, "..."), QString("Acme"));
+        QCOMPARE(page.fitted(QString(200, ' '), 60, "..."), QString());
     }
 
     void aCutTextEndsInAnEllipsis()
@@ -124,10 +127,10 @@ private slots:
         QCOMPARE(lines.size(), 3);
         QCOMPARE(lines[1], QString("short"));
         for (const QString &cut : {lines[0], lines[2]}) {
-            QVERIFY2(cut.endsWith(QChar(0x2026)) && cut.size() > 1, qPrintable(cut));
+            QVERIFY2(cut.endsWith("...") && cut.size() > 3, qPrintable(cut));
             QVERIFY(page.textWidth(cut) <= 60);
             // one more letter would not fit
-            QVERIFY(page.textWidth(cut.chopped(1) + cut.at(0) + QChar(0x2026)) > 60);
+            QVERIFY(page.textWidth(cut.chopped(3) + cut.at(0) + "...") > 60);
         }
         QVERIFY(page.ops().at(1).width <= 60);
     }

@@ -154,8 +154,8 @@ private slots:
         const Op project = texts.at(texts.size() - 3);
         QCOMPARE(client.x, 230.0);
         QCOMPARE(project.x, 330.0);
-        QVERIFY(client.text.startsWith("WW") && client.text.endsWith(QChar(0x2026)));
-        QVERIFY(project.text.startsWith("MM") && project.text.endsWith(QChar(0x2026)));
+        QVERIFY(client.text.startsWith("WW") && client.text.endsWith("..."));
+        QVERIFY(project.text.startsWith("MM") && project.text.endsWith("..."));
         QVERIFY(page.textWidth(client.text) <= 96);
         QVERIFY(page.textWidth(project.text) <= 497 - 330 - 4);
     }
@@ -292,7 +292,7 @@ private slots:
         // at most 20 of 26 characters, and a cut shows as one
         const Op cut = Ops::texts(page).at(Ops::texts(page).size() - 6);
         QCOMPARE(cut.x, 50.0);
-        QVERIFY2(cut.text.startsWith("Acme Hardware Sup") && cut.text.endsWith(QChar(0x2026)), qPrintable(cut.text));
+        QVERIFY2(cut.text.startsWith("Acme Hardware Sup") && cut.text.endsWith("..."), qPrintable(cut.text));
         QVERIFY(cut.text.size() <= 21);
         QVERIFY(Ops::has(page, "Marie-Elisabeth"));   // 15, whole
         // a text that would run into the next column stops short of it
@@ -301,12 +301,12 @@ private slots:
         drawClientList(wide, l);
         const Op company = Ops::texts(wide).last();
         QCOMPARE(company.x, 50.0);
-        QVERIFY(company.text.startsWith("WWW") && company.text.endsWith(QChar(0x2026)));
+        QVERIFY(company.text.startsWith("WWW") && company.text.endsWith("..."));
         QVERIFY(company.width <= 160 - 50 - 4);
         // ", " in place of each line break, then 40 characters and the mark
         QVERIFY(Ops::has(page, "100 Main Street, Suite 200, Portland OR"));
         QCOMPARE(ReportText::clientAddress("100 Main Street#&#Suite 200#&#Portland OR 97201"),
-                 QString("100 Main Street, Suite 200, Portland OR ") + QChar(0x2026));
+                 QString("100 Main Street, Suite 200, Portland OR ") + "...");
     }
 
     void clientListPages_data()

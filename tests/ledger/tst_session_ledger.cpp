@@ -662,6 +662,68 @@ private slots:
         QCOMPARE(p->grandTotalLabel->text(), most);
     }
 
+    // Payments beyond the largest amount are told once, by the payments
+    // total: the grand total they make held at the smallest is not told
+    // again.
+    void aHeldPaymentsTotalIsToldOnce()
+    {
+        gCurrency = QStringLiteral("$");
+        const QString name = "0|2024-06-01|Acme|Site|100001";
+        const QString most = "$999,999,999,999,999.99";
+        Fixture::write(gHRLFolder + "/" + name,
+                       Fixture::lines({"flatrate@#@2024-06-01@#@$5.00@#@a@#@$5.00@#@",
+                                       "payment@#@2024-06-02@#@" + most + "@#@b@#@" + most + "@#@",
+                                       "payment@#@2024-06-03@#@" + most + "@#@c@#@" + most + "@#@", "#####", "0",
+                                       "100001", "$0.00", "#####", "", "#####", "30.00"}));
+        ScriptedDialogs dialogs;
+        dialogs.message("A total is too large to compute.");
+        Project p = openProject(name);
+        QVERIFY2(dialogs.ok(), dialogs.failures());
+        QCOMPARE(dialogs.seen().size(), 1);
+        QCOMPARE(p->totalpaymentsLabel->text(), most);
+        QCOMPARE(p->grandTotalLabel->text(), QString("$-999,999,999,999,999.99"));
+    }
+
+    // A total beyond the smallest amount is told once, as less than the
+    // smallest: a grand total of columns that are not held themselves, or
+    // a held column.
+    void aTotalBelowTheSmallestIsToldOnceAsLess_data()
+    {
+        QTest::addColumn<QStringList>("flatRates");
+        const QString least = "$-999,999,999,999,999.99";
+        QTest::newRow("the grand total alone") << QStringList{least};
+        QTest::newRow("the flat-rate column") << QStringList{least, least};
+    }
+    void aTotalBelowTheSmallestIsToldOnceAsLess()
+    {
+        QFETCH(QStringList, flatRates);
+        gCurrency = QStringLiteral("$");
+        const QString name = "0|2024-06-01|Acme|Site|100001";
+        const QString least = "$-999,999,999,999,999.99";
+        QStringList lines;
+        for (const QString &amount : flatRates)
+            lines << "flatrate@#@2024-06-01@#@" + amount + "@#@credit@#@" + amount + "@#@";
+        lines << "payment@#@2024-06-02@#@$5.00@#@b@#@$5.00@#@"
+              << "#####"
+              << "0"
+              << "100001"
+              << "$0.00"
+              << "#####"
+              << ""
+              << "#####"
+              << "30.00";
+        Fixture::write(gHRLFolder + "/" + name, Fixture::lines(lines));
+        ScriptedDialogs dialogs;
+        dialogs.message("A total is too large to compute.");
+        Project p = openProject(name);
+        QVERIFY2(dialogs.ok(), dialogs.failures());
+        QCOMPARE(dialogs.seen().size(), 1);
+        QCOMPARE(dialogs.seen().at(0).explanation,
+                 "The amounts add up to less than " + least + "; the total shown stops there.");
+        QCOMPARE(p->totalFlatRateLabel->text(), least);
+        QCOMPARE(p->grandTotalLabel->text(), least);
+    }
+
     // The amount due is the exact sum of the amounts, whatever a held column
     // total shows: two of the largest less one of them is the largest.
     void theGrandTotalIsSummedExactlyFromTheAmounts()

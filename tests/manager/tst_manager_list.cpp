@@ -292,6 +292,54 @@ private slots:
         QVERIFY(w->projectTotalLabel->toolTip().isEmpty());
     }
 
+    // A hundred of the largest amounts add up beyond 64 bits of cents: the
+    // total of the selection and of the whole list is held at the largest,
+    // never wrapped into a negative (a hundred of the smallest are held at
+    // the smallest, and said to be less); and the smallest beside the
+    // largest bring it back to exactly the amounts left over.
+    void aTotalBeyond64BitsIsExact()
+    {
+        TempHome home;
+        WindowsClosedAtEnd closed;
+        home.makeProgramFolders();
+        const QString most = "$999,999,999,999,999.99";
+        const QString least = "$-999,999,999,999,999.99";
+        for (int i = 0; i < 100; ++i)
+            addProject("0", "2024-01-01", "A", QString("Most %1").arg(i, 3, 10, QChar('0')), QString::number(i), most);
+        addProject("0", "2024-01-03", "C", "Rest", "200", "$5.00");
+        managerWindow *w = shownManager();
+        QCOMPARE(w->ProjectListBox->rowCount(), 101);
+        QCOMPARE(w->projectTotalLabel->text(), most);
+        QVERIFY(w->projectTotalLabel->toolTip().contains("more than " + most));
+        QList<int> mostRows;
+        for (int r = 0; r < w->ProjectListBox->rowCount(); ++r)
+            if (w->ProjectListBox->cell(r, ProjectList::Amount) == most)
+                mostRows << r;
+        QCOMPARE(mostRows.size(), 100);
+        select(w->ProjectListBox, mostRows);
+        QCOMPARE(w->projectTotalLabel->text(), most);
+        QVERIFY(w->projectTotalLabel->toolTip().contains("more than " + most));
+
+        for (int i = 0; i < 100; ++i)
+            addProject("0", "2024-01-02", "B", QString("Least %1").arg(i, 3, 10, QChar('0')), QString::number(100 + i),
+                       least);
+        w->Event_Activate();
+        QCOMPARE(w->ProjectListBox->rowCount(), 201);
+        QCOMPARE(w->projectTotalLabel->text(), QString("$5.00"));
+        QList<int> leastRows, all;
+        for (int r = 0; r < w->ProjectListBox->rowCount(); ++r) {
+            all << r;
+            if (w->ProjectListBox->cell(r, ProjectList::Amount) == least)
+                leastRows << r;
+        }
+        select(w->ProjectListBox, leastRows);
+        QCOMPARE(w->projectTotalLabel->text(), least);
+        QVERIFY(w->projectTotalLabel->toolTip().contains("less than " + least));
+        select(w->ProjectListBox, all);
+        QCOMPARE(w->projectTotalLabel->text(), QString("$5.00"));
+        QVERIFY(w->projectTotalLabel->toolTip().isEmpty());
+    }
+
     // The total is exact whatever the order of the rows: two of the largest
     // amounts and two of the smallest add up to nothing, summed forwards (a
     // selection) and backwards (the whole list) alike, where a sum held at
