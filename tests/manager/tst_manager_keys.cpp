@@ -166,6 +166,8 @@ private slots:
             QCOMPARE(dialogs.seen().at(0).suggestedName, QString("Client List.pdf"));
         } else if (button == "ImportCanvas") {
             QVERIFY(exists<CustomImportWindow>() && existing<CustomImportWindow>()->isVisible());
+        } else {
+            QFAIL(qPrintable("unknown button " + button));
         }
         if (button != "DeleteProjectCanvas" && button != "deleteUserCanvas")
             QVERIFY(b->showsNormal());
