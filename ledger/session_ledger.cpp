@@ -7,6 +7,7 @@
 #include "app/versioned_file.h"
 #include "ledger/money.h"
 #include "ledger/project_file.h"
+#include "manager/project_list.h"
 #include "project/list_behaviours.h"
 #include "project/session_window.h"
 #include "project/stopwatch.h"
@@ -66,6 +67,53 @@ QList<QStringList> rowsOf(const ListBox *list)
         rows << list->rowCells(r);
     return rows;
 }
+
+// The exact sum of a list's amount column, kept between totals: the
+// totals of one action read each column once. Any change of the list's
+// cells or rows sums it anew.
+class ColumnSum : public QObject {
+public:
+    ColumnSum(ListBox *list, int column) : QObject(list), m_column(column)
+    {
+        QAbstractItemModel *m = list->model();
+        connect(m, &QAbstractItemModel::dataChanged, this, [this](const QModelIndex &from, const QModelIndex &to) {
+            if (from.column() <= m_column && m_column <= to.column())
+                m_valid = false;
+        });
+        const auto forget = [this] { m_valid = false; };
+        connect(m, &QAbstractItemModel::rowsInserted, this, forget);
+        connect(m, &QAbstractItemModel::rowsRemoved, this, forget);
+        connect(m, &QAbstractItemModel::rowsMoved, this, forget);
+        connect(m, &QAbstractItemModel::columnsInserted, this, forget);
+        connect(m, &QAbstractItemModel::columnsRemoved, this, forget);
+        connect(m, &QAbstractItemModel::modelReset, this, forget);
+        connect(m, &QAbstractItemModel::layoutChanged, this, forget);
+    }
+
+    static WideCents of(ListBox *list, int column)
+    {
+        ColumnSum *kept = nullptr;
+        for (QObject *child : list->children()) {
+            auto *sum = dynamic_cast<ColumnSum *>(child);
+            if (sum && sum->m_column == column) {
+                kept = sum;
+                break;
+            }
+        }
+        if (!kept)
+            kept = new ColumnSum(list, column);
+        if (!kept->m_valid) {
+            kept->m_sum = exactSumCents(columnTexts(list, column));
+            kept->m_valid = true;
+        }
+        return kept->m_sum;
+    }
+
+private:
+    int m_column;
+    WideCents m_sum = 0;
+    bool m_valid = false;
+};
 
 ProjectFileName nameOf(const SessionWindow *w)
 {
@@ -211,13 +259,16 @@ SessionWindow::OneSave::~OneSave()
 
 bool SessionWindow::saveFile(bool repeatWarnings, bool evenUnchanged)
 {
-    if (m_savesHeld > 0 && !evenUnchanged && !m_closing) {
+    if (m_committing || (m_savesHeld > 0 && !evenUnchanged && !m_closing)) {
         m_saveAsked = true;   // saved once, when the action is done
         return true;
     }
-    // Away from any cell or text being edited, so that what is typed counts.
+    // What is still typed in a cell counts; the saves its end asks for are
+    // this one. The keyboard focus stays where the user put it.
+    m_committing = true;
     commitOpenEdits();
-    startDateField->setFocus();
+    m_committing = false;
+    m_saveAsked = false;
 
     if (m_fileUnreadable)
         return true;   // nothing was read from that file; it stays as it is
@@ -413,10 +464,10 @@ void reportOverflow(SessionWindow *w, bool overflow)
         Dialogs::warning(w, QStringLiteral("A total is too large to compute."), heldTotalNote());
 }
 
-void columnTotal(SessionWindow *w, QLabel *label, const ListBox *list, int column)
+void columnTotal(SessionWindow *w, QLabel *label, ListBox *list, int column)
 {
     bool overflow = false;
-    label->setText(totalMoneyText(columnTexts(list, column), &overflow));
+    label->setText(formatMoneyCents(heldCents(ColumnSum::of(list, column), &overflow)));
     reportOverflow(w, overflow);
 }
 
@@ -446,9 +497,9 @@ void SessionWindow::getGrandTotal()
     // the largest amount would make the difference wrong.
     // A held column total has been told already; the grand total is told
     // only when it is the one that is held.
-    const WideCents sessions = exactSumCents(columnTexts(sessionBox, 3));
-    const WideCents flatRates = exactSumCents(columnTexts(flatRateListbox, 1));
-    const WideCents payments = exactSumCents(columnTexts(paymentsListbox, 1));
+    const WideCents sessions = ColumnSum::of(sessionBox, 3);
+    const WideCents flatRates = ColumnSum::of(flatRateListbox, 1);
+    const WideCents payments = ColumnSum::of(paymentsListbox, 1);
     bool columnHeld = false;
     for (const WideCents column : {sessions, flatRates, payments})
         heldCents(column, &columnHeld);
@@ -458,15 +509,14 @@ void SessionWindow::getGrandTotal()
     grandTotalLabel->setText(grand);
 
     if (gManagerOpen && !gNewProject) {
-        // The manager's row of this window's own file (its cells 6, 1, 3, 4
-        // and 2 make the file's name), or the row this window last wrote its
-        // status into; never the row of another project that happens to bear
-        // the name the window would save under.
+        // The manager's row of this window's own file, or the row this
+        // window last wrote its status into; never the row of another
+        // project that happens to bear the name the window would save under.
         if (ListBox *list = managerProjectList()) {
             const int r = managerRow();
             if (r >= 0) {
-                list->setCell(r, 5, grand);
-                list->setCell(r, 9, grand);
+                list->setCell(r, ProjectList::Amount, grand);
+                list->setCell(r, ProjectList::AmountCopy, grand);
             }
         }
     }
@@ -511,6 +561,7 @@ void recompute(SessionWindow *w, const MoneyList &m)
 void selectionChanged(SessionWindow *w, const MoneyList &m)
 {
     if (m.list->firstSelectedRow() < 0) {
+        const SessionWindow::OneSave once(w);
         recompute(w, m);
         m.deleteButton->setEnabled(false);
     } else {
@@ -565,6 +616,7 @@ void deleteRow(SessionWindow *w, const MoneyList &m)
     if (!Dialogs::confirm(w, QStringLiteral("Are you sure you want to delete this item?"), {},
                           QStringLiteral("Delete")))
         return;
+    const SessionWindow::OneSave once(w);
     const int row = m.list->firstSelectedRow();
     if (row >= 0)
         m.list->removeListRow(row);
