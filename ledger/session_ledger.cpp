@@ -50,15 +50,6 @@ void tellKeptAsItWas(SessionWindow *w, const SaveResult &r, QStringList &unplace
     unplaced.clear();
 }
 
-QStringList columnTexts(const ListBox *list, int column)
-{
-    QStringList texts;
-    texts.reserve(list->rowCount());
-    for (int r = 0; r < list->rowCount(); ++r)
-        texts << list->cell(r, column);
-    return texts;
-}
-
 QList<QStringList> rowsOf(const ListBox *list)
 {
     QList<QStringList> rows;
@@ -68,29 +59,39 @@ QList<QStringList> rowsOf(const ListBox *list)
     return rows;
 }
 
-// The exact sum of a list's amount column, kept between totals: the
-// totals of one action read each column once. Any change of the list's
-// cells or rows sums it anew.
+// How a column's cells add up: the amounts of a money column, the hours
+// and minutes of the sessions' Time column.
+struct MoneyColumn {
+    using Row = qint64;
+    using Sum = WideCents;
+    static Row read(const QString &text) { return parseMoneyCents(text); }
+    static void add(Sum &sum, const Row &row, int sign) { sum += sign * WideCents(row); }
+};
+
+struct TimeColumn {
+    using Row = SessionTimeFields;
+    struct Sum {
+        __int128 hours = 0;
+        __int128 minutes = 0;
+    };
+    static Row read(const QString &text) { return sessionTimeFields(text); }
+    static void add(Sum &sum, const Row &row, int sign)
+    {
+        sum.hours += sign * __int128(row.hours);
+        sum.minutes += sign * __int128(row.minutes);
+    }
+};
+
+// The exact sum of a list's column, kept between totals with what each row
+// adds: a total reads again only the cells that changed since, and the
+// totals of one action read the column at most once. Rows added, removed,
+// moved or sorted sum the column anew.
+template <class Kind>
 class ColumnSum : public QObject {
 public:
-    ColumnSum(ListBox *list, int column) : QObject(list), m_column(column)
-    {
-        QAbstractItemModel *m = list->model();
-        connect(m, &QAbstractItemModel::dataChanged, this, [this](const QModelIndex &from, const QModelIndex &to) {
-            if (from.column() <= m_column && m_column <= to.column())
-                m_valid = false;
-        });
-        const auto forget = [this] { m_valid = false; };
-        connect(m, &QAbstractItemModel::rowsInserted, this, forget);
-        connect(m, &QAbstractItemModel::rowsRemoved, this, forget);
-        connect(m, &QAbstractItemModel::rowsMoved, this, forget);
-        connect(m, &QAbstractItemModel::columnsInserted, this, forget);
-        connect(m, &QAbstractItemModel::columnsRemoved, this, forget);
-        connect(m, &QAbstractItemModel::modelReset, this, forget);
-        connect(m, &QAbstractItemModel::layoutChanged, this, forget);
-    }
+    using Sum = typename Kind::Sum;
 
-    static WideCents of(ListBox *list, int column)
+    static Sum of(ListBox *list, int column)
     {
         ColumnSum *kept = nullptr;
         for (QObject *child : list->children()) {
@@ -102,18 +103,74 @@ public:
         }
         if (!kept)
             kept = new ColumnSum(list, column);
-        if (!kept->m_valid) {
-            kept->m_sum = exactSumCents(columnTexts(list, column));
-            kept->m_valid = true;
-        }
-        return kept->m_sum;
+        return kept->sum();
     }
 
 private:
+    static constexpr int kFewRows = 64;   // more changed rows than this: the column is summed anew
+
+    ColumnSum(ListBox *list, int column) : QObject(list), m_list(list), m_column(column)
+    {
+        QAbstractItemModel *m = list->model();
+        connect(m, &QAbstractItemModel::dataChanged, this, [this](const QModelIndex &from, const QModelIndex &to) {
+            if (!m_valid || from.column() > m_column || m_column > to.column())
+                return;
+            if (to.row() - from.row() >= kFewRows) {
+                forget();
+                return;
+            }
+            for (int r = from.row(); r <= to.row(); ++r)
+                m_changed << r;
+        });
+        const auto forgetAll = [this] { forget(); };
+        connect(m, &QAbstractItemModel::rowsInserted, this, forgetAll);
+        connect(m, &QAbstractItemModel::rowsRemoved, this, forgetAll);
+        connect(m, &QAbstractItemModel::rowsMoved, this, forgetAll);
+        connect(m, &QAbstractItemModel::columnsInserted, this, forgetAll);
+        connect(m, &QAbstractItemModel::columnsRemoved, this, forgetAll);
+        connect(m, &QAbstractItemModel::modelReset, this, forgetAll);
+        connect(m, &QAbstractItemModel::layoutChanged, this, forgetAll);
+    }
+
+    void forget()
+    {
+        m_valid = false;
+        m_changed.clear();
+    }
+
+    Sum sum()
+    {
+        const int n = m_list->rowCount();
+        if (!m_valid || m_rows.size() != n) {
+            m_rows.resize(n);
+            m_sum = {};
+            for (int r = 0; r < n; ++r) {
+                m_rows[r] = Kind::read(m_list->cell(r, m_column));
+                Kind::add(m_sum, m_rows[r], 1);
+            }
+            m_valid = true;
+        } else {
+            for (int r : std::as_const(m_changed)) {
+                if (r < 0 || r >= n)
+                    continue;
+                Kind::add(m_sum, m_rows[r], -1);
+                m_rows[r] = Kind::read(m_list->cell(r, m_column));
+                Kind::add(m_sum, m_rows[r], 1);
+            }
+        }
+        m_changed.clear();
+        return m_sum;
+    }
+
+    ListBox *m_list;
     int m_column;
-    WideCents m_sum = 0;
+    QList<typename Kind::Row> m_rows;
+    QList<int> m_changed;
+    Sum m_sum{};
     bool m_valid = false;
 };
+
+using MoneySum = ColumnSum<MoneyColumn>;
 
 ProjectFileName nameOf(const SessionWindow *w)
 {
@@ -467,7 +524,7 @@ void reportOverflow(SessionWindow *w, bool overflow)
 void columnTotal(SessionWindow *w, QLabel *label, ListBox *list, int column)
 {
     bool overflow = false;
-    label->setText(formatMoneyCents(heldCents(ColumnSum::of(list, column), &overflow)));
+    label->setText(formatMoneyCents(heldCents(MoneySum::of(list, column), &overflow)));
     reportOverflow(w, overflow);
 }
 
@@ -497,9 +554,9 @@ void SessionWindow::getGrandTotal()
     // the largest amount would make the difference wrong.
     // A held column total has been told already; the grand total is told
     // only when it is the one that is held.
-    const WideCents sessions = ColumnSum::of(sessionBox, 3);
-    const WideCents flatRates = ColumnSum::of(flatRateListbox, 1);
-    const WideCents payments = ColumnSum::of(paymentsListbox, 1);
+    const WideCents sessions = MoneySum::of(sessionBox, 3);
+    const WideCents flatRates = MoneySum::of(flatRateListbox, 1);
+    const WideCents payments = MoneySum::of(paymentsListbox, 1);
     bool columnHeld = false;
     for (const WideCents column : {sessions, flatRates, payments})
         heldCents(column, &columnHeld);
@@ -525,7 +582,8 @@ void SessionWindow::getGrandTotal()
 
 void SessionWindow::GetTotalTime()
 {
-    totalTimeLabel->setText(totalTimeText(columnTexts(sessionBox, 1)));
+    const TimeColumn::Sum time = ColumnSum<TimeColumn>::of(sessionBox, 1);
+    totalTimeLabel->setText(totalTimeText(time.hours, time.minutes));
 }
 
 // ---- the flat-rate and payment lists ------------------------------------------------

@@ -5,8 +5,10 @@
 #include "app/globals.h"
 #include "app/list_box.h"
 #include "app/safe_file.h"
+#include "app/single_window.h"
 #include "app/ticks.h"
 #include "ledger/project_file.h"
+#include "project/edit_session_window.h"
 #include "project/session_window.h"
 #include "support/project_window.h"
 #include "support/scripted_dialogs.h"
@@ -16,6 +18,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFileInfo>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -213,6 +216,32 @@ private slots:
         QCOMPARE(parseProject(Fixture::read(path)).grandTotal, grandTotal);
         if (focusAfter)
             QCOMPARE(QApplication::focusWidget(), focusAfter.data());
+    }
+
+    // The totals kept between actions follow the rows when the list is
+    // sorted: the session edited after the sort is the one shown there.
+    void theTotalsFollowASortedList()
+    {
+        ScriptedDialogs dialogs;
+        ListBox *list = showList(w, 0);
+        QHeaderView *header = list->horizontalHeader();
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                          QPoint(header->sectionViewportPosition(4) + 5, header->height() / 2));
+        QCOMPARE(list->cell(0, 4), QString("Checkout"));
+        clickCell(list, 0, 0);
+        QTest::mouseClick(w->EditButton, Qt::LeftButton);
+        EditSessionWindow1 *d = existing<EditSessionWindow1>();
+        QVERIFY(d);
+        d->timeField->setFocus();
+        d->timeField->selectAll();
+        QTest::keyClicks(d->timeField, "03:00");
+        QTest::mouseClick(d->SaveButton, Qt::LeftButton);
+        QCOMPARE(list->cell(0, 3), QString("$150.00"));
+        QCOMPARE(w->totalLabel->text(), QString("$200.00"));
+        QCOMPARE(w->totalTimeLabel->text(), QString("4 hr.  0 min."));
+        QCOMPARE(w->grandTotalLabel->text(), QString("$210.00"));
+        QCOMPARE(parseProject(Fixture::read(path)).grandTotal, QString("$210.00"));
+        QVERIFY2(dialogs.ok(), dialogs.failures());
     }
 
     // A status chosen in the window is saved at most once, however the
