@@ -122,14 +122,7 @@ private:
             for (int r = from.row(); r <= to.row(); ++r)
                 m_changed << r;
         });
-        const auto forgetAll = [this] { forget(); };
-        connect(m, &QAbstractItemModel::rowsInserted, this, forgetAll);
-        connect(m, &QAbstractItemModel::rowsRemoved, this, forgetAll);
-        connect(m, &QAbstractItemModel::rowsMoved, this, forgetAll);
-        connect(m, &QAbstractItemModel::columnsInserted, this, forgetAll);
-        connect(m, &QAbstractItemModel::columnsRemoved, this, forgetAll);
-        connect(m, &QAbstractItemModel::modelReset, this, forgetAll);
-        connect(m, &QAbstractItemModel::layoutChanged, this, forgetAll);
+        onReshaped(m, this, [this] { forget(); });
     }
 
     void forget()
@@ -178,6 +171,20 @@ ProjectFileName nameOf(const SessionWindow *w)
                            w->Title(), w->projectNumberLabel->text()};
 }
 
+// Calls `f` whenever the model's rows are added, removed, moved or sorted,
+// or its columns change: what was kept of its rows by position is stale.
+template <class F>
+void onReshaped(QAbstractItemModel *m, QObject *context, F f)
+{
+    QObject::connect(m, &QAbstractItemModel::rowsInserted, context, f);
+    QObject::connect(m, &QAbstractItemModel::rowsRemoved, context, f);
+    QObject::connect(m, &QAbstractItemModel::rowsMoved, context, f);
+    QObject::connect(m, &QAbstractItemModel::columnsInserted, context, f);
+    QObject::connect(m, &QAbstractItemModel::columnsRemoved, context, f);
+    QObject::connect(m, &QAbstractItemModel::modelReset, context, f);
+    QObject::connect(m, &QAbstractItemModel::layoutChanged, context, f);
+}
+
 // The written lines of a list's rows, kept between saves: a save writes
 // anew only the rows whose cells changed since. Any other change of the
 // list (rows added, removed, moved or sorted) writes them all anew.
@@ -196,13 +203,7 @@ public:
             changed.clear();
             valid = false;
         };
-        connect(m, &QAbstractItemModel::rowsInserted, this, forget);
-        connect(m, &QAbstractItemModel::rowsRemoved, this, forget);
-        connect(m, &QAbstractItemModel::rowsMoved, this, forget);
-        connect(m, &QAbstractItemModel::columnsInserted, this, forget);
-        connect(m, &QAbstractItemModel::columnsRemoved, this, forget);
-        connect(m, &QAbstractItemModel::modelReset, this, forget);
-        connect(m, &QAbstractItemModel::layoutChanged, this, forget);
+        onReshaped(m, this, forget);
     }
     QList<QByteArray> lines;
     QList<bool> changed;
