@@ -22,6 +22,8 @@
 #include <QTextEdit>
 #include <QTimer>
 
+#include <cstring>
+
 namespace {
 
 // The save put the window's version over one changed elsewhere, which was
@@ -235,6 +237,7 @@ public:
             kept->columns = columns;
             kept->valid = true;
         }
+        qsizetype length = 0;
         for (int r = 0; r < n; ++r) {
             if (kept->changed.at(r)) {
                 QByteArray line;
@@ -242,7 +245,15 @@ public:
                 kept->lines[r] = line;
                 kept->changed[r] = false;
             }
-            out += kept->lines.at(r);
+            length += kept->lines.at(r).size();
+        }
+        // The lines copied into place in one go, the bytes grown at most once.
+        const qsizetype at = out.size();
+        out.resize(at + length);
+        char *to = out.data() + at;
+        for (const QByteArray &line : std::as_const(kept->lines)) {
+            std::memcpy(to, line.constData(), size_t(line.size()));
+            to += line.size();
         }
     }
 
