@@ -364,33 +364,37 @@ qint64 wholeNumber(QStringView field)
     return negative ? -value : value;
 }
 
-namespace {
-// A sum of time fields that stops at the bounds of a whole number instead
-// of wrapping (only texts edited by hand come near them).
-void addField(qint64 &sum, qint64 value)
+SessionTimeFields sessionTimeFields(QStringView time)
 {
-    if (qAddOverflow(sum, value, &sum))
-        sum = value > 0 ? std::numeric_limits<qint64>::max() : std::numeric_limits<qint64>::min();
+    const int colon = int(time.indexOf(QLatin1Char(':')));
+    if (colon < 0)
+        return {wholeNumber(time), 0};
+    const int second = int(time.indexOf(QLatin1Char(':'), colon + 1));
+    return {wholeNumber(time.first(colon)),
+            wholeNumber(second < 0 ? time.sliced(colon + 1) : time.sliced(colon + 1, second - colon - 1))};
 }
+
+QString totalTimeText(__int128 hours, __int128 minutes)
+{
+    hours += minutes / 60;   // truncates toward zero
+    minutes %= 60;           // keeps the sign of the minutes
+    // Beyond a whole number (only texts edited by hand come near) the hours
+    // stop at its bounds.
+    constexpr qint64 most = std::numeric_limits<qint64>::max();
+    constexpr qint64 least = std::numeric_limits<qint64>::min();
+    const qint64 held = hours > most ? most : hours < least ? least : qint64(hours);
+    return QString::number(held) + QStringLiteral(" hr.  ") + QString::number(qint64(minutes))
+        + QStringLiteral(" min.");
 }
 
 QString totalTimeText(const QStringList &sessionTimes)
 {
-    qint64 hours = 0;
-    qint64 minutes = 0;
+    __int128 hours = 0;
+    __int128 minutes = 0;
     for (const QString &t : sessionTimes) {
-        const int colon = int(t.indexOf(QLatin1Char(':')));
-        if (colon < 0) {
-            addField(hours, wholeNumber(t));
-            continue;
-        }
-        const QStringView time(t);
-        addField(hours, wholeNumber(time.first(colon)));
-        const int second = int(t.indexOf(QLatin1Char(':'), colon + 1));
-        addField(minutes,
-                 wholeNumber(second < 0 ? time.sliced(colon + 1) : time.sliced(colon + 1, second - colon - 1)));
+        const SessionTimeFields f = sessionTimeFields(t);
+        hours += f.hours;
+        minutes += f.minutes;
     }
-    addField(hours, minutes / 60);   // truncates toward zero
-    minutes %= 60;                   // keeps the sign of the minutes
-    return QString::number(hours) + QStringLiteral(" hr.  ") + QString::number(minutes) + QStringLiteral(" min.");
+    return totalTimeText(hours, minutes);
 }

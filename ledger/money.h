@@ -93,6 +93,15 @@ QString totalMoneyText(const QStringList &moneyTexts, bool *overflow = nullptr);
 // the first and the second ":"; minutes carry into hours. The text reads
 // "H hr.  M min." ("2 hr.  15 min."; two blanks after "hr.").
 QString totalTimeText(const QStringList &sessionTimes);
+// The two fields of one session time text, as the total time adds them.
+struct SessionTimeFields {
+    qint64 hours = 0;
+    qint64 minutes = 0;
+};
+SessionTimeFields sessionTimeFields(QStringView time);
+// The total time text of exact sums of those fields; hours beyond a whole
+// number stop at its bounds.
+QString totalTimeText(__int128 hours, __int128 minutes);
 // The whole-number value of a time field: its leading digits after blanks
 // and an optional sign; 0 when there are none.
 qint64 wholeNumber(QStringView field);

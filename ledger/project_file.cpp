@@ -12,6 +12,7 @@
 #include <QVarLengthArray>
 
 #include <cstring>
+#include <functional>
 
 #ifdef Q_OS_UNIX
 #include <cerrno>
@@ -386,8 +387,19 @@ ProjectData parseProject(const QByteArray &content, ProjectData p, QStringList *
 
 // ---- reading and writing files -------------------------------------------------
 
+namespace {
+std::function<void(const QString &)> gReadObserver;
+}
+
+void ProjectFileTesting::setReadObserver(std::function<void(const QString &path)> observer)
+{
+    gReadObserver = std::move(observer);
+}
+
 ListFile::ReadResult readProjectFile(const QString &path, QByteArray *content, QString *error)
 {
+    if (gReadObserver)
+        gReadObserver(path);
     if (content)
         content->clear();
     const QFileInfo info(path);

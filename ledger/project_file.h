@@ -30,6 +30,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 
 // ---- the name ------------------------------------------------------------------
@@ -150,6 +151,11 @@ QStringList projectFields(const QString &line);
 // Such a file must not be opened as an empty project, and must never be
 // written over.
 ListFile::ReadResult readProjectFile(const QString &path, QByteArray *content, QString *error = nullptr);
+
+namespace ProjectFileTesting {
+// Called with the path of every read of a project file (readProjectFile).
+void setReadObserver(std::function<void(const QString &path)> observer);
+}
 
 // The grand total of a project file for the manager's list: the third line
 // after the first "#####" (or after an empty line before it, where loading

@@ -7,6 +7,7 @@
 #include "app/versioned_file.h"
 #include "ledger/money.h"
 #include "ledger/project_file.h"
+#include "manager/project_list.h"
 #include "project/label_room.h"
 #include "project/list_behaviours.h"
 #include "project/session_window.h"
@@ -23,6 +24,7 @@
 #include <QTextEdit>
 #include <QTimer>
 
+#include <cstring>
 #include <utility>
 
 namespace {
@@ -53,15 +55,6 @@ void tellKeptAsItWas(SessionWindow *w, const SaveResult &r, QStringList &unplace
     unplaced.clear();
 }
 
-QStringList columnTexts(const ListBox *list, int column)
-{
-    QStringList texts;
-    texts.reserve(list->rowCount());
-    for (int r = 0; r < list->rowCount(); ++r)
-        texts << list->cell(r, column);
-    return texts;
-}
-
 QList<QStringList> rowsOf(const ListBox *list)
 {
     QList<QStringList> rows;
@@ -71,10 +64,130 @@ QList<QStringList> rowsOf(const ListBox *list)
     return rows;
 }
 
+// How a column's cells add up: the amounts of a money column, the hours
+// and minutes of the sessions' Time column.
+struct MoneyColumn {
+    using Row = qint64;
+    using Sum = WideCents;
+    static Row read(const QString &text) { return parseMoneyCents(text); }
+    static void add(Sum &sum, const Row &row, int sign) { sum += sign * WideCents(row); }
+};
+
+struct TimeColumn {
+    using Row = SessionTimeFields;
+    struct Sum {
+        __int128 hours = 0;
+        __int128 minutes = 0;
+    };
+    static Row read(const QString &text) { return sessionTimeFields(text); }
+    static void add(Sum &sum, const Row &row, int sign)
+    {
+        sum.hours += sign * __int128(row.hours);
+        sum.minutes += sign * __int128(row.minutes);
+    }
+};
+
+// The exact sum of a list's column, kept between totals with what each row
+// adds: a total reads again only the cells that changed since, and the
+// totals of one action read the column at most once. Rows added, removed,
+// moved or sorted sum the column anew.
+template <class Kind>
+class ColumnSum : public QObject {
+public:
+    using Sum = typename Kind::Sum;
+
+    static Sum of(ListBox *list, int column)
+    {
+        ColumnSum *kept = nullptr;
+        for (QObject *child : list->children()) {
+            auto *sum = dynamic_cast<ColumnSum *>(child);
+            if (sum && sum->m_column == column) {
+                kept = sum;
+                break;
+            }
+        }
+        if (!kept)
+            kept = new ColumnSum(list, column);
+        return kept->sum();
+    }
+
+private:
+    static constexpr int kFewRows = 64;   // more changed rows than this: the column is summed anew
+
+    ColumnSum(ListBox *list, int column) : QObject(list), m_list(list), m_column(column)
+    {
+        QAbstractItemModel *m = list->model();
+        connect(m, &QAbstractItemModel::dataChanged, this, [this](const QModelIndex &from, const QModelIndex &to) {
+            if (!m_valid || from.column() > m_column || m_column > to.column())
+                return;
+            if (to.row() - from.row() >= kFewRows) {
+                forget();
+                return;
+            }
+            for (int r = from.row(); r <= to.row(); ++r)
+                m_changed << r;
+        });
+        onReshaped(m, this, [this] { forget(); });
+    }
+
+    void forget()
+    {
+        m_valid = false;
+        m_changed.clear();
+    }
+
+    Sum sum()
+    {
+        const int n = m_list->rowCount();
+        if (!m_valid || m_rows.size() != n) {
+            m_rows.resize(n);
+            m_sum = {};
+            for (int r = 0; r < n; ++r) {
+                m_rows[r] = Kind::read(m_list->cell(r, m_column));
+                Kind::add(m_sum, m_rows[r], 1);
+            }
+            m_valid = true;
+        } else {
+            for (int r : std::as_const(m_changed)) {
+                if (r < 0 || r >= n)
+                    continue;
+                Kind::add(m_sum, m_rows[r], -1);
+                m_rows[r] = Kind::read(m_list->cell(r, m_column));
+                Kind::add(m_sum, m_rows[r], 1);
+            }
+        }
+        m_changed.clear();
+        return m_sum;
+    }
+
+    ListBox *m_list;
+    int m_column;
+    QList<typename Kind::Row> m_rows;
+    QList<int> m_changed;
+    Sum m_sum{};
+    bool m_valid = false;
+};
+
+using MoneySum = ColumnSum<MoneyColumn>;
+
 ProjectFileName nameOf(const SessionWindow *w)
 {
     return ProjectFileName{w->StatusPopup->currentIndex(), w->startDateField->text(), w->clientNameLabel->text(),
                            w->Title(), w->projectNumberLabel->text()};
+}
+
+// Calls `f` whenever the model's rows are added, removed, moved or sorted,
+// or its columns change: what was kept of its rows by position is stale.
+template <class F>
+void onReshaped(QAbstractItemModel *m, QObject *context, F f)
+{
+    QObject::connect(m, &QAbstractItemModel::rowsInserted, context, f);
+    QObject::connect(m, &QAbstractItemModel::rowsRemoved, context, f);
+    QObject::connect(m, &QAbstractItemModel::rowsMoved, context, f);
+    QObject::connect(m, &QAbstractItemModel::columnsInserted, context, f);
+    QObject::connect(m, &QAbstractItemModel::columnsRemoved, context, f);
+    QObject::connect(m, &QAbstractItemModel::modelReset, context, f);
+    QObject::connect(m, &QAbstractItemModel::layoutChanged, context, f);
 }
 
 // The written lines of a list's rows, kept between saves: a save writes
@@ -95,13 +208,7 @@ public:
             changed.clear();
             valid = false;
         };
-        connect(m, &QAbstractItemModel::rowsInserted, this, forget);
-        connect(m, &QAbstractItemModel::rowsRemoved, this, forget);
-        connect(m, &QAbstractItemModel::rowsMoved, this, forget);
-        connect(m, &QAbstractItemModel::columnsInserted, this, forget);
-        connect(m, &QAbstractItemModel::columnsRemoved, this, forget);
-        connect(m, &QAbstractItemModel::modelReset, this, forget);
-        connect(m, &QAbstractItemModel::layoutChanged, this, forget);
+        onReshaped(m, this, forget);
     }
     QList<QByteArray> lines;
     QList<bool> changed;
@@ -133,6 +240,7 @@ public:
             kept->columns = columns;
             kept->valid = true;
         }
+        qsizetype length = 0;
         for (int r = 0; r < n; ++r) {
             if (kept->changed.at(r)) {
                 QByteArray line;
@@ -140,7 +248,15 @@ public:
                 kept->lines[r] = line;
                 kept->changed[r] = false;
             }
-            out += kept->lines.at(r);
+            length += kept->lines.at(r).size();
+        }
+        // The lines copied into place in one go, the bytes grown at most once.
+        const qsizetype at = out.size();
+        out.resize(at + length);
+        char *to = out.data() + at;
+        for (const QByteArray &line : std::as_const(kept->lines)) {
+            std::memcpy(to, line.constData(), size_t(line.size()));
+            to += line.size();
         }
     }
 
@@ -215,13 +331,16 @@ SessionWindow::OneSave::~OneSave()
 
 bool SessionWindow::saveFile(bool repeatWarnings, bool evenUnchanged)
 {
-    if (m_savesHeld > 0 && !evenUnchanged && !m_closing) {
+    if (m_committing || (m_savesHeld > 0 && !evenUnchanged && !m_closing)) {
         m_saveAsked = true;   // saved once, when the action is done
         return true;
     }
-    // Away from any cell or text being edited, so that what is typed counts.
+    // What is still typed in a cell counts; the saves its end asks for are
+    // this one. The keyboard focus stays where the user put it.
+    m_committing = true;
     commitOpenEdits();
-    startDateField->setFocus();
+    m_committing = false;
+    m_saveAsked = false;
 
     if (m_fileUnreadable)
         return true;   // nothing was read from that file; it stays as it is
@@ -443,11 +562,12 @@ void reportOverflow(SessionWindow *w, bool overflow, qint64 held)
         Dialogs::warning(w, QStringLiteral("A total is too large to compute."), heldTotalNote(gCurrency, held < 0));
 }
 
-void columnTotal(SessionWindow *w, QLabel *label, const ListBox *list, int column)
+void columnTotal(SessionWindow *w, QLabel *label, ListBox *list, int column)
 {
     bool overflow = false;
-    label->setText(totalMoneyText(columnTexts(list, column), &overflow));
-    reportOverflow(w, overflow, parseMoneyCents(label->text()));
+    const qint64 held = heldCents(MoneySum::of(list, column), &overflow);
+    label->setText(formatMoneyCents(held));
+    reportOverflow(w, overflow, held);
 }
 
 }
@@ -476,9 +596,9 @@ void SessionWindow::getGrandTotal()
     // the largest amount would make the difference wrong.
     // A held column total has been told already; the grand total is told
     // only when it is the one that is held.
-    const WideCents sessions = exactSumCents(columnTexts(sessionBox, 3));
-    const WideCents flatRates = exactSumCents(columnTexts(flatRateListbox, 1));
-    const WideCents payments = exactSumCents(columnTexts(paymentsListbox, 1));
+    const WideCents sessions = MoneySum::of(sessionBox, 3);
+    const WideCents flatRates = MoneySum::of(flatRateListbox, 1);
+    const WideCents payments = MoneySum::of(paymentsListbox, 1);
     bool columnHeld = false;
     for (const WideCents column : {sessions, flatRates, payments})
         heldCents(column, &columnHeld);
@@ -492,15 +612,14 @@ void SessionWindow::getGrandTotal()
     LabelRoom::fitTotals(this);
 
     if (gManagerOpen && !gNewProject) {
-        // The manager's row of this window's own file (its cells 6, 1, 3, 4
-        // and 2 make the file's name), or the row this window last wrote its
-        // status into; never the row of another project that happens to bear
-        // the name the window would save under.
+        // The manager's row of this window's own file, or the row this
+        // window last wrote its status into; never the row of another
+        // project that happens to bear the name the window would save under.
         if (ListBox *list = managerProjectList()) {
             const int r = managerRow();
             if (r >= 0) {
-                list->setCell(r, 5, grand);
-                list->setCell(r, 9, grand);
+                list->setCell(r, ProjectList::Amount, grand);
+                list->setCell(r, ProjectList::AmountCopy, grand);
             }
         }
     }
@@ -509,7 +628,8 @@ void SessionWindow::getGrandTotal()
 
 void SessionWindow::GetTotalTime()
 {
-    totalTimeLabel->setText(totalTimeText(columnTexts(sessionBox, 1)));
+    const TimeColumn::Sum time = ColumnSum<TimeColumn>::of(sessionBox, 1);
+    totalTimeLabel->setText(totalTimeText(time.hours, time.minutes));
     LabelRoom::fitTotalTime(this);
 }
 
@@ -546,6 +666,7 @@ void recompute(SessionWindow *w, const MoneyList &m)
 void selectionChanged(SessionWindow *w, const MoneyList &m)
 {
     if (m.list->firstSelectedRow() < 0) {
+        const SessionWindow::OneSave once(w);
         recompute(w, m);
         m.deleteButton->setEnabled(false);
     } else {
@@ -598,6 +719,7 @@ void deleteRow(SessionWindow *w, const MoneyList &m)
     if (!Dialogs::confirm(w, QStringLiteral("Are you sure you want to delete this item?"), {},
                           QStringLiteral("Delete")))
         return;
+    const SessionWindow::OneSave once(w);
     const int row = m.list->firstSelectedRow();
     if (row >= 0)
         m.list->removeListRow(row);

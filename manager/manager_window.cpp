@@ -662,8 +662,8 @@ void managerWindow::PushButton4_Action() {}
 
 void managerWindow::ProjectListBox_Open()
 {
-    ProjectListBox->setColumnAlignment(0, Qt::AlignHCenter);
-    ProjectListBox->setColumnAlignment(5, Qt::AlignRight);
+    ProjectListBox->setColumnAlignment(ProjectList::StatusPicture, Qt::AlignHCenter);
+    ProjectListBox->setColumnAlignment(ProjectList::Amount, Qt::AlignRight);
     gManagerOpen = true;
     ProjectListBox->setDefaultRowHeight(35);
     if (QAction *a = MainMenuBar::item("FileArchiveProjects"))
@@ -877,14 +877,14 @@ void managerWindow::getProjectsList()
         list->setRowPicture(row, Status::picture(Status::codeFromText(cells.at(ProjectList::StatusCode))));
     }
     // The amount cells made for the sort by amount are new rows' cells too.
-    if (gSortCol != 7 && column == ProjectList::Amount)
+    if (gSortCol != ProjectList::Position && column == ProjectList::Amount)
         gSortProjectAmounts(this);
     list->model()->blockSignals(quiet);
     const qint64 total = heldCents(exact, &overflow);
     showProjectsTotal(total);
     projectTotalLabel->setToolTip(overflowNote(overflow, total));
 
-    if (gSortCol != 7) {
+    if (gSortCol != ProjectList::Position) {
         list->setColumnSortDirection(column, Qt::AscendingOrder);
         list->sortByColumnText(column, Qt::AscendingOrder);
     }

@@ -17,6 +17,7 @@
 #include "documents/pdf_page.h"
 #include "manager/client_text.h"
 #include "manager/manager_window.h"
+#include "manager/project_list.h"
 #include "preferences/data_move.h"
 #include "preferences/header_image.h"
 #include "project/session_window.h"
@@ -507,8 +508,9 @@ void PrefsWindow::Event_Open()
         QRadioButton *button;
         qint64 value;
     };
-    const Sort sorts[] = {{DateBtn, 1},   {invoiceBtn, 2}, {clientBtn, 3}, {projectBtn, 4},
-                          {amountBtn, 5}, {statusBtn, 6},  {nosortBtn, 7}};
+    using namespace ProjectList;
+    const Sort sorts[] = {{DateBtn, Date},     {invoiceBtn, Invoice},   {clientBtn, Client},  {projectBtn, Project},
+                          {amountBtn, Amount}, {statusBtn, StatusCode}, {nosortBtn, Position}};
     for (const Sort &s : sorts)
         if (s.value == gSortCol)
             s.button->setChecked(true);
@@ -766,31 +768,31 @@ void PrefsWindow::MInTimeField_TextChange()
 
 void PrefsWindow::statusBtn_Action()
 {
-    gSortCol = 6;
+    gSortCol = ProjectList::StatusCode;
 }
 void PrefsWindow::DateBtn_Action()
 {
-    gSortCol = 1;
+    gSortCol = ProjectList::Date;
 }
 void PrefsWindow::invoiceBtn_Action()
 {
-    gSortCol = 2;
+    gSortCol = ProjectList::Invoice;
 }
 void PrefsWindow::clientBtn_Action()
 {
-    gSortCol = 3;
+    gSortCol = ProjectList::Client;
 }
 void PrefsWindow::projectBtn_Action()
 {
-    gSortCol = 4;
+    gSortCol = ProjectList::Project;
 }
 void PrefsWindow::amountBtn_Action()
 {
-    gSortCol = 5;
+    gSortCol = ProjectList::Amount;
 }
 void PrefsWindow::nosortBtn_Action()
 {
-    gSortCol = 7;
+    gSortCol = ProjectList::Position;
 }
 
 // ---- Invoice --------------------------------------------------------------------------

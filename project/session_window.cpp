@@ -12,6 +12,7 @@
 #include "app/ticks.h"
 #include "ledger/money.h"
 #include "manager/manager_window.h"
+#include "manager/project_list.h"
 #include "project/edit_session_window.h"
 #include "project/label_room.h"
 #include "project/linked_files.h"
@@ -421,9 +422,15 @@ void SessionWindow::connectHandlers()
     connect(StatusPopup, &QComboBox::currentIndexChanged, this, [this] { StatusPopup_Change(); });
     // A status the user chose and a rate typed are saved at once, as a
     // finished cell edit is.
-    connect(StatusPopup, &QComboBox::activated, this, [this] { saveAfterEdit(focusWidget()); });
+    connect(StatusPopup, &QComboBox::activated, this, [this] {
+        const OneSave once(this);
+        saveAfterEdit();
+    });
     connect(rateField, &QLineEdit::textChanged, this, [this] { rateField_TextChange(); });
-    connect(rateField, &QLineEdit::editingFinished, this, [this] { saveAfterEdit(focusWidget()); });
+    connect(rateField, &QLineEdit::editingFinished, this, [this] {
+        const OneSave once(this);
+        saveAfterEdit();
+    });
     connect(startButton, &QPushButton::clicked, this, [this] { startButton_Action(); });
     connect(endButton, &QPushButton::clicked, this, [this] { endButton_Action(); });
     connect(PushButton9, &QPushButton::clicked, this, [this] { PushButton9_Action(); });
@@ -434,9 +441,9 @@ void SessionWindow::connectHandlers()
 
     connect(sessionBox, &ListBox::change, this, [this] { sessionBox_Change(); });
     connect(sessionBox, &ListBox::cellLostFocus, this, [this](int r, int c) {
-        const QPointer<QWidget> focus = focusWidget();
+        const OneSave once(this);
         sessionBox_CellLostFocus(r, c);
-        saveAfterEdit(focus);
+        saveAfterEdit();
     });
     sessionBox->cellKeyDown = [this](int r, int c, QChar k) { return sessionBox_CellKeyDown(r, c, k); };
     sessionBox->cellBackgroundPaint = [this](QPainter &g, int r, int c, const QRect &rect) {
@@ -448,9 +455,12 @@ void SessionWindow::connectHandlers()
 
     connect(flatRateListbox, &ListBox::change, this, [this] { flatRateListbox_Change(); });
     connect(flatRateListbox, &ListBox::cellLostFocus, this, [this](int r, int c) {
-        const QPointer<QWidget> focus = focusWidget();
-        flatRateListbox_CellLostFocus(r, c);
-        saveAfterEdit(focus);
+        {
+            const OneSave once(this);
+            flatRateListbox_CellLostFocus(r, c);
+            saveAfterEdit();
+        }
+        // told once the edit is on disk
         tellRefusedAmount(flatRateListbox);
     });
     flatRateListbox->cellKeyDown = [this](int r, int c, QChar k) { return flatRateListbox_CellKeyDown(r, c, k); };
@@ -463,9 +473,12 @@ void SessionWindow::connectHandlers()
 
     connect(paymentsListbox, &ListBox::change, this, [this] { paymentsListbox_Change(); });
     connect(paymentsListbox, &ListBox::cellLostFocus, this, [this](int r, int c) {
-        const QPointer<QWidget> focus = focusWidget();
-        paymentsListbox_CellLostFocus(r, c);
-        saveAfterEdit(focus);
+        {
+            const OneSave once(this);
+            paymentsListbox_CellLostFocus(r, c);
+            saveAfterEdit();
+        }
+        // told once the edit is on disk
         tellRefusedAmount(paymentsListbox);
     });
     paymentsListbox->cellKeyDown = [this](int r, int c, QChar k) { return paymentsListbox_CellKeyDown(r, c, k); };
@@ -686,6 +699,7 @@ void SessionWindow::Timer1_Action()
 
 void SessionWindow::endButton_Action()
 {
+    const OneSave once(this);
     Timer1->stop();
     PauseTicks = 0;
     addNewRow();
@@ -791,23 +805,13 @@ ListBox *SessionWindow::managerProjectList()
     return single<managerWindow>()->ProjectListBox;
 }
 
-namespace {
-
-// The file name a manager row stands for: its cells 6, 1, 3, 4 and 2, as
-// `cellAt` gives them.
-template <typename CellAt>
-QString rowFileName(CellAt cellAt)
-{
-    return QStringList{cellAt(6), cellAt(1), cellAt(3), cellAt(4), cellAt(2)}.join(QLatin1Char('|'));
-}
-
-}
-
 QString SessionWindow::managerRowFileName(ListBox *list, int row)
 {
     if (!list)
         return {};
-    return rowFileName([list, row](int column) { return list->cell(row, column); });
+    using namespace ProjectList;
+    return fileNameOfCells(list->cell(row, StatusCode), list->cell(row, Date), list->cell(row, Client),
+                           list->cell(row, Project), list->cell(row, Invoice));
 }
 
 int SessionWindow::managerRow() const
@@ -816,16 +820,23 @@ int SessionWindow::managerRow() const
     if (!list)
         return -1;
     const QString own = myFile.isEmpty() ? QString() : QFileInfo(myFile).fileName();
-    for (int r = 0; r < list->rowCount(); ++r) {
+    const auto isOwn = [&](int r) {
         const QString name = managerRowFileName(list, r);
-        if ((!own.isEmpty() && name == own) || (!m_managerRowName.isEmpty() && name == m_managerRowName)) {
-            // The row keeps the name it has now after this window's next
-            // save renames its file: a list rebuilt from the files before
-            // that save still holds this project's row under the old name.
-            m_managerRowName = name;
+        if ((own.isEmpty() || name != own) && (m_managerRowName.isEmpty() || name != m_managerRowName))
+            return false;
+        // The row keeps the name it has now after this window's next
+        // save renames its file: a list rebuilt from the files before
+        // that save still holds this project's row under the old name.
+        m_managerRowName = name;
+        m_managerRowIndex = r;
+        return true;
+    };
+    // Where it was last found, unless the list has changed since.
+    if (m_managerRowIndex >= 0 && m_managerRowIndex < list->rowCount() && isOwn(m_managerRowIndex))
+        return m_managerRowIndex;
+    for (int r = 0; r < list->rowCount(); ++r)
+        if (isOwn(r))
             return r;
-        }
-    }
     return -1;
 }
 
@@ -842,7 +853,7 @@ void SessionWindow::StatusPopup_Change()
     if (ListBox *list = managerProjectList()) {
         const int row = managerRow();
         if (row >= 0) {
-            list->setCell(row, 6, gStatusStr);
+            list->setCell(row, ProjectList::StatusCode, gStatusStr);
             list->setRowPicture(row, Status::picture(code));
             m_managerRowName = managerRowFileName(list, row);
         }
@@ -926,6 +937,7 @@ void SessionWindow::DeleteButton_Action()
     if (!Dialogs::confirm(this, QStringLiteral("Are you sure you want to delete this item?"), {},
                           QStringLiteral("Delete")))
         return;
+    const OneSave once(this);
     sessionBox->removeListRow(row);
     sessionBox->setSelectedRow(-1);
     sessionBox_Change();
@@ -1089,20 +1101,11 @@ void SessionWindow::commitOpenEdits()
         list->commitOpenEditor();
 }
 
-void SessionWindow::saveAfterEdit(const QPointer<QWidget> &focus)
+void SessionWindow::saveAfterEdit()
 {
     if (m_inCloseEvent || m_closed)
         return;   // closing saves by itself
-    // Saving takes the focus away from the lists; a click or Tab that ended
-    // the edit put it somewhere (`focus`), and there it stays. A cell editor
-    // that has just closed is not given it back.
     saveProjectQuietly();
-    if (!focus || focus == focusWidget())
-        return;
-    for (ListBox *list : {sessionBox, flatRateListbox, paymentsListbox})
-        if (focus->parentWidget() == list->viewport())
-            return;
-    focus->setFocus();
 }
 
 bool SessionWindow::eventFilter(QObject *watched, QEvent *event)
@@ -1135,7 +1138,7 @@ bool SessionWindow::eventFilter(QObject *watched, QEvent *event)
     // A context menu of the notes takes the focus only for a moment.
     if (watched == notesField && event->type() == QEvent::FocusOut
         && static_cast<QFocusEvent *>(event)->reason() != Qt::PopupFocusReason)
-        saveAfterEdit(focusWidget());
+        saveAfterEdit();
     return QMainWindow::eventFilter(watched, event);
 }
 

@@ -287,14 +287,14 @@ private:
     void buildForm();
     void connectHandlers();
     void setContentSizeLimits(QSize minimum, QSize maximum);
-    // A cell edit or the notes were finished: the project is saved, and the
-    // keyboard focus stays on `focus`, where the user put it.
-    void saveAfterEdit(const QPointer<QWidget> &focus);
+    // A cell edit or the notes were finished: the project is saved.
+    void saveAfterEdit();
     // Before an invoice: the edits still open end, and a client whose
     // details were not found is told about, once.
     void prepareInvoice();
     bool m_toldClientMissing = false;
-    mutable QString m_managerRowName;   // the manager row's name when last found or written
+    mutable QString m_managerRowName;     // the manager row's name when last found or written
+    mutable int m_managerRowIndex = -1;   // where that row was then
     bool m_closed = false;
     bool m_saveFailed = false;
     bool m_skipQuestion = false;
@@ -331,4 +331,5 @@ private:
     bool m_saveAsked = false;   // a save was asked for while held
     QString m_keptElsewhere;         // the project's file went and another computer's came: this window's
                                      // version is kept here, and saves go here only
+    bool m_committing = false;       // a save ends the open edits: the saves they ask for are that one
 };

@@ -154,6 +154,8 @@ Document make(const QString &kind, int rows, int status = 0, bool contact = true
             doc.whole << row[2] << row[5];
         doc.columns = {50, 100, 175, 230, 330};
     } else {
+        if (kind != "clients")
+            qFatal("unknown document %s", qPrintable(kind));
         doc.page = std::make_unique<PdfPage>(PdfPage::Orientation::Landscape);
         const ClientListData l = hostileClients(rows);
         drawClientList(*doc.page, l);

@@ -544,6 +544,8 @@ private slots:
             name = "1|2024-01-01|Acme|" + QString(300, 'x') + "|1";
         else if (how == "readonly")
             QFile::setPermissions(gHRLFolder, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+        else
+            QFAIL(qPrintable("unknown fault " + how));
 
         const SaveResult r = saveProjectFile(folder, name, "new\n", previous);
         if (how == "readonly") {

@@ -255,6 +255,8 @@ private slots:
             QVERIFY(d);
             dialogs.openFile(csv);
             QTest::mouseClick(d->PushButton1, Qt::LeftButton);
+        } else {
+            QFAIL(qPrintable("unknown action " + action));
         }
         QVERIFY2(dialogs.ok(), dialogs.failures());
 

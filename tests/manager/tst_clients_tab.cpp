@@ -277,7 +277,7 @@ private slots:
             w->clientEmail->setFocus();
             QTest::keyClicks(w->clientEmail, "x");
             QTest::keyClick(w->clientEmail, Qt::Key_Return);
-        } else if (action.startsWith("leave ")) {
+        } else if (action == "leave phone" || action == "leave address" || action == "leave notes") {
             QWidget *field = action == "leave phone" ? static_cast<QWidget *>(w->ClientPhone)
                 : action == "leave address"          ? static_cast<QWidget *>(w->ClientAddress)
                                                      : static_cast<QWidget *>(w->ClientNotes);
@@ -290,6 +290,8 @@ private slots:
         } else if (action == "move selection") {
             clickCell(w->clientListbox, 1, 0);
             QCOMPARE(w->clientEmail->text(), QString("bob@beta.com"));
+        } else {
+            QFAIL(qPrintable("unknown action " + action));
         }
         QCOMPARE(QFile::exists(clientsPath()), written);
         QVERIFY2(dialogs.ok(), dialogs.failures());
@@ -365,6 +367,8 @@ private slots:
             dialogs.message("was changed by another program");
             pressAndRelease(w->deleteUserCanvas);
             ours = kBeta;
+        } else {
+            QFAIL(qPrintable("unknown action " + action));
         }
         QVERIFY2(dialogs.ok(), dialogs.failures());
         const QStringList kept = QDir(gDataFolder + "/Other versions").entryList(QDir::Files);
@@ -445,8 +449,10 @@ private slots:
             QTest::keyClick(list, Qt::Key_F2);
         else if (how == "Return")
             QTest::keyClick(list, Qt::Key_Return);
-        else
+        else if (how == "typing")
             QTest::keyClick(list, 'Z');
+        else
+            QFAIL(qPrintable("unknown gesture " + how));
         QLineEdit *editor = list->activeCellEditor();
         QVERIFY(editor);
         QCOMPARE(list->editingRow(), 1);

@@ -106,8 +106,10 @@ private slots:
                 b->plainRelease(action);
             else if (kind == "delete")
                 b->deleteRelease(action);
-            else
+            else if (kind == "guarded")
                 b->guardedRelease(action);
+            else
+                QFAIL(qPrintable("unknown kind " + kind));
         };
         host.show();
         QVERIFY(QTest::qWaitForWindowExposed(&host));

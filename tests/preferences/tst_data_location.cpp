@@ -725,7 +725,8 @@ private slots:
             from = home.path() + "/Linked";
             QDir().mkpath(from);
             QFile::link(gHRLFolder, from + "/Hourloom");
-        }
+        } else
+            QFAIL(qPrintable("unknown set-up " + setUp));
         const auto before = contents(home.path());
         const DataMove::Result r = DataMove::moveProgramFolder(from, to);
         QCOMPARE(int(r.outcome), outcome);
