@@ -631,6 +631,14 @@ SaveResult saveProjectFile(const QString &folder, const QString &fileName, const
         r.error = QStringLiteral("\"%1\" cannot be used as a file name.").arg(fileName);
         return r;
     }
+    if (!parseFileName(fileName)) {
+        // A client, project name or invoice number holding "|" would give
+        // more fields: the project would not read back as itself.
+        r.error = QStringLiteral("\"%1\" cannot be used as a file name: the client, project name and invoice number "
+                                 "cannot contain the character \"|\".")
+                      .arg(fileName);
+        return r;
+    }
     if (fileName.toUtf8().size() > 255) {
         r.error = QStringLiteral("The file name is too long; shorten the project or client name.");
         return r;
