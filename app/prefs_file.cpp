@@ -1,5 +1,6 @@
 #include "app/prefs_file.h"
 
+#include "app/folders.h"
 #include "app/globals.h"
 #include "app/list_file.h"
 #include "app/versioned_file.h"
@@ -176,7 +177,7 @@ void gOpenPrefs()
     case ListFile::ReadResult::Read:
         Prefs::apply(bytes);
         if (!gInvoiceImageName.isEmpty()) {
-            const QString image = QDir(gDataFolder).filePath(gInvoiceImageName);
+            const QString image = Folders::child(gDataFolder, gInvoiceImageName);
             if (QFileInfo(image).isFile())
                 gInvoiceImage = QImage(image);   // stays null when it is no picture
         }

@@ -713,7 +713,7 @@ void PrefsWindow::carryHeaderImage(const QString &formerDataFolder)
         return;
     // The next start reads the picture from the data folder in use.
     QDir().mkpath(gDataFolder);
-    const QString copy = QDir(formerDataFolder).filePath(gInvoiceImageName);
+    const QString copy = Folders::child(formerDataFolder, gInvoiceImageName);
     const HeaderImage::Choice c = HeaderImage::choose(copy, gDataFolder);
     if (c.ok) {
         gInvoiceImageName = c.name;
