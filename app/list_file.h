@@ -14,6 +14,7 @@
 class ListBox;
 class QComboBox;
 struct FileVersion;
+struct VersionedWrite;
 
 namespace ListFile {
 
@@ -84,6 +85,10 @@ void gLoadListbox(ListBox *list, const QString &file, FileVersion &version);
 // elsewhere, and where that version was kept. Nothing when `otherVersion`
 // is empty.
 void gTellOtherVersion(const QString &file, const QString &otherVersion);
+// Tells the user where a write kept the version changed elsewhere, and where
+// it kept the file as it was when that held content Hourloom cannot show
+// (VersionedFile::write). Nothing when neither was kept.
+void gTellKept(const QString &file, const VersionedWrite &r);
 // Replaces the items of the pop-up with the non-empty first cells of the file;
 // missing and unreadable files as for gLoadListbox.
 void gLoadPopup(QComboBox *popup, const QString &file);

@@ -555,7 +555,7 @@ void PrefsWindow::PushButton4_Action()
                              .arg(QDir::toNativeSeparators(Prefs::filePath()), Prefs::lastError()));
         return;
     }
-    gTellOtherVersion(Prefs::filePath(), Prefs::lastOtherVersion());
+    gTellKept(Prefs::filePath(), Prefs::lastWrite());
     close();
 }
 
@@ -873,14 +873,14 @@ void PrefsWindow::FooterTextField_Open()
 {
     {
         const QSignalBlocker quiet(FooterTextField);
-        FooterTextField->setPlainText(gFooterText);
+        m_footerShown.show(FooterTextField, gFooterText, gFooterText);
     }
     FooterTextField_TextChange();
 }
 
 void PrefsWindow::FooterTextField_TextChange()
 {
-    gFooterText = FooterTextField->toPlainText();
+    gFooterText = m_footerShown.unedited(FooterTextField) ? m_footerShown.kept() : Form::plainText(FooterTextField);
 }
 
 void PrefsWindow::invNumFiled_Open()
