@@ -30,25 +30,6 @@ VersionedWrite &lastWriteResult()
     return r;
 }
 
-// The lines of a file, each with its line end ("\n", "\r\n", "\r", or none
-// for a last line without one).
-QList<QByteArrayView> linesWithEnds(QByteArrayView bytes)
-{
-    QList<QByteArrayView> lines;
-    qsizetype start = 0;
-    for (qsizetype i = 0; i < bytes.size(); ++i) {
-        if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n')
-            ++i;
-        if (bytes[i] == '\n' || bytes[i] == '\r') {
-            lines << bytes.sliced(start, i + 1 - start);
-            start = i + 1;
-        }
-    }
-    if (start < bytes.size())
-        lines << bytes.sliced(start);
-    return lines;
-}
-
 // What a file whose lines `lines` name would lose at the next write.
 QStringList unplacedKinds(const QByteArray &bytes, const QList<int> &lines)
 {
@@ -187,7 +168,7 @@ void apply(const QByteArray &bytes, QList<int> *unplacedLines)
         return;
     unplacedLines->clear();
     const QByteArray written = serialize();
-    const QList<QByteArrayView> in = linesWithEnds(bytes), out = linesWithEnds(written);
+    const QList<QByteArrayView> in = ListFile::linesWithEnds(bytes), out = ListFile::linesWithEnds(written);
     for (qsizetype i = 0; i < in.size(); ++i)
         if (i >= out.size() || in.at(i) != out.at(i))
             *unplacedLines << int(i + 1);
