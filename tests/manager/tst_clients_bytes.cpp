@@ -14,6 +14,7 @@
 
 #include <QDir>
 #include <QLineEdit>
+#include <QRandomGenerator>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
@@ -58,6 +59,48 @@ void clickCell(ListBox *list, int row, int column)
 QStringList otherVersions()
 {
     return QDir(gDataFolder + "/Other versions").entryList(QDir::Files);
+}
+
+// Every dialog shown while it lives, each answered with its action button.
+class AllDialogs {
+public:
+    AllDialogs()
+    {
+        m_previous = Dialogs::setAnswerer([this](const Dialogs::Request &r) {
+            m_seen << r;
+            Dialogs::Answer a;
+            a.accepted = true;
+            return a;
+        });
+    }
+    ~AllDialogs() { Dialogs::setAnswerer(m_previous); }
+    QList<Dialogs::Request> take() { return std::exchange(m_seen, {}); }
+
+private:
+    QList<Dialogs::Request> m_seen;
+    Dialogs::Answerer m_previous;
+};
+
+// A clients file of a few lines made of the pieces of its format and of
+// what another program may leave in it.
+QByteArray randomClients(QRandomGenerator &random)
+{
+    static const QList<QByteArray> pieces = {
+        "@#@",      "@#@",  "@#@",      "@#@", "Acme", "Ann",          "x",  " ",  "#&#",
+        "\xc2\xa0", "\xe9", "\xc3\xa9", "@#",  "@",    "\xe2\x80\xa8", "\t", "\"", "\xef\xbb\xbf",
+        "\r\n",     "\r",   "",
+    };
+    QByteArray out;
+    const int lines = random.bounded(1, 6);
+    for (int l = 0; l < lines; ++l) {
+        const int length = random.bounded(0, 20);
+        for (int i = 0; i < length; ++i)
+            out += pieces.at(random.bounded(int(pieces.size())));
+        if (random.bounded(8) == 0)
+            out += QByteArray(random.bounded(32000, 33000), 'a');
+        out += l + 1 < lines || random.bounded(4) ? "\n" : "";
+    }
+    return out;
 }
 
 }
@@ -173,6 +216,50 @@ private slots:
         QVERIFY2(dialogs.ok(), dialogs.failures());
         QCOMPARE(otherVersions().size(), 1);
         QCOMPARE(Fixture::read(clientsPath()), written + kBeta + "Delta@#@@#@@#@@#@@#@@#@@#@\n");
+    }
+
+    // Random clients files through the tab's real load and save: every
+    // client selected, the tabs changed, the window closed: the file keeps
+    // every byte. Then a client added: the file keeps every byte and gains
+    // the client's line, or it was kept as it was and the user told once.
+    void randomClientsFilesKeepEveryByte()
+    {
+        QRandomGenerator random(29);
+        AllDialogs dialogs;
+        for (int round = 0; round < 150; ++round) {
+            TempHome home;
+            home.makeProgramFolders();
+            const QByteArray stored = randomClients(random);
+            managerWindow *w = openOnClients(stored);
+            for (int row = 0; row < w->clientListbox->rowCount(); ++row)
+                clickCell(w->clientListbox, row, 0);
+            clickTab(w, 0);
+            clickTab(w, 1);
+            closeManager();
+            QVERIFY2(dialogs.take().isEmpty(), stored.toPercentEncoding().constData());
+            QVERIFY2(Fixture::read(clientsPath()) == stored, stored.toPercentEncoding().constData());
+
+            w = openOnClients(stored);
+            pressAndRelease(w->addUserCanvas);
+            QTest::keyClicks(w->clientListbox->activeCellEditor(), "Zed");
+            QTest::keyClick(w->clientListbox->activeCellEditor(), Qt::Key_Return);
+            clickTab(w, 0);
+            closeManager();
+            const QByteArray written = Fixture::read(clientsPath());
+            const QList<Dialogs::Request> told = dialogs.take();
+            const QStringList kept = otherVersions();
+            if (written == stored + "Zed@#@@#@@#@@#@@#@@#@@#@\n") {
+                QVERIFY2(told.isEmpty() && kept.isEmpty(), stored.toPercentEncoding().constData());
+                continue;
+            }
+            QVERIFY2(told.size() == 1 && told.first().message.contains("held content Hourloom cannot show"),
+                     stored.toPercentEncoding().constData());
+            QCOMPARE(kept.size(), 1);
+            QVERIFY(told.first().explanation.contains(kept.first()));
+            QVERIFY2(Fixture::read(gDataFolder + "/Other versions/" + kept.first()) == stored,
+                     stored.toPercentEncoding().constData());
+            QVERIFY2(written.endsWith("Zed@#@@#@@#@@#@@#@@#@@#@\n"), written.toPercentEncoding().constData());
+        }
     }
 
     // When the file as it was cannot be kept, it is not written over.

@@ -12,6 +12,7 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QPushButton>
+#include <QRandomGenerator>
 #include <QTextEdit>
 #include <QtTest>
 
@@ -32,6 +33,92 @@ QByteArray storedWith(int line, const QByteArray &text)
                                "",  "$",     "50", "0", "24", "",  "7", "0", "0",  "0", ""};
     lines[line - 1] = text;
     return lines.join('\n') + '\n';
+}
+
+// Every dialog shown while it lives, each answered with its action button.
+class AllDialogs {
+public:
+    AllDialogs()
+    {
+        m_previous = Dialogs::setAnswerer([this](const Dialogs::Request &r) {
+            m_seen << r;
+            Dialogs::Answer a;
+            a.accepted = true;
+            return a;
+        });
+    }
+    ~AllDialogs() { Dialogs::setAnswerer(m_previous); }
+    QList<Dialogs::Request> take() { return std::exchange(m_seen, {}); }
+
+private:
+    QList<Dialogs::Request> m_seen;
+    Dialogs::Answerer m_previous;
+};
+
+// A preferences file of random lines: texts made of the pieces of its
+// format and of what another program may leave in it, numbers in the
+// program's form and others. The default rate is never empty, the header
+// size is 24 and no header picture is named (the window sets each of them
+// when it opens).
+QByteArray randomPreferences(QRandomGenerator &random)
+{
+    static const QList<QByteArray> pieces = {
+        "Ann", " ", "x", "\xc2\xa0", "\xe9", "\xc3\xa9", "@#$", "@#@", "\xe2\x80\xa8", "\t", "\xef\xbb\xbf", "/", "",
+    };
+    const QList<QByteArray> numbers = {"0", "7", "007", "-3", " 5", "x", "", "99999999999999999999"};
+    const QList<QByteArray> components = {"0", "63", "255", "300", "", "-1"};
+    const auto text = [&] {
+        QByteArray t;
+        for (int i = random.bounded(0, 8); i > 0; --i)
+            t += pieces.at(random.bounded(int(pieces.size())));
+        if (random.bounded(10) == 0)
+            t += QByteArray(random.bounded(32000, 33000), 'a');
+        return t;
+    };
+    const auto pick = [&](const QList<QByteArray> &from) { return from.at(random.bounded(int(from.size()))); };
+    QList<QByteArray> lines;
+    for (int n = 1; n <= 23; ++n) {
+        switch (n) {
+        case 1:
+        case 16:
+            lines << pick(numbers);
+            break;
+        case 2:
+            lines << pick({"true", "false", "TRUE", "yes", ""});
+            break;
+        case 10:
+        case 11:
+        case 12:
+        case 20:
+        case 21:
+        case 22:
+            lines << pick(components);
+            break;
+        case 15:
+            lines << "50" + text();
+            break;
+        case 17:
+            lines << "24";   // the size popup shows 0 as 20
+            break;
+        case 18:
+            lines << pick({"", "No Such Font Family"});
+            break;
+        case 19:
+            lines << pick({"1", "7"});
+            break;
+        case 23:
+            lines << "";
+            break;
+        default:
+            lines << text();
+        }
+    }
+    if (random.bounded(6) == 0)
+        lines << text();   // from a later version
+    QByteArray out;
+    for (const QByteArray &line : lines)
+        out += line + (random.bounded(12) == 0 ? "\r\n" : "\n");
+    return out;
 }
 
 QByteArray pngBytes()
@@ -154,6 +241,59 @@ private slots:
         QVERIFY2(kept.first().startsWith("Preferences (as it was "), qPrintable(kept.first()));
         QCOMPARE(Fixture::read(data + "/Other versions/" + kept.first()), stored);
         QVERIFY(dialogs.seen().last().explanation.contains(kept.first()));
+    }
+
+    // Random preferences through the real start-up, window and save: the
+    // window opened on each tab and closed and the program quit: the file
+    // keeps every byte. Then the window's Save: the file keeps every byte,
+    // or it was kept as it was and the user told once.
+    void randomPreferencesKeepEveryByte()
+    {
+        QRandomGenerator random(29);
+        AllDialogs dialogs;
+        for (int round = 0; round < 150; ++round) {
+            const QByteArray stored = randomPreferences(random);
+            const QByteArray shown = stored.left(300).toPercentEncoding();
+            TempHome home;
+            const QString data = home.appSupport() + "/Hourloom/Data";
+            Fixture::write(data + "/Preferences", stored);
+            {
+                App app;
+                QVERIFY(app.Event_Open());
+                PrefsWindow *w = open();
+                for (int tab = 0; tab < w->TabPanel1->count(); ++tab)
+                    w->TabPanel1->setCurrentIndex(tab);
+                click(w->PushButton3);   // Cancel
+                destroyClosed();
+                QVERIFY(app.quit());
+            }
+            QVERIFY2(dialogs.take().isEmpty(), shown.constData());
+            QVERIFY2(Fixture::read(data + "/Preferences") == stored, shown.constData());
+
+            Globals::resetAll();
+            Prefs::forgetVersion();
+            {
+                App app;
+                QVERIFY(app.Event_Open());
+                PrefsWindow *w = open();
+                click(w->PushButton4);   // Save
+                destroyClosed();
+                QVERIFY(app.quit());
+            }
+            const QByteArray written = Fixture::read(data + "/Preferences");
+            const QList<Dialogs::Request> told = dialogs.take();
+            const QStringList kept = QDir(data + "/Other versions").entryList(QDir::Files);
+            if (written == stored) {
+                QVERIFY2(told.isEmpty() && kept.isEmpty(), shown.constData());
+                continue;
+            }
+            QVERIFY2(told.size() == 1 && told.first().message.contains("held content Hourloom cannot show"),
+                     shown.constData());
+            QCOMPARE(kept.size(), 1);
+            QVERIFY(told.first().explanation.contains(kept.first()));
+            QVERIFY2(Fixture::read(data + "/Other versions/" + kept.first()) == stored, shown.constData());
+            QCOMPARE(written.count('\n'), 23);
+        }
     }
 
     // Qt reads a name beginning with ":" as one of its resources; a picture
