@@ -8,6 +8,7 @@
 #include "app/single_window.h"
 #include "manager/manager_window.h"
 #include "manager_fixture.h"
+#include "support/all_dialogs.h"
 #include "support/scripted_dialogs.h"
 #include "support/temp_home.h"
 #include "support/test_main.h"
@@ -60,26 +61,6 @@ QStringList otherVersions()
 {
     return QDir(gDataFolder + "/Other versions").entryList(QDir::Files);
 }
-
-// Every dialog shown while it lives, each answered with its action button.
-class AllDialogs {
-public:
-    AllDialogs()
-    {
-        m_previous = Dialogs::setAnswerer([this](const Dialogs::Request &r) {
-            m_seen << r;
-            Dialogs::Answer a;
-            a.accepted = true;
-            return a;
-        });
-    }
-    ~AllDialogs() { Dialogs::setAnswerer(m_previous); }
-    QList<Dialogs::Request> take() { return std::exchange(m_seen, {}); }
-
-private:
-    QList<Dialogs::Request> m_seen;
-    Dialogs::Answerer m_previous;
-};
 
 // A clients file of a few lines made of the pieces of its format and of
 // what another program may leave in it.

@@ -4,6 +4,7 @@
 #include "app/app.h"
 #include "app/prefs_file.h"
 #include "prefs_fixture.h"
+#include "support/all_dialogs.h"
 #include "support/scripted_dialogs.h"
 #include "support/temp_home.h"
 #include "support/test_main.h"
@@ -34,26 +35,6 @@ QByteArray storedWith(int line, const QByteArray &text)
     lines[line - 1] = text;
     return lines.join('\n') + '\n';
 }
-
-// Every dialog shown while it lives, each answered with its action button.
-class AllDialogs {
-public:
-    AllDialogs()
-    {
-        m_previous = Dialogs::setAnswerer([this](const Dialogs::Request &r) {
-            m_seen << r;
-            Dialogs::Answer a;
-            a.accepted = true;
-            return a;
-        });
-    }
-    ~AllDialogs() { Dialogs::setAnswerer(m_previous); }
-    QList<Dialogs::Request> take() { return std::exchange(m_seen, {}); }
-
-private:
-    QList<Dialogs::Request> m_seen;
-    Dialogs::Answerer m_previous;
-};
 
 // A preferences file of random lines: texts made of the pieces of its
 // format and of what another program may leave in it, numbers in the
