@@ -238,7 +238,7 @@ void App::Event_Close()
         m_exitStatus = 1;
         return;
     }
-    gTellOtherVersion(Prefs::filePath(), Prefs::lastOtherVersion());
+    gTellKept(Prefs::filePath(), Prefs::lastWrite());
 }
 
 bool App::Event_UnhandledException(const char *what)

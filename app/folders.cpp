@@ -167,7 +167,13 @@ QString Folders::pictures()
 
 QString Folders::child(const QString &folder, const QString &name)
 {
-    return QDir(folder).filePath(name);
+    return QDir(folder).filePath(outsidePath(name));
+}
+
+QString Folders::outsidePath(const QString &path)
+{
+    // Qt reads a leading ":" as the start of a resource name.
+    return path.startsWith(QLatin1Char(':')) ? QStringLiteral("./") + path : path;
 }
 
 Folders::LockResult Folders::lockDataFolder(const QString &dataFolder, QString *error)

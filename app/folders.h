@@ -14,8 +14,13 @@ QString home();
 QString desktop();
 QString documents();
 QString pictures();
-// path joined with one child name
+// path joined with one child name; a name beginning with ":" names a file
+// there like any other, never one of Qt's resources
 QString child(const QString &folder, const QString &name);
+// A path from outside the program (a chosen file, a name read from a file)
+// as a path of the file system: one beginning with ":" is taken as relative,
+// never as one of Qt's resources.
+QString outsidePath(const QString &path);
 
 // ---- one copy of the program per data folder ----------------------------------
 enum class LockResult { Taken, HeldElsewhere, Failed };

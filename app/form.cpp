@@ -12,8 +12,11 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTextDocument>
 #include <QTextEdit>
 #include <QVariant>
+
+#include <limits>
 
 namespace Form {
 namespace {
@@ -183,7 +186,11 @@ QPushButton *pushButton(QWidget *parent, const char *name, QRect rect, Anchors a
 
 QLineEdit *textField(QWidget *parent, const char *name, QRect rect, Anchors anchors, const QString &text)
 {
-    return place(new QLineEdit(text, parent), name, rect, anchors);
+    auto *field = new QLineEdit(parent);
+    // Qt's default length limit (32767) would cut longer text as it is set.
+    field->setMaxLength(std::numeric_limits<int>::max());
+    field->setText(text);
+    return place(field, name, rect, anchors);
 }
 
 QTextEdit *textArea(QWidget *parent, const char *name, QRect rect, Anchors anchors, const QString &text)
@@ -192,6 +199,29 @@ QTextEdit *textArea(QWidget *parent, const char *name, QRect rect, Anchors ancho
     t->setAcceptRichText(false);
     t->setPlainText(text);
     return place(t, name, rect, anchors);
+}
+
+void KeptText::show(QTextEdit *area, const QString &shown, const QString &kept)
+{
+    // Known before the area is set, whose change signal asks unedited().
+    QTextDocument document;
+    document.setPlainText(shown);
+    m_shown = document.toPlainText();
+    m_kept = kept;
+    area->setPlainText(shown);
+}
+
+bool KeptText::unedited(const QTextEdit *area) const
+{
+    return area->toPlainText() == m_shown;
+}
+
+QString plainText(const QTextEdit *area)
+{
+    QString text = area->document()->toRawText();
+    text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+    text.replace(QChar::LineSeparator, QLatin1Char('\n'));
+    return text;
 }
 
 QCheckBox *checkBox(QWidget *parent, const char *name, QRect rect, Anchors anchors, const QString &caption)

@@ -59,12 +59,35 @@ QRect designRect(const QWidget *w);
 
 QLabel *label(QWidget *parent, const char *name, QRect rect, Anchors anchors, const QString &text);
 QPushButton *pushButton(QWidget *parent, const char *name, QRect rect, Anchors anchors, const QString &caption);
+// A text field takes text of any length.
 QLineEdit *textField(QWidget *parent, const char *name, QRect rect, Anchors anchors, const QString &text = {});
 QTextEdit *textArea(QWidget *parent, const char *name, QRect rect, Anchors anchors, const QString &text = {});
 QCheckBox *checkBox(QWidget *parent, const char *name, QRect rect, Anchors anchors, const QString &caption);
 QRadioButton *radioButton(QWidget *parent, const char *name, QRect rect, Anchors anchors, const QString &caption);
 QComboBox *popupMenu(QWidget *parent, const char *name, QRect rect, Anchors anchors, const QStringList &items = {});
 QGroupBox *groupBox(QWidget *parent, const char *name, QRect rect, Anchors anchors, const QString &caption);
+
+// A text area's plain text gives some characters back otherwise than they
+// were put in (a no-break space as a blank, a line or paragraph separator as
+// a line end). KeptText keeps the text a program put into an area, so that
+// text the user did not edit is taken as it was, character for character.
+class KeptText {
+public:
+    // Puts `shown` into the area as plain text; `kept` is what stands for it
+    // while the area shows it unedited (the text `shown` was made from).
+    void show(QTextEdit *area, const QString &shown, const QString &kept);
+    // True while the area's plain text is still what show() put there.
+    bool unedited(const QTextEdit *area) const;
+    const QString &kept() const { return m_kept; }
+
+private:
+    QString m_shown;   // the area's plain text after show()
+    QString m_kept;
+};
+
+// A text area's text with every line end as "\n" (also one typed as a line
+// separator), its no-break spaces kept, which its plain text gives as blanks.
+QString plainText(const QTextEdit *area);
 
 // The keys of a dialog: Return presses `defaultButton` (while it is enabled)
 // and Escape presses `cancelButton`, wherever in the window the focus is,

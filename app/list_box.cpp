@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <limits>
 
 namespace {
 const int kPictureRole = Qt::UserRole + 41;
@@ -61,6 +62,7 @@ public:
     {
         auto *editor = new QLineEdit(parent);
         editor->setFrame(false);
+        editor->setMaxLength(std::numeric_limits<int>::max());   // a cell of any length is edited whole
         editor->setAlignment(m_list->m_alignment.value(index.column(), Qt::AlignLeft | Qt::AlignVCenter));
         editor->installEventFilter(const_cast<ListBoxDelegate *>(this));
         m_list->m_editRow = index.row();

@@ -22,17 +22,15 @@ QString key(const QString &path)
     return QDir::cleanPath(QFileInfo(path).absoluteFilePath());
 }
 
-// The lines of a text file: "\n", "\r\n" and "\r" all end a line; the end
-// of the last line needs no line end. An empty file is one empty line.
-QStringList lines(const QByteArray &bytes)
+// A line's text: its bytes without the line end.
+QString lineText(QByteArrayView line)
 {
-    QString text = QString::fromUtf8(bytes);
-    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    QStringList out = text.split(QLatin1Char('\n'));
-    if (out.size() > 1 && out.last().isEmpty())
-        out.removeLast();
-    return out;
+    qsizetype n = line.size();
+    if (n > 0 && line[n - 1] == '\n')
+        --n;
+    if (n > 0 && line[n - 1] == '\r')
+        --n;
+    return QString::fromUtf8(line.first(n));
 }
 
 // Runs over every "@#" followed by blanks and then "@" or the end of the
@@ -75,6 +73,23 @@ QString rewriteMarks(const QString &text, Step step)
     return out;
 }
 
+}
+
+QList<QByteArrayView> linesWithEnds(QByteArrayView bytes)
+{
+    QList<QByteArrayView> lines;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n')
+            ++i;
+        if (bytes[i] == '\n' || bytes[i] == '\r') {
+            lines << bytes.sliced(start, i + 1 - start);
+            start = i + 1;
+        }
+    }
+    if (start < bytes.size())
+        lines << bytes.sliced(start);
+    return lines;
 }
 
 QString oneLine(QString text)
@@ -126,11 +141,15 @@ QByteArray serialize(const QList<QStringList> &rows)
     return out;
 }
 
-QList<QStringList> parse(const QByteArray &bytes, int columns, QStringList *unplaced)
+QList<QStringList> parse(const QByteArray &bytes, int columns, QStringList *unplaced, QList<int> *unplacedLines)
 {
     QList<QStringList> rows;
     bool surplus = false;
-    for (const QString &line : lines(bytes)) {
+    if (unplacedLines)
+        unplacedLines->clear();
+    const QList<QByteArrayView> lines = linesWithEnds(bytes);
+    for (qsizetype n = 0; n < lines.size(); ++n) {
+        const QString line = lineText(lines.at(n));
         const QStringList fields = line.split(QLatin1String(kCellSeparator));
         for (qsizetype c = columns; unplaced && !surplus && c < fields.size(); ++c)
             surplus = !fields.at(c).isEmpty();
@@ -139,11 +158,16 @@ QList<QStringList> parse(const QByteArray &bytes, int columns, QStringList *unpl
         bool allEmpty = true;
         for (int c = 0; c < columns && c < fields.size(); ++c)
             allEmpty = allEmpty && fields.at(c).isEmpty();
-        if (allEmpty)
+        if (allEmpty) {
+            if (unplacedLines)
+                *unplacedLines << int(n + 1);
             continue;
+        }
         QStringList row;
         for (int c = 0; c < columns; ++c)
             row << decodeCell(fields.value(c));
+        if (unplacedLines && serialize({row}) != lines.at(n))
+            *unplacedLines << int(n + 1);
         rows << row;
     }
     if (unplaced) {
@@ -163,8 +187,8 @@ QList<QStringList> parse(const QByteArray &bytes, int columns, QStringList *unpl
 QStringList parseFirstCells(const QByteArray &bytes)
 {
     QStringList items;
-    for (const QString &line : lines(bytes)) {
-        const QString first = line.section(QLatin1String(kCellSeparator), 0, 0);
+    for (QByteArrayView raw : linesWithEnds(bytes)) {
+        const QString first = lineText(raw).section(QLatin1String(kCellSeparator), 0, 0);
         if (!first.isEmpty())
             items << decodeCell(first);
     }

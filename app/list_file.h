@@ -7,6 +7,7 @@
 // A list file that exists but cannot be read is never written over during
 // the same run: the readers remember it, and the writer then refuses.
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -14,6 +15,7 @@
 class ListBox;
 class QComboBox;
 struct FileVersion;
+struct VersionedWrite;
 
 namespace ListFile {
 
@@ -43,7 +45,15 @@ QString decodeCell(const QString &cell);
 // cannot hold (cells beyond the columns, bytes that are not UTF-8) and, when
 // none of these, a line when writing the rows would not give back `bytes`
 // for another reason. Empty: serialize of the rows is `bytes`.
-QList<QStringList> parse(const QByteArray &bytes, int columns, QStringList *unplaced = nullptr);
+// `unplacedLines`, when given, receives the numbers (from 1) of the lines
+// (as linesWithEnds gives them) that the rows do not give back byte for
+// byte, line end included: dropped lines and those written otherwise. Every
+// other line is written exactly as it was, in its order.
+QList<QStringList> parse(const QByteArray &bytes, int columns, QStringList *unplaced = nullptr,
+                         QList<int> *unplacedLines = nullptr);
+// The lines of a text file, each with its line end: "\n", "\r\n" and "\r"
+// each end a line, and the last line needs none. An empty file has none.
+QList<QByteArrayView> linesWithEnds(QByteArrayView bytes);
 // The non-empty first cells of a list file, in file order.
 QStringList parseFirstCells(const QByteArray &bytes);
 
@@ -84,6 +94,10 @@ void gLoadListbox(ListBox *list, const QString &file, FileVersion &version);
 // elsewhere, and where that version was kept. Nothing when `otherVersion`
 // is empty.
 void gTellOtherVersion(const QString &file, const QString &otherVersion);
+// Tells the user where a write kept the version changed elsewhere, and where
+// it kept the file as it was when that held content Hourloom cannot show
+// (VersionedFile::write). Nothing when neither was kept.
+void gTellKept(const QString &file, const VersionedWrite &r);
 // Replaces the items of the pop-up with the non-empty first cells of the file;
 // missing and unreadable files as for gLoadListbox.
 void gLoadPopup(QComboBox *popup, const QString &file);

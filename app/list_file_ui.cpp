@@ -97,19 +97,19 @@ bool gSaveListbox(ListBox *list, const QString &file, FileVersion &version)
         return false;
     const bool toldUnreadable = ListFile::isProtected(file);
     const VersionedWrite r = VersionedFile::write(file, listBytes(list), version);
-    gTellOtherVersion(file, r.otherVersion);
+    gTellKept(file, r);
     return written(file, r.ok(), r.error, toldUnreadable);
 }
 
 namespace {
 // The list's rows become the file's; false (the list left as it was) when
 // the file is missing or cannot be read.
-bool load(ListBox *list, const QString &file, QByteArray *bytes)
+bool load(ListBox *list, const QString &file, QByteArray *bytes, QStringList *unplaced = nullptr)
 {
     if (!read(file, bytes))
         return false;
     list->deleteAllRows();
-    list->addRows(ListFile::parse(*bytes, list->columnCount()));
+    list->addRows(ListFile::parse(*bytes, list->columnCount(), unplaced));
     return true;
 }
 }
@@ -126,13 +126,15 @@ void gLoadListbox(ListBox *list, const QString &file, FileVersion &version)
     if (!list)
         return;
     QByteArray bytes;
-    if (!load(list, file, &bytes) && ListFile::isProtected(file)) {
+    QStringList unplaced;
+    if (!load(list, file, &bytes, &unplaced) && ListFile::isProtected(file)) {
         version.forget();   // never written over anyway
         return;
     }
     // What the list writes while nothing changes, which need not be the
-    // file's own bytes (other line ends, extra fields).
-    version.remember(bytes, listBytes(list));
+    // file's own bytes (other line ends, extra fields): the file as it was
+    // is kept before it is first written over.
+    version.remember(bytes, listBytes(list), unplaced);
 }
 
 void gTellOtherVersion(const QString &file, const QString &otherVersion)
@@ -147,6 +149,20 @@ void gTellOtherVersion(const QString &file, const QString &otherVersion)
                          .arg(QDir::toNativeSeparators(file)),
                      QStringLiteral("Hourloom saved its own version; the other version was kept as \u201C%1\u201D.")
                          .arg(QDir::toNativeSeparators(otherVersion)));
+}
+
+void gTellKept(const QString &file, const VersionedWrite &r)
+{
+    gTellOtherVersion(file, r.otherVersion);
+    if (r.keptAsItWas.isEmpty())
+        return;
+    qWarning("Hourloom: %s held content it cannot write back; it was kept as %s", qPrintable(file),
+             qPrintable(r.keptAsItWas));
+    Dialogs::warning(nullptr,
+                     QStringLiteral("The file \u201C%1\u201D held content Hourloom cannot show.")
+                         .arg(QDir::toNativeSeparators(file)),
+                     QStringLiteral("Before it was saved, the file as it was was kept as \u201C%1\u201D. It held %2.")
+                         .arg(QDir::toNativeSeparators(r.keptAsItWas), r.unplaced.join(QStringLiteral("; "))));
 }
 
 void gLoadPopup(QComboBox *popup, const QString &file)

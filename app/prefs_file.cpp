@@ -1,5 +1,6 @@
 #include "app/prefs_file.h"
 
+#include "app/folders.h"
 #include "app/globals.h"
 #include "app/list_file.h"
 #include "app/safe_file.h"
@@ -22,6 +23,27 @@ QString &otherVersionText()
 {
     static QString kept;
     return kept;
+}
+
+VersionedWrite &lastWriteResult()
+{
+    static VersionedWrite r;
+    return r;
+}
+
+// What a file whose lines `lines` name would lose at the next write.
+QStringList unplacedKinds(const QByteArray &bytes, const QList<int> &lines)
+{
+    if (lines.isEmpty())
+        return {};
+    QStringList numbers;
+    for (int n : lines)
+        numbers << QString::number(n);
+    QStringList kinds;
+    if (QString::fromUtf8(bytes).toUtf8() != bytes)
+        kinds << QStringLiteral("bytes that are not UTF-8 text");
+    kinds << QStringLiteral("lines Hourloom would write otherwise (%1)").arg(numbers.join(QStringLiteral(", ")));
+    return kinds;
 }
 
 // The preferences file as this run read or last wrote it.
@@ -115,7 +137,7 @@ QByteArray serialize()
     return out;
 }
 
-void apply(const QByteArray &bytes)
+void apply(const QByteArray &bytes, QList<int> *unplacedLines)
 {
     QString text = QString::fromUtf8(bytes);
     text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
@@ -142,6 +164,15 @@ void apply(const QByteArray &bytes)
     gSortCol = integer(line(19));
     gSessionWindowColour = QColor(component(line(20)), component(line(21)), component(line(22)));
     gInvoiceImageName = fileNamePart(line(23));
+
+    if (!unplacedLines)
+        return;
+    unplacedLines->clear();
+    const QByteArray written = serialize();
+    const QList<QByteArrayView> in = ListFile::linesWithEnds(bytes), out = ListFile::linesWithEnds(written);
+    for (qsizetype i = 0; i < in.size(); ++i)
+        if (i >= out.size() || in.at(i) != out.at(i))
+            *unplacedLines << int(i + 1);
 }
 
 QString lastError()
@@ -152,6 +183,11 @@ QString lastError()
 QString lastOtherVersion()
 {
     return otherVersionText();
+}
+
+const VersionedWrite &lastWrite()
+{
+    return lastWriteResult();
 }
 
 void forgetVersion()
@@ -166,6 +202,7 @@ void gOpenPrefs()
     const QString path = Prefs::filePath();
     QByteArray bytes;
     QString reason;
+    QList<int> unplacedLines;
     const ListFile::ReadResult read = ListFile::readFile(path, &bytes, &reason);
     switch (read) {
     case ListFile::ReadResult::Missing:
@@ -175,9 +212,9 @@ void gOpenPrefs()
         Prefs::errorText() = reason;
         break;
     case ListFile::ReadResult::Read:
-        Prefs::apply(bytes);
+        Prefs::apply(bytes, &unplacedLines);
         if (!gInvoiceImageName.isEmpty()) {
-            const QString image = QDir(gDataFolder).filePath(gInvoiceImageName);
+            const QString image = Folders::child(gDataFolder, gInvoiceImageName);
             QByteArray picture;
             if (QFileInfo(image).isFile() && SafeFile::readAll(image, &picture).ok)
                 gInvoiceImage = QImage::fromData(picture);   // stays null when it is no picture
@@ -193,12 +230,13 @@ void gOpenPrefs()
     if (read == ListFile::ReadResult::Unreadable)
         Prefs::fileVersion().forget();
     else
-        Prefs::fileVersion().remember(bytes, Prefs::serialize());
+        Prefs::fileVersion().remember(bytes, Prefs::serialize(), Prefs::unplacedKinds(bytes, unplacedLines));
 }
 
 bool gSavePrefs(bool asked)
 {
     Prefs::otherVersionText().clear();
+    Prefs::lastWriteResult() = VersionedWrite();
     if (gQuiting)
         return false;
     const QString path = Prefs::filePath();
@@ -214,5 +252,6 @@ bool gSavePrefs(bool asked)
         return false;
     }
     Prefs::otherVersionText() = r.otherVersion;
+    Prefs::lastWriteResult() = r;
     return true;
 }

@@ -5,7 +5,10 @@
 // project takes its invoice number; only over the version read or last
 // written (a version changed elsewhere is kept in "Other versions").
 #include <QByteArray>
+#include <QList>
 #include <QString>
+
+struct VersionedWrite;
 
 namespace Prefs {
 
@@ -20,8 +23,11 @@ QString filePath();
 QByteArray serialize();
 // Sets the settings from the lines of a preferences file (a missing line
 // reads as empty, lines after the 23rd are ignored). Loads no image and
-// applies no currency default.
-void apply(const QByteArray &bytes);
+// applies no currency default. `unplacedLines`, when given, receives the
+// numbers (from 1) of the file's lines that serialize() of these settings
+// does not give back byte for byte, line end included (every line after the
+// 23rd among them); every other line of the file comes back as it was.
+void apply(const QByteArray &bytes, QList<int> *unplacedLines = nullptr);
 
 // Why the file could not be read or written, after gOpenPrefs set gQuiting
 // or gSavePrefs failed.
@@ -30,6 +36,10 @@ QString lastError();
 // which it wrote over; empty when there was none. The caller tells the user
 // (gTellOtherVersion).
 QString lastOtherVersion();
+// The last gSavePrefs, with where it kept a version changed elsewhere or
+// the file as it was read, when that held what the settings cannot write
+// back; the caller tells the user (gTellKept).
+const VersionedWrite &lastWrite();
 // Forgets which version of the file was read or written (a new run, tests).
 void forgetVersion();
 

@@ -141,6 +141,22 @@ VersionedWrite write(const QString &path, const QByteArray &bytes, FileVersion &
             return r;
         }
     }
+    if (there && version.known && current == version.read && !version.unplaced.isEmpty()) {
+        // The file as it was read holds what this program cannot write back.
+        if (bytes == version.mine && unchanged == Unchanged::KeepTheirs) {
+            r.outcome = VersionedWrite::KeptAsItIs;
+            return r;
+        }
+        r.keptAsItWas = keepOtherVersion(otherVersionsFolder(), QFileInfo(path).fileName(), current, &why,
+                                         QStringLiteral("as it was"));
+        if (r.keptAsItWas.isEmpty()) {
+            r.error = QStringLiteral("The file holds content Hourloom cannot show, and the file as it was could not be "
+                                     "kept (%1), so it is not written over.")
+                          .arg(why);
+            return r;
+        }
+        r.unplaced = version.unplaced;
+    }
     const SafeFile::Result written =
         swapIn(path, bytes, there ? &current : nullptr, otherVersionsFolder(), &r.otherVersion);
     if (!written.ok) {

@@ -9,17 +9,23 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 // What this program knows of one such file.
 struct FileVersion {
     bool known = false;   // read, found missing or written in this run
     QByteArray read;      // what the file held then (empty when it was missing)
     QByteArray mine;      // what this program writes while nothing changed here since
-    void remember(const QByteArray &onDisk, const QByteArray &ours)
+    // What `read` holds that writing `mine` would not give back (bytes that
+    // are not UTF-8, fields beyond the columns, ...): before the file is
+    // first written over, it is kept as it was.
+    QStringList unplaced;
+    void remember(const QByteArray &onDisk, const QByteArray &ours, const QStringList &notWrittenBack = {})
     {
         known = true;
         read = onDisk;
         mine = ours;
+        unplaced = notWrittenBack;
     }
     void forget() { *this = FileVersion(); }
 };
@@ -29,11 +35,14 @@ struct VersionedWrite {
         Written,      // the file holds the bytes now
         Unchanged,    // it held them already: nothing was written
         KeptTheirs,   // changed elsewhere, and nothing changed here since: left as it is
+        KeptAsItIs,   // holds what this program cannot write back, and nothing changed here since: left as it is
         Failed,       // nothing was written; `error` says why (empty while quitting)
     };
     Outcome outcome = Failed;
     QString error;
     QString otherVersion;   // Written over a version changed elsewhere: where that version is kept
+    QString keptAsItWas;    // Written over a version holding what it could not write back: where that is kept
+    QStringList unplaced;   // with keptAsItWas: what that version held
     bool ok() const { return outcome != Failed; }
 };
 
@@ -53,7 +62,10 @@ enum class Unchanged {
 // (ListFile::writeFile: nothing while quitting, nothing over a file that
 // could not be read). When the file changed since `version` was taken, that
 // version is first kept in otherVersionsFolder(); when it cannot be kept,
-// nothing is written. `version` follows what was written.
+// nothing is written. A file that still holds what `version.unplaced` names
+// is left as it is while the bytes are those of `version.mine` (unless the
+// user asked to save), and otherwise kept as it was in otherVersionsFolder()
+// before it is first written over. `version` follows what was written.
 VersionedWrite write(const QString &path, const QByteArray &bytes, FileVersion &version,
                      Unchanged unchanged = Unchanged::KeepTheirs);
 

@@ -202,6 +202,17 @@ void appendCell(QByteArray &out, const QString &cell)
     }
 }
 
+// The notes as their line: every line break, of any kind, becomes "@#@".
+QString notesLine(QString notes)
+{
+    notes.replace(QLatin1String("\r\n"), kSeparator);
+    notes.replace(QLatin1Char('\r'), kSeparator);
+    notes.replace(QLatin1Char('\n'), kSeparator);
+    notes.replace(QChar(0x2028), kSeparator);
+    notes.replace(QChar(0x2029), kSeparator);
+    return notes;
+}
+
 void appendRows(QByteArray &out, QByteArrayView tag, const ProjectRows *rows, int columns)
 {
     if (rows)
@@ -261,20 +272,38 @@ QByteArray serializeProject(const ProjectSource &p)
     lines += ListFile::oneLine(p.grandTotal) + QLatin1Char('\n');
     out += lines.toUtf8();
     appendRows(out, {}, p.statusHistory, kPairColumns);
-    QString notes = p.notes;
-    notes.replace(QLatin1String("\r\n"), kSeparator);
-    notes.replace(QLatin1Char('\r'), kSeparator);
-    notes.replace(QLatin1Char('\n'), kSeparator);
-    notes.replace(QChar(0x2028), kSeparator);
-    notes.replace(QChar(0x2029), kSeparator);
-    out += (kMarker + QLatin1Char('\n') + notes + QLatin1Char('\n')).toUtf8();
+    out += (kMarker + QLatin1Char('\n') + notesLine(p.notes) + QLatin1Char('\n')).toUtf8();
     appendRows(out, {}, p.resources, kPairColumns);
     out += (kMarker + QLatin1Char('\n') + ListFile::oneLine(p.rate) + QLatin1Char('\n')).toUtf8();
     return out;
 }
 
-ProjectData parseProject(const QByteArray &content, ProjectData p, QStringList *unplaced)
+ProjectData parseProject(const QByteArray &content, ProjectData p, QStringList *unplaced, QList<int> *unplacedLines)
 {
+    // Each line of the file as it is, line end included, beside what
+    // writing what was read from it gives.
+    const QList<QByteArrayView> raw = unplacedLines ? ListFile::linesWithEnds(content) : QList<QByteArrayView>();
+    if (unplacedLines)
+        unplacedLines->clear();
+    const auto placed = [&](int index, const QByteArray &written) {
+        if (unplacedLines && (index >= raw.size() || raw.at(index) != written))
+            *unplacedLines << index + 1;
+    };
+    const auto placedText = [&](int index, const QString &written) {
+        if (unplacedLines)
+            placed(index, (written + QLatin1Char('\n')).toUtf8());
+    };
+    const auto placedRow = [&](int index, QByteArrayView tag, const QStringList &cells, int columns) {
+        if (!unplacedLines)
+            return;
+        const QList<QStringList> one{cells};
+        QByteArray written;
+        appendProjectRow(written, tag, ListOfRows(one), 0, columns);
+        placed(index, written);
+    };
+    // The money lists are written sessions first, then flat rates, then
+    // payments: a line of an earlier list after one of a later list moves.
+    int listReached = 0;
     // What the result cannot hold, noted while reading.
     int unknownTags = 0;
     QString firstTag;
@@ -298,25 +327,39 @@ ProjectData parseProject(const QByteArray &content, ProjectData p, QStringList *
     const auto read = [&]() -> QStringView { return atEnd() ? QStringView() : lines.at(next++); };
 
     // Money lists, up to and including the first "#####".
+    const auto moneyRow = [&](int index, const FieldViews &f, QList<QStringList> &rows, const char *tag, int columns,
+                              int list) {
+        rows << cellsOf(f, 1, columns);
+        checkCells(f, 1, columns);
+        if (list < listReached)
+            placed(index, {});   // written further up
+        else
+            placedRow(index, tag, rows.last(), columns);
+        listReached = qMax(listReached, list);
+    };
     for (;;) {
+        const int index = next;
         const QStringView line = read();
-        if (line.isEmpty())
+        if (line.isEmpty()) {
+            if (index < lines.size())
+                placed(index, {});   // an empty line ends the lists as the marker does
             break;
+        }
         const FieldViews f = fieldViews(line);
         const QStringView tag = f.at(0);
         if (tag == QLatin1String("session")) {
-            p.sessions << cellsOf(f, 1, kSessionColumns);
-            checkCells(f, 1, kSessionColumns);
+            moneyRow(index, f, p.sessions, "session", kSessionColumns, 0);
         } else if (tag == QLatin1String("flatrate")) {
-            p.flatRates << cellsOf(f, 1, kMoneyListColumns);
-            checkCells(f, 1, kMoneyListColumns);
+            moneyRow(index, f, p.flatRates, "flatrate", kMoneyListColumns, 1);
         } else if (tag == QLatin1String("payment")) {
-            p.payments << cellsOf(f, 1, kMoneyListColumns);
-            checkCells(f, 1, kMoneyListColumns);
+            moneyRow(index, f, p.payments, "payment", kMoneyListColumns, 2);
         } else if (line == kMarker) {
+            placedText(index, kMarker);
             break;
-        } else if (unknownTags++ == 0) {
-            firstTag = tag.left(40).toString();
+        } else {
+            placed(index, {});
+            if (unknownTags++ == 0)
+                firstTag = tag.left(40).toString();
         }
     }
 
@@ -324,41 +367,58 @@ ProjectData parseProject(const QByteArray &content, ProjectData p, QStringList *
     // has it. A line holding "@#@" is never the grand total: it is the first
     // status change of a file whose total line is missing.
     if (!atEnd()) {
+        const int index = next;
         int code = 0;
         if (isStatusCode(read().toString(), &code))
             p.status = code;
+        placedText(index, QString::number(p.status >= 0 && p.status <= 4 ? p.status : 0));
     }
-    if (!atEnd())
+    if (!atEnd()) {
+        placedText(next, ListFile::oneLine(lines.at(next).toString()));
         p.number = read().toString();
-    if (!atEnd() && !lines.at(next).contains(kSeparator))
-        p.grandTotal = read().toString();
-
-    for (;;) {
-        const QStringView line = read();
-        if (line.isEmpty() || line == kMarker)
-            break;
-        const FieldViews f = fieldViews(line);
-        p.statusHistory << cellsOf(f, 0, kPairColumns);
-        checkCells(f, 0, kPairColumns);
     }
+    if (!atEnd() && !lines.at(next).contains(kSeparator)) {
+        placedText(next, ListFile::oneLine(lines.at(next).toString()));
+        p.grandTotal = read().toString();
+    }
+
+    // A list of pairs up to its marker; an empty line ends it too, where
+    // the writer puts the marker.
+    const auto pairs = [&](QList<QStringList> &rows) {
+        for (;;) {
+            const int index = next;
+            const QStringView line = read();
+            if (line.isEmpty() || line == kMarker) {
+                if (index < lines.size())
+                    placedText(index, kMarker);
+                break;
+            }
+            const FieldViews f = fieldViews(line);
+            rows << cellsOf(f, 0, kPairColumns);
+            checkCells(f, 0, kPairColumns);
+            placedRow(index, {}, rows.last(), kPairColumns);
+        }
+    };
+    pairs(p.statusHistory);
 
     // Notes: the next line, whatever it holds.
+    const int notesIndex = next;
     QString notes = read().toString();
     notes.replace(kSeparator, QStringLiteral("\n"));
     p.notes = notes;
+    if (notesIndex < lines.size())
+        placedText(notesIndex, notesLine(p.notes));
 
-    for (;;) {
-        const QStringView line = read();
-        if (line.isEmpty() || line == kMarker)
-            break;
-        const FieldViews f = fieldViews(line);
-        p.resources << cellsOf(f, 0, kPairColumns);
-        checkCells(f, 0, kPairColumns);
-    }
+    pairs(p.resources);
 
+    const int rateIndex = next;
     const QString rate = read().toString();
     if (!rate.isEmpty())
         p.rate = rate;
+    if (rateIndex < lines.size())
+        placedText(rateIndex, ListFile::oneLine(rate));
+    for (int index = next; unplacedLines && index < raw.size(); ++index)
+        placed(index, {});   // lines after the rate
 
     if (unplaced) {
         unplaced->clear();
@@ -622,6 +682,14 @@ SaveResult saveProjectFile(const QString &folder, const QString &fileName, const
     if (fileName.isEmpty() || fileName.contains(QLatin1Char('/')) || fileName.contains(QChar(0))
         || fileName == QLatin1String(".") || fileName == QLatin1String("..")) {
         r.error = QStringLiteral("\"%1\" cannot be used as a file name.").arg(fileName);
+        return r;
+    }
+    if (!parseFileName(fileName)) {
+        // A client, project name or invoice number holding "|" would give
+        // more fields: the project would not read back as itself.
+        r.error = QStringLiteral("\"%1\" cannot be used as a file name: the client, project name and invoice number "
+                                 "cannot contain the character \"|\".")
+                      .arg(fileName);
         return r;
     }
     if (fileName.toUtf8().size() > 255) {

@@ -139,7 +139,15 @@ QByteArray serializeProject(const ProjectSource &project);
 // columns, lines after the rate, bytes that are not UTF-8) and, when none
 // of these, a line when writing the result would not give back `content`
 // for another reason. Empty: serializeProject of the result is `content`.
-ProjectData parseProject(const QByteArray &content, ProjectData start = {}, QStringList *unplaced = nullptr);
+//
+// `unplacedLines`, when given, receives the numbers (from 1) of the lines
+// (as ListFile::linesWithEnds gives them) that writing the result does not
+// give back byte for byte, line end included, in their place: lines of an
+// unknown kind or out of the writer's order, lines written otherwise, lines
+// after the rate. Every other line is written exactly as it was, in order;
+// the writer adds only the lines the file lacks.
+ProjectData parseProject(const QByteArray &content, ProjectData start = {}, QStringList *unplaced = nullptr,
+                         QList<int> *unplacedLines = nullptr);
 
 // Splits a line into its "@#@"-separated fields (field 1 is at index 0).
 QStringList projectFields(const QString &line);

@@ -139,8 +139,10 @@ void managerWindow::clientListbox_Change()
         // value back into the row.
         clientEmail->setText(clientListbox->cell(row, kEmail));
         ClientPhone->setText(clientListbox->cell(row, kPhone));
-        ClientAddress->setPlainText(ClientText::fieldFromCell(clientListbox->cell(row, kAddress)));
-        ClientNotes->setPlainText(ClientText::fieldFromCell(clientListbox->cell(row, kNotes)));
+        const QString address = clientListbox->cell(row, kAddress);
+        m_addressShown.show(ClientAddress, ClientText::fieldFromCell(address), address);
+        const QString notes = clientListbox->cell(row, kNotes);
+        m_notesShown.show(ClientNotes, ClientText::fieldFromCell(notes), notes);
     } else {
         deleteUserCanvas->showPressed();   // its disabled look
         saveClients();
@@ -188,14 +190,20 @@ void managerWindow::ClientAddress_TextChange()
 {
     const int row = clientListbox->firstSelectedRow();
     if (row >= 0)
-        clientListbox->setCell(row, kAddress, ClientText::cellFromField(ClientAddress->toPlainText()));
+        clientListbox->setCell(row, kAddress,
+                               m_addressShown.unedited(ClientAddress)
+                                   ? m_addressShown.kept()
+                                   : ClientText::cellFromField(Form::plainText(ClientAddress)));
 }
 
 void managerWindow::ClientNotes_TextChange()
 {
     const int row = clientListbox->firstSelectedRow();
     if (row >= 0)
-        clientListbox->setCell(row, kNotes, ClientText::cellFromField(ClientNotes->toPlainText()));
+        clientListbox->setCell(row, kNotes,
+                               m_notesShown.unedited(ClientNotes)
+                                   ? m_notesShown.kept()
+                                   : ClientText::cellFromField(Form::plainText(ClientNotes)));
 }
 
 void managerWindow::PushButton3_Action()

@@ -7,6 +7,7 @@
 // Every control is a public member with the same name as its objectName, and
 // every handler is a public member, so other windows and the tests reach
 // them directly. The Clients tab's behaviour lives in clients_tab.cpp.
+#include "app/form.h"
 #include "app/versioned_file.h"
 
 #include <QMainWindow>
@@ -223,6 +224,10 @@ private:
     // The clients file as this window last read or wrote it: another
     // computer's version is never silently written over.
     FileVersion m_clientsVersion;
+    // The selected client's address and notes cells as the detail fields
+    // were given them: written back as they are while the fields are unedited.
+    Form::KeptText m_addressShown;
+    Form::KeptText m_notesShown;
     // Files whose names cannot be opened as shown, as last told to the user.
     QStringList m_refusedNamesTold;
 };

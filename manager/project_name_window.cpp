@@ -175,7 +175,7 @@ void ProjectNameWindow::PushButton1_Action()
     // a program killed from here on never hands the number out again.
     m_created = true;
     if (gSavePrefs())
-        gTellOtherVersion(Prefs::filePath(), Prefs::lastOtherVersion());
+        gTellKept(Prefs::filePath(), Prefs::lastWrite());
     else if (!gQuiting)
         Dialogs::warning(this, "The invoice number counter could not be saved.",
                          QStringLiteral("%1 It is saved again when Hourloom quits.").arg(Prefs::lastError()));

@@ -1,5 +1,6 @@
 #include "preferences/header_image.h"
 
+#include "app/folders.h"
 #include "app/prefs_file.h"
 #include "app/safe_file.h"
 
@@ -59,7 +60,7 @@ QString copyName(const QString &dataFolder, const QString &fileName, const QByte
     auto usable = [&](const QString &candidate) {
         if (reserved(candidate))
             return false;
-        const QString path = dir.filePath(candidate);
+        const QString path = Folders::child(dir.path(), candidate);
         const QFileInfo info(path);
         return (!info.exists() && !info.isSymLink()) || holds(path, bytes);
     };
@@ -72,8 +73,9 @@ QString copyName(const QString &dataFolder, const QString &fileName, const QByte
     }
 }
 
-Choice choose(const QString &chosenPath, const QString &dataFolder)
+Choice choose(const QString &chosen, const QString &dataFolder)
 {
+    const QString chosenPath = Folders::outsidePath(chosen);
     Choice c;
     QFile in(chosenPath);
     // Far beyond any header picture: not read into memory at all.
@@ -117,7 +119,7 @@ Choice choose(const QString &chosenPath, const QString &dataFolder)
     }
 
     c.name = copyName(dataFolder, chosenName, bytes);
-    const QString target = QDir(dataFolder).filePath(c.name);
+    const QString target = Folders::child(dataFolder, c.name);
     if (QFileInfo::exists(target)) {
         c.ok = true;   // the same picture is there already
         return c;

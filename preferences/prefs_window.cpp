@@ -557,7 +557,7 @@ void PrefsWindow::PushButton4_Action()
                              .arg(QDir::toNativeSeparators(Prefs::filePath()), Prefs::lastError()));
         return;
     }
-    gTellOtherVersion(Prefs::filePath(), Prefs::lastOtherVersion());
+    gTellKept(Prefs::filePath(), Prefs::lastWrite());
     close();
 }
 
@@ -715,7 +715,7 @@ void PrefsWindow::carryHeaderImage(const QString &formerDataFolder)
         return;
     // The next start reads the picture from the data folder in use.
     QDir().mkpath(gDataFolder);
-    const QString copy = QDir(formerDataFolder).filePath(gInvoiceImageName);
+    const QString copy = Folders::child(formerDataFolder, gInvoiceImageName);
     const HeaderImage::Choice c = HeaderImage::choose(copy, gDataFolder);
     if (c.ok) {
         gInvoiceImageName = c.name;
@@ -875,14 +875,14 @@ void PrefsWindow::FooterTextField_Open()
 {
     {
         const QSignalBlocker quiet(FooterTextField);
-        FooterTextField->setPlainText(gFooterText);
+        m_footerShown.show(FooterTextField, gFooterText, gFooterText);
     }
     FooterTextField_TextChange();
 }
 
 void PrefsWindow::FooterTextField_TextChange()
 {
-    gFooterText = FooterTextField->toPlainText();
+    gFooterText = m_footerShown.unedited(FooterTextField) ? m_footerShown.kept() : Form::plainText(FooterTextField);
 }
 
 void PrefsWindow::invNumFiled_Open()

@@ -7,6 +7,8 @@
 // changes. "Cancel" and the close box only close the window; "Save" also
 // writes the preferences file. A movable modal window reached with
 // single<PrefsWindow>(); closing it destroys it.
+#include "app/form.h"
+
 #include <QDialog>
 #include <QPixmap>
 
@@ -187,6 +189,8 @@ private:
     void checkLocationButton();
     void showPreview(const QImage &image);
 
-    QPixmap m_preview;     // the preview's backdrop
+    QPixmap m_preview;   // the preview's backdrop
+    // The footer as the field was given it: kept while the field is unedited.
+    Form::KeptText m_footerShown;
     QPoint m_pageOrigin;   // where the tab pages start in the window
 };

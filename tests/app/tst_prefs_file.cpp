@@ -4,6 +4,7 @@
 #include "app/list_box.h"
 #include "app/list_file.h"
 #include "app/prefs_file.h"
+#include "app/versioned_file.h"
 #include "support/temp_home.h"
 #include "support/test_main.h"
 
@@ -246,8 +247,13 @@ private slots:
         Fixture::write(prefsPath(), Fixture::lines(lines));
         gOpenPrefs();
         QCOMPARE(gInvoiceImageName, QString("header.png"));
+        // A quit with nothing changed leaves them; a Save writes 23 lines
+        // and keeps the file as it was.
         QVERIFY(gSavePrefs());
+        QCOMPARE(Fixture::read(prefsPath()), Fixture::lines(lines));
+        QVERIFY(gSavePrefs(true));
         QCOMPARE(Fixture::read(prefsPath()), Fixture::lines(kEveryLine));
+        QCOMPARE(Fixture::read(Prefs::lastWrite().keptAsItWas), Fixture::lines(lines));
     }
 
     void footerWithTheTokenComesBackWithALineEnd()

@@ -521,6 +521,7 @@ private slots:
         QTest::newRow("program folder missing") << "missing";
         QTest::newRow("read-only program folder") << "readonly";
         QTest::newRow("name with a slash") << "slash";
+        QTest::newRow("invoice number with a bar") << "bar";
         QTest::newRow("name too long") << "long";
         QTest::newRow("no program folder") << "none";
     }
@@ -540,6 +541,8 @@ private slots:
             folder.clear();
         else if (how == "slash")
             name = "1|2024-01-01|Acme|../../escape|1";
+        else if (how == "bar")
+            name = "1|2024-01-01|Acme|Site|7|8";
         else if (how == "long")
             name = "1|2024-01-01|Acme|" + QString(300, 'x') + "|1";
         else if (how == "readonly")
@@ -596,7 +599,7 @@ private slots:
         TempHome home;
         home.makeProgramFolders();
         QString project;
-        const QString head = "0|2024-01-01|";
+        const QString head = "0|2024-01-01|Acme|";
         const QString tail = "|100001";
         while ((head + project + letter + tail).toUtf8().size() <= 255)
             project += letter;
