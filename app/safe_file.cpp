@@ -81,11 +81,6 @@ int syncFolderError(const QByteArray &folder)
     return error;
 }
 
-bool syncFolder(const QByteArray &folder)
-{
-    return syncFolderError(folder) == 0;
-}
-
 // The file's bytes on the disk itself, not only in its cache. A test's
 // fault fails the system call itself, so that the caller's check is the
 // one put to the test.
@@ -240,7 +235,7 @@ Result replace(const QString &path, const QByteArray &bytes)
     }
     // The rename itself is only safe on the disk once the folder is synced;
     // the file is in place either way, so this cannot fail the save.
-    syncFolder(folder);
+    syncFolderError(folder);
     if (s.observer)
         s.observer(info.absoluteFilePath());
     Result r;
@@ -250,23 +245,30 @@ Result replace(const QString &path, const QByteArray &bytes)
 
 CopyResult copyNew(const QString &source, const QString &target, bool syncTargetFolder)
 {
+    if (source.isEmpty() || target.isEmpty())
+        return copyNew(QByteArray(), QByteArray(), syncTargetFolder);
+    return copyNew(QFile::encodeName(source), QFile::encodeName(QFileInfo(target).absoluteFilePath()),
+                   syncTargetFolder);
+}
+
+CopyResult copyNew(const QByteArray &from, const QByteArray &to, bool syncTargetFolder)
+{
     const auto fail = [](int errnoValue) {
         CopyResult r;
         static_cast<Result &>(r) = failure(errnoValue);
         r.exists = errnoValue == EEXIST;
         return r;
     };
-    if (source.isEmpty() || target.isEmpty())
+    if (from.isEmpty() || to.isEmpty())
         return fail(ENOENT);
     State &s = state();
     if (s.faultSet)
         ++s.replaces;
     const Testing::Fault *fault = activeFault();
 
-    const QFileInfo info(target);
-    const QByteArray from = QFile::encodeName(source);
-    const QByteArray to = QFile::encodeName(info.absoluteFilePath());
-    const QByteArray folder = QFile::encodeName(info.absolutePath());
+    const qsizetype slash = to.lastIndexOf('/');
+    const QByteArray folder = slash > 0 ? to.left(slash) : QByteArray(slash == 0 ? "/" : ".");
+    const QByteArray fileName = to.mid(slash + 1);
 
     // Never waits at the open: a named pipe would hold it until something
     // writes into it; it is then refused as no plain file.
@@ -290,7 +292,7 @@ CopyResult copyNew(const QString &source, const QString &target, bool syncTarget
     QByteArray temp;
     int out = -1;
     for (int attempt = 0; attempt < 100 && out < 0; ++attempt) {
-        temp = folder + '/' + tempName(QFile::encodeName(info.fileName()), kCopySuffix);
+        temp = folder + '/' + tempName(fileName, kCopySuffix);
         out = ::open(temp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode | S_IWUSR);
         if (out < 0 && errno != EEXIST) {
             const int e = errno;
@@ -361,7 +363,7 @@ CopyResult copyNew(const QString &source, const QString &target, bool syncTarget
     }
 
     // The copy takes its name only where no item has it.
-    if (const int e = renameNew(QFile::decodeName(temp), QFile::decodeName(to)))
+    if (const int e = renameNew(temp, to))
         return giveUp(e);
     if (Testing::stopsAt(Testing::Stop::AfterRename)) {
         CopyResult r;
@@ -381,8 +383,12 @@ CopyResult copyNew(const QString &source, const QString &target, bool syncTarget
 
 int renameNew(const QString &from, const QString &to)
 {
-    Testing::trace("rename", to);
-    const QByteArray a = QFile::encodeName(from), b = QFile::encodeName(to);
+    return renameNew(QFile::encodeName(from), QFile::encodeName(to));
+}
+
+int renameNew(const QByteArray &a, const QByteArray &b)
+{
+    Testing::trace("rename", QFile::decodeName(b));
 #if defined(__linux__) && defined(RENAME_NOREPLACE)
     if (::renameat2(AT_FDCWD, a.constData(), AT_FDCWD, b.constData(), RENAME_NOREPLACE) == 0)
         return 0;
@@ -408,7 +414,12 @@ int renameNew(const QString &from, const QString &to)
 
 Result syncFolder(const QString &folder)
 {
-    if (const int e = syncFolderError(QFile::encodeName(QFileInfo(folder).absoluteFilePath())))
+    return syncFolder(QFile::encodeName(QFileInfo(folder).absoluteFilePath()));
+}
+
+Result syncFolder(const QByteArray &folder)
+{
+    if (const int e = syncFolderError(folder))
         return failure(e);
     Result r;
     r.ok = true;

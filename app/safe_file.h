@@ -46,14 +46,18 @@ struct CopyResult : Result {
     bool exists = false;
 };
 CopyResult copyNew(const QString &source, const QString &target, bool syncFolder = true);
+// The same on the file system's own names (a name that is no valid text here).
+CopyResult copyNew(const QByteArray &source, const QByteArray &target, bool syncFolder = true);
 
 // Gives the item `from` the name `to` only while no item has that name:
 // 0, or the errno of the failure (EEXIST when the name is taken).
 int renameNew(const QString &from, const QString &to);
+int renameNew(const QByteArray &from, const QByteArray &to);
 
 // Syncs a folder, so that the names made or removed in it are on the disk.
 // Some file systems cannot sync a folder at all; that is no failure.
 Result syncFolder(const QString &folder);
+Result syncFolder(const QByteArray &folder);
 
 // The user's text for a failed system call with this errno value.
 QString errorText(int errnoValue);
