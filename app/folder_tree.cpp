@@ -27,8 +27,12 @@ State &state()
 
 const Testing::Fault *faultFor(const QByteArray &path)
 {
-    const State &s = state();
-    return s.set && path.endsWith(s.fault.pathEnd) ? &s.fault : nullptr;
+    State &s = state();
+    if (!s.set || !path.endsWith(s.fault.pathEnd) || s.fault.times == 0)
+        return nullptr;
+    if (s.fault.times > 0)
+        --s.fault.times;
+    return &s.fault;
 }
 
 int faultErrno(const Testing::Fault &f)

@@ -71,6 +71,7 @@ struct Fault {
     int listAfter = -1;      // >= 0: a listing fails after this many names
     qint64 readAfter = -1;   // >= 0: a read returns this many bytes, then fails
     int error = 0;           // the errno of the failure (0: EIO)
+    int times = -1;          // how many listings or reads fail (-1: every one)
 };
 
 // Applies to every later listing and read until cleared.

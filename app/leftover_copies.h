@@ -9,7 +9,10 @@
 // lies under a hidden name (SafeFile::kCopySuffix) until it is whole.
 // Each of these is removed only when every file in it is the same, byte for
 // byte, as a file in use (a file cut off in the middle of its copy: the
-// start of one); any other is kept, for the user to look at.
+// start of one); any other, and any that cannot be read in full, is kept
+// for the user to look at, and renamed "<name>.kept" once it has been told,
+// so that it is told once. The folder in use is never one of them, by
+// whatever name it is reached, and a link is never followed.
 #include <QString>
 #include <QStringList>
 
@@ -18,6 +21,7 @@ namespace LeftoverCopies {
 struct Report {
     QStringList removed;   // paths
     QStringList kept;      // paths that may hold data found nowhere else
+    QStringList reasons;   // for each kept path, why it was kept
 };
 
 // The move folders directly in each of `roots`, against `programFolder`.
