@@ -103,7 +103,16 @@ void App::cleanUpAfterCrash(const QString &programFolder, const QString &dataFol
 
 bool App::Event_Open()
 {
-    // 1-3: the root folder, the program folder and the data folder.
+    // 1-3: the root folder, the program folder and the data folder. A
+    // switch cut off with a whole program folder in each root is finished
+    // first, or the user told which one is used.
+    const LeftoverCopies::TwoFolders pair = LeftoverCopies::settleTwoFolders(
+        Folders::applicationSupport(), Folders::child(Folders::home(), QLatin1String(DataLocation::kDropboxFolder)),
+        DataLocation::chooseRoot());
+    if (const QString told = LeftoverCopies::twoFoldersMessage(pair); !told.isEmpty()) {
+        qWarning("Hourloom: two program folders: %s and %s", qPrintable(pair.inUse), qPrintable(pair.other));
+        Dialogs::warning(nullptr, QStringLiteral("Hourloom found its data folder in two places."), told);
+    }
     if (!DataLocation::setUp()) {
         const QString where = gDataFolder.isEmpty() ? gHRLFolder : gDataFolder;
         qCritical("Hourloom: cannot create the data folder %s", qPrintable(where));

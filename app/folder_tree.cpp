@@ -211,7 +211,8 @@ QString difference(const QByteArray &original, const QByteArray &copy, bool (*ig
         return b.error;
     QHash<QByteArray, const Item *> copied;
     for (const Item &other : b.items)
-        copied.insert(other.relative, &other);
+        if (!ignore || !ignore(other.relative))
+            copied.insert(other.relative, &other);
     qsizetype matched = 0;
     for (const Item &item : a.items) {
         if (ignore && ignore(item.relative))
@@ -246,8 +247,9 @@ QString difference(const QByteArray &original, const QByteArray &copy, bool (*ig
             return QStringLiteral("%1 is no plain file.").arg(shown(here));
         }
     }
-    if (matched != b.items.size()) {
-        for (const Item &other : b.items) {
+    if (matched != copied.size()) {
+        for (const Item *each : std::as_const(copied)) {
+            const Item &other = *each;
             const QByteArray here = joined(original, other.relative);
             struct stat st;
             if (::lstat(here.constData(), &st) != 0)

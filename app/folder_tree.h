@@ -48,8 +48,8 @@ int linkTarget(const QByteArray &path, QByteArray *target);
 // Empty when `copy` holds exactly the items of `original`, each of the same
 // kind, size and bytes (links: the same target); otherwise the first
 // difference or the reason one of them could not be read in full.
-// `ignore` tells items of `original` that need not be in `copy` (and are
-// then not compared) by their relative path.
+// `ignore` tells items that need not be on either side (and are then not
+// compared) by their relative path.
 QString difference(const QByteArray &original, const QByteArray &copy,
                    bool (*ignore)(const QByteArray &relative) = nullptr);
 

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 
 #include <cerrno>
 #include <sys/stat.h>
@@ -269,6 +270,99 @@ Report cleanCopies(const QStringList &folders)
         }
     }
     return report;
+}
+
+QString switchNoteIn(const QString &root)
+{
+    return QDir(root).filePath(QStringLiteral(".%1-switch").arg(QLatin1String(DataLocation::kProgramFolder)));
+}
+
+TwoFolders settleTwoFolders(const QString &firstRoot, const QString &secondRoot, const QString &chosenRoot)
+{
+    TwoFolders pair;
+    if (firstRoot.isEmpty() || secondRoot.isEmpty())
+        return pair;
+    const QString program = QLatin1String(DataLocation::kProgramFolder);
+    const QByteArray a = QFile::encodeName(QDir(firstRoot).filePath(program));
+    const QByteArray b = QFile::encodeName(QDir(secondRoot).filePath(program));
+    // Which root a switch was copying into, by its note naming the other.
+    const auto noteNames = [](const QString &root, const QByteArray &folder) {
+        QByteArray named;
+        return FolderTree::readWhole(QFile::encodeName(switchNoteIn(root)), &named) == 0 && named == folder;
+    };
+    const bool intoFirst = noteNames(firstRoot, b), intoSecond = noteNames(secondRoot, a);
+    struct stat sa, sb;
+    const bool two = ::lstat(a.constData(), &sa) == 0 && ::lstat(b.constData(), &sb) == 0 && S_ISDIR(sa.st_mode)
+        && S_ISDIR(sb.st_mode) && !(sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino);
+    if (!two || intoFirst == intoSecond) {
+        // No switch was cut off between the two: a note left by one that
+        // was cut off before or after is of no more use.
+        for (const QString &root : {firstRoot, secondRoot})
+            if (QFileInfo(switchNoteIn(root)).isFile()
+                && ::unlink(QFile::encodeName(switchNoteIn(root)).constData()) == 0)
+                SafeFile::syncFolder(root);
+        return pair;
+    }
+    const bool firstInUse = QFileInfo(chosenRoot).absoluteFilePath() == QFileInfo(firstRoot).absoluteFilePath();
+    pair.inUse = FolderTree::shown(firstInUse ? a : b);
+    pair.other = FolderTree::shown(firstInUse ? b : a);
+    const auto lockFile = [](const QByteArray &relative) { return isLockFile(QFile::decodeName(relative)); };
+    if (const QString different = FolderTree::difference(intoFirst ? b : a, intoFirst ? a : b, lockFile);
+        !different.isEmpty()) {
+        pair.state = TwoFolders::State::Different;
+        pair.error = different;
+        return pair;
+    }
+    const QByteArray old = intoFirst ? b : a;
+    const QByteArray root = parentOf(old);
+    // It leaves its name first, so that no later start takes a half-removed
+    // folder for the data; what is left of it is a leftover like any other.
+    static const char letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    QByteArray retired;
+    int error = EEXIST;
+    for (int attempt = 0; attempt < 100 && error == EEXIST; ++attempt) {
+        QByteArray random(6, '0');
+        for (char &c : random)
+            c = letters[QRandomGenerator::global()->bounded(int(sizeof letters - 1))];
+        retired = root + "/." + DataLocation::kProgramFolder + "-moved-" + random;
+        error = SafeFile::renameNew(old, retired);
+    }
+    if (error) {
+        pair.state = TwoFolders::State::Failed;
+        pair.error = QStringLiteral("%1 could not be taken away: %2").arg(pair.other, SafeFile::errorText(error));
+        pair.inUse = FolderTree::shown(firstInUse ? a : b);
+        pair.other = FolderTree::shown(firstInUse ? b : a);
+        return pair;
+    }
+    SafeFile::syncFolder(root);
+    pair.state = TwoFolders::State::Finished;
+    pair.inUse = FolderTree::shown(intoFirst ? a : b);
+    pair.other = FolderTree::shown(old);
+    pair.error = FolderTree::removeAll(retired);
+    SafeFile::syncFolder(root);
+    const QString note = switchNoteIn(intoFirst ? firstRoot : secondRoot);
+    if (::unlink(QFile::encodeName(note).constData()) == 0)
+        SafeFile::syncFolder(QFileInfo(note).absolutePath());
+    return pair;
+}
+
+QString twoFoldersMessage(const TwoFolders &pair)
+{
+    switch (pair.state) {
+    case TwoFolders::State::One:
+    case TwoFolders::State::Finished:
+        break;
+    case TwoFolders::State::Different:
+        return QStringLiteral("Hourloom uses the folder %1. Another folder \"%2\" is in %3 and holds other data; "
+                              "Hourloom does not use it. Move what you need from it, then remove it.")
+            .arg(QDir::toNativeSeparators(pair.inUse), QLatin1String(DataLocation::kProgramFolder),
+                 QDir::toNativeSeparators(QFileInfo(pair.other).absolutePath()));
+    case TwoFolders::State::Failed:
+        return QStringLiteral("A move of your data was cut off and left the same folder \"%1\" in two places. "
+                              "Hourloom uses %2; the other could not be taken away: %3")
+            .arg(QLatin1String(DataLocation::kProgramFolder), QDir::toNativeSeparators(pair.inUse), pair.error);
+    }
+    return {};
 }
 
 QString keptMessage(const Report &report)

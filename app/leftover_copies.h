@@ -34,4 +34,32 @@ Report cleanCopies(const QStringList &folders);
 // The user's text for what was kept; empty when nothing was.
 QString keptMessage(const Report &report);
 
+// The note a switch onto another disk leaves in the new root while both
+// program folders stand (".Hourloom-switch", holding the old program
+// folder's path).
+QString switchNoteIn(const QString &root);
+
+// A program folder "Hourloom" in each of the two roots, and a switch's note
+// in one naming the other: the switch was cut off after its copy took the
+// name and before the old folder left. When the two hold the same (lock
+// files aside) the old one is taken away, as the switch would have; when
+// they differ both are kept, and the user is told which is in use (the one
+// in `chosenRoot`) and where the other is. Without a note two program
+// folders are left as they are.
+struct TwoFolders {
+    enum class State {
+        One,         // no pair: nothing done
+        Finished,    // the pair was one switch: the old folder is gone (or left under a hidden name, `error`)
+        Different,   // both stay; `inUse` is used
+        Failed,      // the pair was one switch, but the old folder could not be taken away (`error`)
+    };
+    State state = State::One;
+    QString inUse, other;   // the program folders
+    QString error;
+};
+TwoFolders settleTwoFolders(const QString &firstRoot, const QString &secondRoot, const QString &chosenRoot);
+
+// The user's text for a pair that stays (Different, Failed); empty otherwise.
+QString twoFoldersMessage(const TwoFolders &pair);
+
 }

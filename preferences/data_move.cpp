@@ -3,6 +3,7 @@
 #include "app/data_location.h"
 #include "app/folder_tree.h"
 #include "app/globals.h"
+#include "app/leftover_copies.h"
 #include "app/safe_file.h"
 
 #include <QDir>
@@ -185,9 +186,22 @@ Result moveProgramFolder(const QString &fromRoot, const QString &toRoot, const O
         takeBack(staging);
         return r;
     }
+    // While both folders stand, a note in the new root names the old one,
+    // so that a start after a crash knows the two for one switch.
+    const QString note = LeftoverCopies::switchNoteIn(toRoot);
+    if (const SafeFile::Result noted = SafeFile::replace(note, QFile::encodeName(from)); !noted.ok) {
+        r.error = QStringLiteral("No note can be made in %1: %2").arg(toRoot, noted.error);
+        takeBack(staging);
+        return r;
+    }
+    const auto dropNote = [&] {
+        if (::unlink(QFile::encodeName(note).constData()) == 0)
+            SafeFile::syncFolder(toRoot);
+    };
     // The copy takes the name only while no item has it: a folder made there
     // meanwhile is never replaced.
     if (const int e = SafeFile::renameNew(staging.path(), to)) {
+        dropNote();
         r.error = QStringLiteral("The copy could not be named %1: %2").arg(to, SafeFile::errorText(e));
         takeBack(staging);
         return r;
@@ -229,6 +243,8 @@ Result moveProgramFolder(const QString &fromRoot, const QString &toRoot, const O
         if (const QString left = FolderTree::removeAll(QFile::encodeName(copy)); !left.isEmpty())
             r.error += QStringLiteral(" Its copy could not be removed again: %1").arg(left);
         SafeFile::syncFolder(toRoot);
+        if (copy != to)
+            dropNote();   // while a copy is named "Hourloom", the note says it is not the one in use
         return r;
     }
     r.outcome = Outcome::Moved;
@@ -237,6 +253,7 @@ Result moveProgramFolder(const QString &fromRoot, const QString &toRoot, const O
     if (const QString left = FolderTree::removeAll(QFile::encodeName(retired)); !left.isEmpty())
         r.warning = QStringLiteral("A leftover copy of the old program folder could not be removed: %1").arg(left);
     SafeFile::syncFolder(fromRoot);
+    dropNote();
     return r;
 }
 

@@ -289,6 +289,70 @@ private slots:
         QVERIFY(QFileInfo(dataLink).isSymLink());
         QCOMPARE(Fixture::read(gHRLFolder + "/" + kProject), kBytes);
     }
+
+    // A switch cut off after its copy took the name "Hourloom" and before the
+    // old folder left: the next start finishes it, whichever way it went.
+    void aSwitchCutOffWithTwoWholeFoldersIsFinished_data()
+    {
+        QTest::addColumn<bool>("intoDropbox");
+        QTest::newRow("into Dropbox") << true;
+        QTest::newRow("away from Dropbox") << false;
+    }
+    void aSwitchCutOffWithTwoWholeFoldersIsFinished()
+    {
+        QFETCH(bool, intoDropbox);
+        TempHome home;
+        const QString appSupport = home.appSupport(), dropbox = home.path() + "/Dropbox";
+        for (const QString &root : {appSupport, dropbox}) {
+            Fixture::write(root + "/Hourloom/" + kProject, kBytes);
+            Fixture::write(root + "/Hourloom/Data/Clients", kClients);
+            Fixture::write(root + "/Hourloom/Data/" + Folders::lockFileName(), "999999\nhourloom\nelsewhere\n");
+        }
+        const QString from = (intoDropbox ? appSupport : dropbox) + "/Hourloom";
+        const QString to = (intoDropbox ? dropbox : appSupport) + "/Hourloom";
+        Fixture::write(LeftoverCopies::switchNoteIn(QFileInfo(to).path()), QFile::encodeName(from));
+        ScriptedDialogs quiet;
+        startUp();
+        QVERIFY2(quiet.ok(), quiet.failures());
+        QCOMPARE(gHRLFolder, to);
+        QVERIFY(!QFileInfo::exists(from));
+        QCOMPARE(QDir(QFileInfo(from).path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                 QStringList());
+        QVERIFY(!QFileInfo::exists(LeftoverCopies::switchNoteIn(QFileInfo(to).path())));
+        QCOMPARE(Fixture::read(to + "/" + kProject), kBytes);
+    }
+
+    // The two differ (edits went into one after the cut): both stay, and the
+    // user is told which is used and where the other is. Without a switch's
+    // note two folders are the user's own and nothing is said.
+    void twoFoldersThatDifferAreBothKept_data()
+    {
+        QTest::addColumn<bool>("noted");
+        QTest::newRow("a switch's note") << true;
+        QTest::newRow("no note") << false;
+    }
+    void twoFoldersThatDifferAreBothKept()
+    {
+        QFETCH(bool, noted);
+        TempHome home;
+        const QString appSupport = home.appSupport(), dropbox = home.path() + "/Dropbox";
+        Fixture::write(appSupport + "/Hourloom/" + kProject, kBytes);
+        Fixture::write(dropbox + "/Hourloom/" + kProject, kBytes + "more\n");
+        if (noted)
+            Fixture::write(LeftoverCopies::switchNoteIn(appSupport), QFile::encodeName(dropbox + "/Hourloom"));
+        ScriptedDialogs d;
+        if (noted)
+            d.message("two places");
+        startUp();
+        QVERIFY2(d.ok(), d.failures());
+        if (noted) {
+            const QString told = d.seen().at(0).explanation;
+            QVERIFY2(told.contains(dropbox + "/Hourloom") && told.contains(appSupport), qPrintable(told));
+        }
+        QCOMPARE(gHRLFolder, dropbox + "/Hourloom");
+        QCOMPARE(Fixture::read(appSupport + "/Hourloom/" + kProject), kBytes);
+        QCOMPARE(Fixture::read(dropbox + "/Hourloom/" + kProject), kBytes + "more\n");
+    }
 };
 
 HL_TEST(LeftoverFaultsTest)

@@ -2,6 +2,7 @@
 // a file it cannot read to its end, or a copy that is not the folder: the
 // old folder stays whole and in use, and nothing of the copy is left.
 #include "app/folder_tree.h"
+#include "app/leftover_copies.h"
 #include "app/safe_file.h"
 #include "manager/manager_fixture.h"
 #include "manager/manager_window.h"
@@ -266,6 +267,38 @@ private slots:
         QVERIFY2(r.warning.isEmpty(), qPrintable(r.warning));
         QCOMPARE(tree(to + "/Hourloom"), before);
         QCOMPARE(tree(home.appSupport()), (QMap<QByteArray, QByteArray>{}));
+    }
+
+    // While both folders stand, the new root holds a note naming the old
+    // one, for a start after a crash; it goes with the switch's end, made
+    // or taken back.
+    void theSwitchNotesTheOldFolderWhileBothStand_data()
+    {
+        QTest::addColumn<bool>("retires");
+        QTest::newRow("the old folder goes") << true;
+        QTest::newRow("the old folder cannot go") << false;
+    }
+    void theSwitchNotesTheOldFolderWhileBothStand()
+    {
+        QFETCH(bool, retires);
+        TempHome home;
+        home.makeProgramFolders();
+        fillProgramFolder();
+        const auto before = tree(gHRLFolder);
+        const QString to = home.path() + "/Dropbox";
+        QDir().mkpath(to);
+        const QString note = LeftoverCopies::switchNoteIn(to);
+        QByteArray noted;
+        DataMove::Options options;
+        options.beforeRetire = [&] {
+            noted = Fixture::read(note);
+            return retires;
+        };
+        const DataMove::Result r = switchByCopy(home.appSupport(), to, options);
+        QCOMPARE(r.moved(), retires);
+        QCOMPARE(noted, QFile::encodeName(home.appSupport() + "/Hourloom"));
+        QVERIFY(!QFileInfo::exists(note));
+        QCOMPARE(tree(retires ? to + "/Hourloom" : gHRLFolder), before);
     }
 
     // Through the window, onto a real second file system: the folder that
