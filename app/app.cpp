@@ -13,6 +13,7 @@
 #include "app/single_instance.h"
 #include "app/single_window.h"
 #include "app/splash_window.h"
+#include "app/versioned_file.h"
 #include "ledger/project_file.h"
 #include "manager/manager_window.h"
 #include "preferences/prefs_window.h"
@@ -209,6 +210,12 @@ void App::tidyAfterCutOffMoves()
     LeftoverCopies::Report report = LeftoverCopies::cleanRoots(roots, gHRLFolder);
     const LeftoverCopies::Report copies = LeftoverCopies::cleanCopies({gHRLFolder, gArchiveFolder});
     report.kept << copies.kept;
+    report.reasons << copies.reasons;
+    // A version being kept aside when the program was cut off.
+    const LeftoverCopies::Report saves =
+        LeftoverCopies::cleanSaves(VersionedFile::otherVersionsFolder(), {gHRLFolder, gDataFolder});
+    report.kept << saves.kept;
+    report.reasons << saves.reasons;
     const QString kept = LeftoverCopies::keptMessage(report);
     if (!kept.isEmpty()) {
         qWarning("Hourloom: kept what a cut-off move left: %s", qPrintable(report.kept.join(QLatin1Char(' '))));

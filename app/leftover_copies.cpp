@@ -272,6 +272,46 @@ Report cleanCopies(const QStringList &folders)
     return report;
 }
 
+Report cleanSaves(const QString &folder, const QStringList &elsewhere)
+{
+    Report report;
+    const QByteArray here = QFile::encodeName(folder);
+    QList<QByteArray> names;
+    if (folder.isEmpty() || FolderTree::names(here, &names) != 0)
+        return report;
+    for (const QByteArray &name : names) {
+        const QByteArray path = here + '/' + name;
+        const QByteArray base = withoutTold(name);
+        if (!SafeFile::isLeftover(QFile::decodeName(base))
+            || !(SafeFile::isDeadLeftover(FolderTree::shown(path)) || name != base))
+            continue;
+        struct stat st;
+        if (::lstat(path.constData(), &st) != 0 || !S_ISREG(st.st_mode))
+            continue;
+        QString why = QStringLiteral("%1 is nowhere else.").arg(FolderTree::shown(path));
+        for (const QString &other : elsewhere) {
+            const QByteArray there = QFile::encodeName(other);
+            QList<QByteArray> files;
+            if (other.isEmpty() || FolderTree::names(there, &files) != 0)
+                continue;
+            for (const QByteArray &file : files) {
+                if (SafeFile::isLeftover(QFile::decodeName(withoutTold(file))) || isCopyName(file))
+                    continue;
+                if (notHeldBy(path, there + '/' + file, false).isEmpty()) {
+                    why.clear();
+                    break;
+                }
+            }
+            if (why.isEmpty())
+                break;
+        }
+        if (why.isEmpty())
+            why = removeFile(path);
+        record(report, here, path, why);
+    }
+    return report;
+}
+
 QString switchNoteIn(const QString &root)
 {
     return QDir(root).filePath(QStringLiteral(".%1-switch").arg(QLatin1String(DataLocation::kProgramFolder)));
@@ -373,8 +413,8 @@ QString keptMessage(const Report &report)
     for (qsizetype i = 0; i < report.kept.size(); ++i)
         shown << QDir::toNativeSeparators(report.kept.at(i)) + QLatin1Char('\n') + QStringLiteral("    ")
                 + report.reasons.value(i);
-    return QStringLiteral("A move of your data was cut off, and what it left behind may hold data that is "
-                          "nowhere else, so it was kept. Look through it and remove it when you no longer "
+    return QStringLiteral("A move or a save of your data was cut off, and what it left behind may hold data "
+                          "that is nowhere else, so it was kept. Look through it and remove it when you no longer "
                           "need it:\n%1")
         .arg(shown.join(QLatin1Char('\n')));
 }

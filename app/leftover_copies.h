@@ -31,6 +31,12 @@ Report cleanRoots(const QStringList &roots, const QString &programFolder);
 // same name in any of `folders`.
 Report cleanCopies(const QStringList &folders);
 
+// The temporaries of saves cut off directly in `folder` ("Other versions",
+// where a version is kept aside) that no save can still be writing (see
+// SafeFile::isDeadLeftover), against the files directly in any of
+// `elsewhere`: one whose bytes are the start of such a file goes.
+Report cleanSaves(const QString &folder, const QStringList &elsewhere);
+
 // The user's text for what was kept; empty when nothing was.
 QString keptMessage(const Report &report);
 

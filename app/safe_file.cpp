@@ -1,10 +1,12 @@
 #include "app/safe_file.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <QSysInfo>
 
 #include <cerrno>
 #include <cstring>
@@ -55,14 +57,30 @@ QByteArray shortened(const QByteArray &name, int most)
     return name.left(n);
 }
 
-QByteArray tempName(const QByteArray &fileName, const char *suffix = kTempSuffix)
+QByteArray tempName(const QByteArray &fileName, const char *suffix = kTempSuffix, const QByteArray &tag = {})
 {
     static const char digits[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
     QByteArray random(6, '0');
     for (char &c : random)
         c = digits[QRandomGenerator::global()->bounded(int(sizeof digits - 1))];
-    return '.' + shortened(fileName, 200) + '.' + random + suffix;
+    return '.' + shortened(fileName, 200 - int(tag.size())) + '.' + random + tag + suffix;
 }
+
+// "@<this computer's name>", put in a save's temporary name: another
+// computer sharing the folder (through Dropbox) may be writing its own.
+QByteArray hostTag()
+{
+    QByteArray host = QSysInfo::machineHostName().toLatin1().left(40);
+    for (char &c : host)
+        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_'))
+            c = '_';
+    return '@' + (host.isEmpty() ? QByteArray("local") : host);
+}
+
+// How long a save's temporary file of another computer (or of a program
+// that does not name its computer) must lie untouched before it is taken
+// for one whose save was cut off: a save writes it in one go.
+constexpr qint64 kForeignTempAge = 24 * 60 * 60;
 
 // 0, or the errno of the failed sync.
 int syncFolderError(const QByteArray &folder)
@@ -178,7 +196,7 @@ Result replace(const QString &path, const QByteArray &bytes)
     QByteArray temp;
     int fd = -1;
     for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-        temp = folder + '/' + tempName(QFile::encodeName(info.fileName()));
+        temp = folder + '/' + tempName(QFile::encodeName(info.fileName()), kTempSuffix, hostTag());
         fd = ::open(temp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
         if (fd < 0 && errno != EEXIST)
             return failure(errno);
@@ -447,6 +465,17 @@ bool isLeftover(const QString &fileName)
         && fileName.size() > int(sizeof kTempSuffix);
 }
 
+bool isDeadLeftover(const QString &path)
+{
+    const QFileInfo f(path);
+    if (f.isSymLink() || !f.isFile() || !isLeftover(f.fileName()))
+        return false;
+    // Only this computer's, or one that nothing can still be writing.
+    if (QFile::encodeName(f.fileName()).endsWith(hostTag() + kTempSuffix))
+        return true;
+    return f.lastModified().toUTC().secsTo(QDateTime::currentDateTimeUtc()) >= kForeignTempAge;
+}
+
 int removeLeftovers(const QString &folder)
 {
     if (folder.isEmpty())
@@ -455,8 +484,7 @@ int removeLeftovers(const QString &folder)
     QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
     while (it.hasNext()) {
         it.next();
-        const QFileInfo f = it.fileInfo();
-        if (!f.isSymLink() && isLeftover(f.fileName()) && QFile::remove(f.absoluteFilePath()))
+        if (isDeadLeftover(it.filePath()) && QFile::remove(it.filePath()))
             ++removed;
     }
     return removed;

@@ -14,11 +14,13 @@
 #include "support/test_main.h"
 
 #include <QApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QtTest>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 
 namespace {
@@ -352,6 +354,104 @@ private slots:
         QCOMPARE(gHRLFolder, dropbox + "/Hourloom");
         QCOMPARE(Fixture::read(appSupport + "/Hourloom/" + kProject), kBytes);
         QCOMPARE(Fixture::read(dropbox + "/Hourloom/" + kProject), kBytes + "more\n");
+    }
+
+    // A save's temporary file goes at start-up only when this computer made
+    // it, or when it has lain untouched so long that no save can still be
+    // writing it: another computer's, through Dropbox, may be saving now.
+    void onlyTemporariesNoSaveCanStillWriteGo_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("daysOld");
+        QTest::addColumn<bool>("goes");
+        QTest::newRow("this computer's") << "" << 0 << true;
+        QTest::newRow("another computer's")
+            << ".Clients.Ab12Cd@other-mac" + QString(SafeFile::kTempSuffix) << 0 << false;
+        QTest::newRow("another computer's, two days old")
+            << ".Clients.Ab12Cd@other-mac" + QString(SafeFile::kTempSuffix) << 2 << true;
+        QTest::newRow("named the former way") << ".Clients.Ab12Cd" + QString(SafeFile::kTempSuffix) << 0 << false;
+        QTest::newRow("named the former way, two days old")
+            << ".Clients.Ab12Cd" + QString(SafeFile::kTempSuffix) << 2 << true;
+    }
+    void onlyTemporariesNoSaveCanStillWriteGo()
+    {
+        QFETCH(QString, name);
+        QFETCH(int, daysOld);
+        QFETCH(bool, goes);
+        TempHome home;
+        home.makeProgramFolders();
+        const QString clients = Fixture::write(gDataFolder + "/Clients", kClients);
+        QString temp;
+        if (name.isEmpty()) {
+            // A save of this computer's, killed with its temporary written.
+            SafeFile::Testing::setFault({-1, 0, false, SafeFile::Testing::Stop::AfterTempWritten});
+            QVERIFY(SafeFile::replace(clients, "Bolt@#@@#@\n").stopped);
+            SafeFile::Testing::clearFault();
+            const QStringList hidden = QDir(gDataFolder).entryList({".Clients.*"}, QDir::Files | QDir::Hidden);
+            QCOMPARE(hidden.size(), 1);
+            temp = gDataFolder + "/" + hidden.at(0);
+        } else {
+            temp = Fixture::write(gDataFolder + "/" + name, "Bolt@#@@#@\n");
+        }
+        if (daysOld > 0) {
+            QFile f(temp);
+            QVERIFY(f.open(QIODevice::ReadWrite));
+            QVERIFY(f.setFileTime(QDateTime::currentDateTime().addDays(-daysOld), QFileDevice::FileModificationTime));
+        }
+        App::cleanUpAfterCrash(gHRLFolder, gDataFolder);
+        QCOMPARE(QFileInfo::exists(temp), !goes);
+        QCOMPARE(Fixture::read(clients), kClients);
+        if (!goes) {
+            // That computer's save still ends as it should.
+            QVERIFY(::rename(QFile::encodeName(temp).constData(), QFile::encodeName(clients).constData()) == 0);
+            QCOMPARE(Fixture::read(clients), QByteArray("Bolt@#@@#@\n"));
+        }
+    }
+
+    // A kill while a version was kept aside in "Other versions": its
+    // temporary goes when its bytes are (the start of) a data file, and is
+    // told once otherwise.
+    void aVersionCutOffWhileKeptAsideIsTidied_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<bool>("goes");
+        QTest::newRow("the clients file's start") << kClients.left(6) << true;
+        QTest::newRow("a project's whole") << kBytes << true;
+        QTest::newRow("bytes found nowhere else") << QByteArray("Zed@#@@#@\n") << false;
+    }
+    void aVersionCutOffWhileKeptAsideIsTidied()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(bool, goes);
+        TempHome home;
+        home.makeProgramFolders();
+        Fixture::write(gHRLFolder + "/" + kProject, kBytes);
+        Fixture::write(gDataFolder + "/Clients", kClients);
+        QDir().mkpath(gDataFolder + "/Other versions");
+        SafeFile::Testing::setFault({-1, 0, false, SafeFile::Testing::Stop::AfterTempWritten});
+        QVERIFY(
+            SafeFile::replace(gDataFolder + "/Other versions/Clients (changed elsewhere 2024-03-01 10.00.00)", bytes)
+                .stopped);
+        SafeFile::Testing::clearFault();
+        const QStringList left = QDir(gDataFolder + "/Other versions").entryList(QDir::Files | QDir::Hidden);
+        QCOMPARE(left.size(), 1);
+        const QString temp = gDataFolder + "/Other versions/" + left.at(0);
+        {
+            ScriptedDialogs d;
+            if (!goes)
+                d.message("cut off");
+            startUp();
+            QVERIFY2(d.ok(), d.failures());
+            if (!goes)
+                QVERIFY(d.seen().at(0).explanation.contains(temp + ".kept"));
+        }
+        QVERIFY(!QFileInfo::exists(temp));
+        QCOMPARE(QFileInfo::exists(temp + ".kept"), !goes);
+        ScriptedDialogs quiet;   // told once
+        startUp();
+        QVERIFY2(quiet.ok(), quiet.failures());
+        if (!goes)
+            QCOMPARE(Fixture::read(temp + ".kept"), bytes);
     }
 };
 
