@@ -4,6 +4,7 @@
 
 #include <QFile>
 #include <QHash>
+#include <QRandomGenerator>
 
 #include <cerrno>
 #include <dirent.h>
@@ -277,6 +278,24 @@ QString removeAll(const QByteArray &folder)
     }
     if (error.isEmpty() && ::rmdir(folder.constData()) != 0)
         error = QStringLiteral("%1 could not be removed: %2").arg(shown(folder), SafeFile::errorText(errno));
+    return error;
+}
+
+int renameAside(const QByteArray &path, const QByteArray &prefix, QByteArray *renamed)
+{
+    static const char letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    const qsizetype slash = path.lastIndexOf('/');
+    const QByteArray folder = slash > 0 ? path.left(slash) : QByteArray("/");
+    int error = EEXIST;
+    for (int attempt = 0; attempt < 100 && error == EEXIST; ++attempt) {
+        QByteArray random(6, '0');
+        for (char &c : random)
+            c = letters[QRandomGenerator::global()->bounded(int(sizeof letters - 1))];
+        const QByteArray candidate = folder + '/' + prefix + random;
+        error = SafeFile::renameNew(path, candidate);
+        if (!error)
+            *renamed = candidate;
+    }
     return error;
 }
 

@@ -57,6 +57,11 @@ QString difference(const QByteArray &original, const QByteArray &copy,
 // and why.
 QString removeAll(const QByteArray &folder);
 
+// Gives the item `path` a new name `<prefix><six random letters>` in its
+// folder, never in place of another item; 0 (with `renamed` set) or the
+// errno of the failure.
+int renameAside(const QByteArray &path, const QByteArray &prefix, QByteArray *renamed);
+
 // The same item on disk (device and inode, links not followed).
 bool sameItem(const QByteArray &a, const QByteArray &b);
 

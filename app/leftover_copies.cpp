@@ -7,7 +7,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRandomGenerator>
 
 #include <cerrno>
 #include <sys/stat.h>
@@ -357,16 +356,9 @@ TwoFolders settleTwoFolders(const QString &firstRoot, const QString &secondRoot,
     const QByteArray root = parentOf(old);
     // It leaves its name first, so that no later start takes a half-removed
     // folder for the data; what is left of it is a leftover like any other.
-    static const char letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
     QByteArray retired;
-    int error = EEXIST;
-    for (int attempt = 0; attempt < 100 && error == EEXIST; ++attempt) {
-        QByteArray random(6, '0');
-        for (char &c : random)
-            c = letters[QRandomGenerator::global()->bounded(int(sizeof letters - 1))];
-        retired = root + "/." + DataLocation::kProgramFolder + "-moved-" + random;
-        error = SafeFile::renameNew(old, retired);
-    }
+    const int error =
+        FolderTree::renameAside(old, QByteArray(".") + DataLocation::kProgramFolder + "-moved-", &retired);
     if (error) {
         pair.state = TwoFolders::State::Failed;
         pair.error = QStringLiteral("%1 could not be taken away: %2").arg(pair.other, SafeFile::errorText(error));

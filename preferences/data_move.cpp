@@ -211,18 +211,11 @@ Result moveProgramFolder(const QString &fromRoot, const QString &toRoot, const O
 
     // The old folder leaves its name first, so that no later start-up can
     // take a half-removed folder for the data.
-    QTemporaryDir retireName(QDir(fromRoot).filePath(QStringLiteral(".%1-moved-XXXXXX").arg(kProgram)));
-    QString retired;
-    QString retireWhy;
-    if (retireName.isValid()) {
-        retired = retireName.path();
-        retireName.remove();
-    } else {
-        retireWhy = retireName.errorString() + QLatin1Char('.');
-    }
+    const QByteArray hidden = QByteArray(".") + kProgram.toUtf8();
+    QByteArray retired;
     int retireError = 0;
-    if (!named.ok || retired.isEmpty() || (options.beforeRetire && !options.beforeRetire())
-        || (retireError = SafeFile::renameNew(from, retired)) != 0) {
+    if (!named.ok || (options.beforeRetire && !options.beforeRetire())
+        || (retireError = FolderTree::renameAside(QFile::encodeName(from), hidden + "-moved-", &retired)) != 0) {
         // The old folder stays where it was and in charge: take the copy
         // back, out of the name "Hourloom" first, so that no start-up can
         // take a half-removed copy for the data.
@@ -230,27 +223,23 @@ Result moveProgramFolder(const QString &fromRoot, const QString &toRoot, const O
             ? QStringLiteral("The copy in %1 could not be written to the disk: %2").arg(toRoot, named.error)
             : QStringLiteral("The program folder %1 could not be taken away from its old place%2")
                   .arg(from,
-                       retireError                ? QStringLiteral(": ") + SafeFile::errorText(retireError)
-                           : !retireWhy.isEmpty() ? QStringLiteral(": ") + retireWhy
-                                                  : QStringLiteral("."));
-        QTemporaryDir undoName(QDir(toRoot).filePath(QStringLiteral(".%1-undo-XXXXXX").arg(kProgram)));
-        QString undo;
-        if (undoName.isValid()) {
-            undo = undoName.path();
-            undoName.remove();
-        }
-        const QString copy = !undo.isEmpty() && SafeFile::renameNew(to, undo) == 0 ? undo : to;
+                       retireError ? QStringLiteral(": ") + SafeFile::errorText(retireError) : QStringLiteral("."));
+        QByteArray undone;
+        const int undoError = FolderTree::renameAside(QFile::encodeName(to), hidden + "-undo-", &undone);
+        const QString copy = undoError ? to : QFile::decodeName(undone);
         if (const QString left = FolderTree::removeAll(QFile::encodeName(copy)); !left.isEmpty())
             r.error += QStringLiteral(" Its copy could not be removed again: %1").arg(left);
         SafeFile::syncFolder(toRoot);
-        if (copy != to)
-            dropNote();   // while a copy is named "Hourloom", the note says it is not the one in use
+        // A copy that could not all be removed under the name "Hourloom"
+        // keeps the note, so that the next start knows it for a copy.
+        if (!QFileInfo(to).exists() && !QFileInfo(to).isSymLink())
+            dropNote();
         return r;
     }
     r.outcome = Outcome::Moved;
     SafeFile::syncFolder(fromRoot);
-    SafeFile::Testing::trace("remove", retired);
-    if (const QString left = FolderTree::removeAll(QFile::encodeName(retired)); !left.isEmpty())
+    SafeFile::Testing::trace("remove", QFile::decodeName(retired));
+    if (const QString left = FolderTree::removeAll(retired); !left.isEmpty())
         r.warning = QStringLiteral("A leftover copy of the old program folder could not be removed: %1").arg(left);
     SafeFile::syncFolder(fromRoot);
     dropNote();

@@ -301,6 +301,36 @@ private slots:
         QCOMPARE(tree(retires ? to + "/Hourloom" : gHRLFolder), before);
     }
 
+    // The old folder, renamed aside once the copy is in use, cannot all be
+    // removed: the warning says why, and the next start takes it away.
+    void anOldFolderThatCannotBeRemovedSaysWhyAndGoesLater()
+    {
+        TempHome home;
+        home.makeProgramFolders();
+        fillProgramFolder();
+        const auto before = tree(gHRLFolder);
+        const QString to = home.path() + "/Dropbox";
+        QDir().mkpath(to);
+        DataMove::Options options;
+        options.beforeRetire = [] {
+            FolderTree::Testing::setFault({"/Data", 0, -1, EACCES});
+            return true;
+        };
+        const DataMove::Result r = switchByCopy(home.appSupport(), to, options);
+        FolderTree::Testing::clearFault();
+        QVERIFY2(r.moved(), qPrintable(r.error));
+        QVERIFY2(r.warning.contains(reason(EACCES)), qPrintable(r.warning));
+        QCOMPARE(tree(to + "/Hourloom"), before);
+        const QStringList left = QDir(home.appSupport()).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
+        QCOMPARE(left.size(), 1);
+        QVERIFY(r.warning.contains(left.at(0)));
+
+        const LeftoverCopies::Report tidied = LeftoverCopies::cleanRoots({home.appSupport(), to}, to + "/Hourloom");
+        QVERIFY2(tidied.kept.isEmpty(), qPrintable(tidied.reasons.join(", ")));
+        QCOMPARE(tree(home.appSupport()), (QMap<QByteArray, QByteArray>{}));
+        QCOMPARE(tree(to + "/Hourloom"), before);
+    }
+
     // Through the window, onto a real second file system: the folder that
     // cannot be listed leaves the data in use where it was, and the client
     // list saved afterwards goes there without a word.
