@@ -284,6 +284,8 @@ QString removeAll(const QByteArray &folder)
 int renameAside(const QByteArray &path, const QByteArray &prefix, QByteArray *renamed)
 {
     static const char letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    if (const Testing::Fault *fault = faultFor(path); fault && fault->renameError)
+        return fault->renameError;
     const qsizetype slash = path.lastIndexOf('/');
     const QByteArray folder = slash > 0 ? path.left(slash) : QByteArray("/");
     int error = EEXIST;

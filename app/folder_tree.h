@@ -77,6 +77,7 @@ struct Fault {
     qint64 readAfter = -1;   // >= 0: a read returns this many bytes, then fails
     int error = 0;           // the errno of the failure (0: EIO)
     int times = -1;          // how many listings or reads fail (-1: every one)
+    int renameError = 0;     // renameAside of such a path fails with this
 };
 
 // Applies to every later listing and read until cleared.

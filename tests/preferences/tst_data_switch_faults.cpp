@@ -14,9 +14,11 @@
 
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
 #include <QMap>
 #include <QRadioButton>
 #include <QScopeGuard>
+#include <QTabWidget>
 #include <QtTest>
 
 #include <cerrno>
@@ -329,6 +331,152 @@ private slots:
         QVERIFY2(tidied.kept.isEmpty(), qPrintable(tidied.reasons.join(", ")));
         QCOMPARE(tree(home.appSupport()), (QMap<QByteArray, QByteArray>{}));
         QCOMPARE(tree(to + "/Hourloom"), before);
+    }
+
+    // The old folder cannot go and the copy cannot be renamed aside either:
+    // it is removed where it is, so that no start takes it for the data.
+    void aFailedUndoLeavesNoCopyNamedHourloom()
+    {
+        TempHome home;
+        home.makeProgramFolders();
+        fillProgramFolder();
+        const auto before = tree(gHRLFolder);
+        const QString to = home.path() + "/Dropbox";
+        QDir().mkpath(to);
+        DataMove::Options options;
+        options.beforeRetire = [&] {
+            FolderTree::Testing::Fault fault;
+            fault.pathEnd = QFile::encodeName(to + "/Hourloom");
+            fault.renameError = EIO;
+            FolderTree::Testing::setFault(fault);
+            return false;
+        };
+        const DataMove::Result r = switchByCopy(home.appSupport(), to, options);
+        FolderTree::Testing::clearFault();
+        QCOMPARE(r.outcome, DataMove::Outcome::Failed);
+        QCOMPARE(tree(to), (QMap<QByteArray, QByteArray>{}));   // no "Hourloom", no note
+        QCOMPARE(tree(gHRLFolder), before);
+    }
+
+    // Switching onto a folder already there: client edits whose save failed
+    // are saved first, or, when they still cannot be, the switch is refused
+    // and the edits stay.
+    void clientEditsNotYetSavedAreSavedOrStopTheSwitch_data()
+    {
+        QTest::addColumn<bool>("saveWorksNow");
+        QTest::newRow("the save works now") << true;
+        QTest::newRow("the save still fails") << false;
+    }
+    void clientEditsNotYetSavedAreSavedOrStopTheSwitch()
+    {
+        QFETCH(bool, saveWorksNow);
+        TempHome home;
+        home.makeProgramFolders();
+        fillProgramFolder();
+        const QString dropbox = home.path() + "/Dropbox";
+        Fixture::write(dropbox + "/Hourloom/Data/Clients", "Zed@#@@#@@#@@#@@#@@#@@#@\n");
+        const QString oldData = gDataFolder;
+        managerWindow *m = ManagerFixture::shownManager();
+        m->TabPanel1->setCurrentIndex(1);
+        ManagerFixture::select(m->clientListbox, {0});
+        {
+            ScriptedDialogs d;
+            d.message("could not be saved");
+            SafeFile::Testing::setFault({0, EIO});
+            m->clientEmail->setFocus();
+            QTest::keyClicks(m->clientEmail, "jo@acme.test");
+            QTest::keyClick(m->clientEmail, Qt::Key_Return);
+            QVERIFY2(d.ok(), d.failures());
+        }
+        if (saveWorksNow)
+            SafeFile::Testing::clearFault();
+        PrefsFixture::ClosedAtEnd closed;
+        PrefsWindow *w = PrefsFixture::open();
+        ScriptedDialogs d;
+        d.message(saveWorksNow ? "now uses the folder" : "was not moved");
+        PrefsFixture::click(w->RadioButton7);
+        SafeFile::Testing::clearFault();
+        QVERIFY2(d.ok(), d.failures());
+        if (!saveWorksNow)
+            QVERIFY(d.seen().at(0).explanation.contains("client list could not be saved"));
+        QVERIFY(Fixture::read(oldData + "/Clients").contains("jo@acme.test") == saveWorksNow);
+        if (saveWorksNow) {
+            QCOMPARE(gDataFolder, dropbox + "/Hourloom/Data");
+            QCOMPARE(ManagerFixture::column(m->clientListbox, 0), QStringList{"Zed"});
+        } else {
+            QCOMPARE(gDataFolder, oldData);
+            QVERIFY(w->RadioButton8->isChecked());
+            QCOMPARE(m->clientListbox->cell(0, 3), QString("jo@acme.test"));   // the e-mail column
+        }
+    }
+
+    // An archive folder inside the program folder moves with it, and the
+    // archive window lists it at its new place.
+    void anArchiveFolderInsideTheProgramFolderIsRepointed()
+    {
+        TempHome home;
+        home.makeProgramFolders();
+        fillProgramFolder();
+        const QString dropbox = home.path() + "/Dropbox";
+        QDir().mkpath(dropbox);
+        Fixture::write(gHRLFolder + "/Archive/0|2023-01-01|Old|Thing|9", "x");
+        gArchiveFolder = gHRLFolder + "/Archive";
+        gInvoiceFolder = home.path() + "/Invoices";
+        PrefsFixture::ClosedAtEnd closed;
+        PrefsWindow *w = PrefsFixture::open();
+        ScriptedDialogs quiet;
+        PrefsFixture::click(w->RadioButton7);
+        QVERIFY2(quiet.ok(), quiet.failures());
+        QCOMPARE(gArchiveFolder, dropbox + "/Hourloom/Archive");
+        QCOMPARE(gInvoiceFolder, home.path() + "/Invoices");   // outside: as it was
+        QVERIFY(QFileInfo::exists(gArchiveFolder + "/0|2023-01-01|Old|Thing|9"));
+    }
+
+    // Each refusal of the window says its own reason, and nothing changes.
+    void eachRefusalSaysItsOwnReason_data()
+    {
+        QTest::addColumn<QString>("setUp");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("no Dropbox folder") << "none"
+                                           << "There is no folder";
+        QTest::newRow("a file named Hourloom there") << "file"
+                                                     << "There is already an item named";
+        QTest::newRow("the program folder is gone") << "gone"
+                                                    << "is missing";
+        QTest::newRow("the program folder is a link") << "link"
+                                                      << "is a link";
+    }
+    void eachRefusalSaysItsOwnReason()
+    {
+        QFETCH(QString, setUp);
+        QFETCH(QString, said);
+        TempHome home;
+        home.makeProgramFolders();
+        const QString dropbox = home.path() + "/Dropbox";
+        if (setUp != "none")
+            QDir().mkpath(dropbox);
+        if (setUp == "file")
+            Fixture::write(dropbox + "/Hourloom", "mine\n");
+        if (setUp == "gone")
+            QDir(gHRLFolder).removeRecursively();
+        if (setUp == "link") {
+            const QString real = home.path() + "/Real";
+            QVERIFY(QDir().rename(gHRLFolder, real));
+            QVERIFY(QFile::link(real, gHRLFolder));
+        }
+        const QString folder = gHRLFolder;
+        const auto before = tree(home.path());
+        PrefsFixture::ClosedAtEnd closed;
+        PrefsWindow *w = PrefsFixture::open();
+        ScriptedDialogs d;
+        d.message("");
+        PrefsFixture::click(w->RadioButton7);
+        QVERIFY2(d.ok(), d.failures());
+        const QString told = d.seen().at(0).message + "\n" + d.seen().at(0).explanation;
+        QVERIFY2(told.contains(said), qPrintable(told));
+        QCOMPARE(gHRLFolder, folder);
+        QCOMPARE(tree(home.path()), before);
+        QVERIFY(!w->RadioButton7->isChecked());
     }
 
     // Through the window, onto a real second file system: the folder that
