@@ -1,6 +1,7 @@
 // A switch of the data onto another disk that meets a folder it cannot list,
 // a file it cannot read to its end, or a copy that is not the folder: the
 // old folder stays whole and in use, and nothing of the copy is left.
+#include "app/data_location.h"
 #include "app/folder_tree.h"
 #include "app/leftover_copies.h"
 #include "app/safe_file.h"
@@ -26,6 +27,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -477,6 +479,72 @@ private slots:
         QCOMPARE(gHRLFolder, folder);
         QCOMPARE(tree(home.path()), before);
         QVERIFY(!w->RadioButton7->isChecked());
+    }
+
+    // The switch killed at each step that changes the disk (a child
+    // process ends there, as a kill would end the program), then the next
+    // start: one program folder holds all the data, it is the one a start
+    // takes, and nothing else of the switch is left.
+    void aSwitchKilledAtAnyStepLosesNothing_data()
+    {
+        QTest::addColumn<bool>("intoDropbox");
+        QTest::newRow("into Dropbox") << true;
+        QTest::newRow("away from Dropbox") << false;
+    }
+    void aSwitchKilledAtAnyStepLosesNothing()
+    {
+        QFETCH(bool, intoDropbox);
+        int steps = 0;
+        for (int killAt = 1;; ++killAt) {
+            TempHome home;
+            const QString dropbox = home.path() + "/Dropbox";
+            const QString fromRoot = intoDropbox ? home.appSupport() : dropbox;
+            const QString toRoot = intoDropbox ? dropbox : home.appSupport();
+            QDir().mkpath(home.appSupport());
+            QDir().mkpath(dropbox);
+            gHRLFolder = fromRoot + "/Hourloom";
+            gDataFolder = gHRLFolder + "/Data";
+            QDir().mkpath(gDataFolder);
+            fillProgramFolder();
+            const auto before = tree(gHRLFolder);
+
+            const pid_t child = ::fork();
+            QVERIFY(child >= 0);
+            if (child == 0) {
+                int seen = 0;
+                SafeFile::Testing::setTrace([&](const char *, const QString &) {
+                    if (++seen == killAt)
+                        ::_exit(3);
+                });
+                ::_exit(switchByCopy(fromRoot, toRoot).moved() ? 0 : 1);
+            }
+            int status = 0;
+            QCOMPARE(::waitpid(child, &status, 0), child);
+            QVERIFY(WIFEXITED(status));
+            const bool killed = WEXITSTATUS(status) == 3;
+            QVERIFY2(killed || WEXITSTATUS(status) == 0, qPrintable(QString("step %1").arg(killAt)));
+
+            // The next start, as App::Event_Open makes it.
+            const LeftoverCopies::TwoFolders pair =
+                LeftoverCopies::settleTwoFolders(home.appSupport(), dropbox, DataLocation::chooseRoot());
+            QVERIFY2(LeftoverCopies::twoFoldersMessage(pair).isEmpty(), qPrintable(pair.error));
+            const QString inUse = DataLocation::chooseRoot() + "/Hourloom";
+            const LeftoverCopies::Report tidied = LeftoverCopies::cleanRoots({home.appSupport(), dropbox}, inUse);
+            QVERIFY2(tidied.kept.isEmpty(), qPrintable(tidied.reasons.join(", ")));
+            const QString step = QString("killed at step %1").arg(killAt);
+            QVERIFY2(tree(inUse) == before, qPrintable(step));
+            for (const QString &root : {home.appSupport(), dropbox}) {
+                const QStringList left = QDir(root).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+                QVERIFY2(left == (root + "/Hourloom" == inUse ? QStringList{"Hourloom"} : QStringList()),
+                         qPrintable(step + ": " + root + ": " + left.join(", ")));
+            }
+            if (!killed) {
+                QCOMPARE(inUse, toRoot + "/Hourloom");
+                steps = killAt - 1;
+                break;
+            }
+        }
+        QVERIFY2(steps > 30, qPrintable(QString::number(steps)));   // every file's copy had its steps
     }
 
     // Through the window, onto a real second file system: the folder that
