@@ -96,6 +96,22 @@ void fillProgramFolder()
     QFile::link("logo.png", gDataFolder + "/header link");
 }
 
+// A filled program folder in the application data folder and an empty
+// Dropbox folder to switch into.
+struct SwitchFixture {
+    TempHome home;
+    QMap<QByteArray, QByteArray> before;
+    QString to;
+    SwitchFixture()
+    {
+        home.makeProgramFolders();
+        fillProgramFolder();
+        before = tree(gHRLFolder);
+        to = home.path() + "/Dropbox";
+        QDir().mkpath(to);
+    }
+};
+
 DataMove::Result switchByCopy(const QString &fromRoot, const QString &toRoot, DataMove::Options options = {})
 {
     options.allowRename = false;
@@ -154,12 +170,10 @@ private slots:
         QFETCH(QString, folder);
         QFETCH(int, after);
         QFETCH(int, error);
-        TempHome home;
-        home.makeProgramFolders();
-        fillProgramFolder();
-        const auto before = tree(gHRLFolder);
-        const QString to = home.path() + "/Dropbox";
-        QDir().mkpath(to);
+        SwitchFixture f;
+        const TempHome &home = f.home;
+        const auto &before = f.before;
+        const QString &to = f.to;
         FolderTree::Testing::setFault({QFile::encodeName(folder), after, -1, error});
         const DataMove::Result r = switchByCopy(home.appSupport(), to);
         FolderTree::Testing::clearFault();
@@ -198,12 +212,10 @@ private slots:
     {
         QFETCH(QString, fault);
         QFETCH(QString, said);
-        TempHome home;
-        home.makeProgramFolders();
-        fillProgramFolder();
-        const auto before = tree(gHRLFolder);
-        const QString to = home.path() + "/Dropbox";
-        QDir().mkpath(to);
+        SwitchFixture f;
+        const TempHome &home = f.home;
+        const auto &before = f.before;
+        const QString &to = f.to;
         DataMove::Options options;
         options.beforeVerify = [&](const QString &copy) {
             const QString clients = copy + "/Data/Clients";
@@ -285,12 +297,10 @@ private slots:
     void theSwitchNotesTheOldFolderWhileBothStand()
     {
         QFETCH(bool, retires);
-        TempHome home;
-        home.makeProgramFolders();
-        fillProgramFolder();
-        const auto before = tree(gHRLFolder);
-        const QString to = home.path() + "/Dropbox";
-        QDir().mkpath(to);
+        SwitchFixture f;
+        const TempHome &home = f.home;
+        const auto &before = f.before;
+        const QString &to = f.to;
         const QString note = LeftoverCopies::switchNoteIn(to);
         QByteArray noted;
         DataMove::Options options;
@@ -309,12 +319,10 @@ private slots:
     // removed: the warning says why, and the next start takes it away.
     void anOldFolderThatCannotBeRemovedSaysWhyAndGoesLater()
     {
-        TempHome home;
-        home.makeProgramFolders();
-        fillProgramFolder();
-        const auto before = tree(gHRLFolder);
-        const QString to = home.path() + "/Dropbox";
-        QDir().mkpath(to);
+        SwitchFixture f;
+        const TempHome &home = f.home;
+        const auto &before = f.before;
+        const QString &to = f.to;
         DataMove::Options options;
         options.beforeRetire = [] {
             FolderTree::Testing::setFault({"/Data", 0, -1, EACCES});
@@ -339,12 +347,10 @@ private slots:
     // it is removed where it is, so that no start takes it for the data.
     void aFailedUndoLeavesNoCopyNamedHourloom()
     {
-        TempHome home;
-        home.makeProgramFolders();
-        fillProgramFolder();
-        const auto before = tree(gHRLFolder);
-        const QString to = home.path() + "/Dropbox";
-        QDir().mkpath(to);
+        SwitchFixture f;
+        const TempHome &home = f.home;
+        const auto &before = f.before;
+        const QString &to = f.to;
         DataMove::Options options;
         options.beforeRetire = [&] {
             FolderTree::Testing::Fault fault;
