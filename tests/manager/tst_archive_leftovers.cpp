@@ -2,6 +2,7 @@
 // off, as the next archive or reinstall of that folder finds it: a project
 // whole on both sides is moved on, a hidden copy whole elsewhere goes, and
 // any other is kept and told once.
+#include "app/folder_tree.h"
 #include "app/safe_file.h"
 #include "app/single_window.h"
 #include "archive_fixture.h"
@@ -17,6 +18,7 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <cerrno>
 #include <memory>
 #include <unistd.h>
 
@@ -135,6 +137,7 @@ private slots:
         QTest::newRow("the start only") << "start";
         QTest::newRow("a link to the project") << "link";
         QTest::newRow("the same file under two names") << "hard link";
+        QTest::newRow("the same bytes, but the copy reads short") << "short read";
     }
     void anItemOfTheNameThatDiffersIsNeverTakenForTheCopy()
     {
@@ -152,10 +155,16 @@ private slots:
             Fixture::write(target, bytes.left(20));
         else if (kind == "link")
             QVERIFY(QFile::link(source, target));
-        else
+        else if (kind == "short read") {
+            Fixture::write(target, bytes);
+            FolderTree::Testing::setFault({QFile::encodeName(target), -1, 30, EIO});
+        } else
             QVERIFY(::link(QFile::encodeName(source).constData(), QFile::encodeName(target).constData()) == 0);
         const QByteArray there = QFileInfo(target).isSymLink() ? QByteArray() : Fixture::read(target);
+        if (kind == "short read")
+            QCOMPARE(there, bytes);
         const Archive::MoveResult r = Archive::moveItem(gHRLFolder, kName, archive);
+        FolderTree::Testing::clearFault();
         QCOMPARE(r.outcome, Archive::MoveOutcome::TargetExists);
         QCOMPARE(Fixture::read(source), bytes);
         if (kind == "link")
