@@ -8,6 +8,7 @@
 #include "app/leftover_copies.h"
 #include "app/list_file.h"
 #include "app/safe_file.h"
+#include "manager/archive_fixture.h"
 #include "manager/manager_window.h"
 #include "support/scripted_dialogs.h"
 #include "support/temp_home.h"
@@ -118,6 +119,24 @@ private slots:
         if (listAfter >= 0)
             QCOMPARE(Fixture::read(left + ".kept/Data/zz only here"), QByteArray("only\n"));
         QCOMPARE(Fixture::read(gHRLFolder + "/" + kProject), kBytes);
+    }
+
+    // A leftover whole in the folder in use that the system will not let go
+    // is named with the system's reason.
+    void aLeftoverThatCannotBeRemovedSaysWhy()
+    {
+        TempHome home;
+        const QString left = leftoverBeside(home);
+        if (!ArchiveFixture::setImmutable(left + "/Data/Clients", true))
+            QSKIP("files cannot be made immutable here");
+        ScriptedDialogs d;
+        d.message("cut off");
+        startUp();
+        // Kept, and renamed so that it is told once.
+        QVERIFY(ArchiveFixture::setImmutable(left + ".kept/Data/Clients", false));
+        QVERIFY2(d.ok(), d.failures());
+        const QString told = d.seen().at(0).explanation;
+        QVERIFY2(told.contains(left + "/Data/Clients") && told.contains(reason(EPERM)), qPrintable(told));
     }
 
     // What was kept is told once: the next start says nothing of it, and
