@@ -2,6 +2,7 @@
 
 #include "app/data_location.h"
 #include "app/folder_tree.h"
+#include "app/folders.h"
 #include "app/safe_file.h"
 
 #include <QDir>
@@ -9,6 +10,8 @@
 #include <QFileInfo>
 
 #include <cerrno>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -311,6 +314,20 @@ Report cleanSaves(const QString &folder, const QStringList &elsewhere)
     return report;
 }
 
+// True while a running program holds the lock file of this computer in the
+// program folder's data folder (a switch still under way, say).
+bool inUseByARun(const QByteArray &programFolder)
+{
+    const QByteArray lock =
+        programFolder + '/' + DataLocation::kDataFolder + '/' + QFile::encodeName(Folders::lockFileName());
+    const int fd = ::open(lock.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    if (fd < 0)
+        return false;
+    const bool held = ::flock(fd, LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+    ::close(fd);   // lets go of a lock it took
+    return held;
+}
+
 QString switchNoteIn(const QString &root)
 {
     return QDir(root).filePath(QStringLiteral(".%1-switch").arg(QLatin1String(DataLocation::kProgramFolder)));
@@ -333,6 +350,8 @@ TwoFolders settleTwoFolders(const QString &firstRoot, const QString &secondRoot,
     struct stat sa, sb;
     const bool two = ::lstat(a.constData(), &sa) == 0 && ::lstat(b.constData(), &sb) == 0 && S_ISDIR(sa.st_mode)
         && S_ISDIR(sb.st_mode) && !(sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino);
+    if (two && (inUseByARun(a) || inUseByARun(b)))
+        return pair;   // a run of the program is still at work on one of them
     if (!two || intoFirst == intoSecond) {
         // No switch was cut off between the two: a note left by one that
         // was cut off before or after is of no more use.

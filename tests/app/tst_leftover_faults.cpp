@@ -2,6 +2,7 @@
 // cannot be read in full, when links stand among the leftovers, and when the
 // folder in use is reached through a leftover's name.
 #include "app/app.h"
+#include "app/data_location.h"
 #include "app/folder_tree.h"
 #include "app/folders.h"
 #include "app/globals.h"
@@ -341,6 +342,27 @@ private slots:
                  QStringList());
         QVERIFY(!QFileInfo::exists(LeftoverCopies::switchNoteIn(QFileInfo(to).path())));
         QCOMPARE(Fixture::read(to + "/" + kProject), kBytes);
+    }
+
+    // A run of the program still holds one of the two (its switch is under
+    // way): a start beside it touches neither.
+    void aPairOneRunStillHoldsIsLeftAlone()
+    {
+        TempHome home;
+        const QString appSupport = home.appSupport(), dropbox = home.path() + "/Dropbox";
+        for (const QString &root : {appSupport, dropbox}) {
+            Fixture::write(root + "/Hourloom/" + kProject, kBytes);
+            QDir().mkpath(root + "/Hourloom/Data");
+        }
+        Fixture::write(LeftoverCopies::switchNoteIn(dropbox), QFile::encodeName(appSupport + "/Hourloom"));
+        QCOMPARE(Folders::lockDataFolder(appSupport + "/Hourloom/Data"), Folders::LockResult::Taken);
+        const LeftoverCopies::TwoFolders pair =
+            LeftoverCopies::settleTwoFolders(appSupport, dropbox, DataLocation::chooseRoot());
+        Folders::unlockDataFolder();
+        QCOMPARE(pair.state, LeftoverCopies::TwoFolders::State::One);
+        QCOMPARE(Fixture::read(appSupport + "/Hourloom/" + kProject), kBytes);
+        QCOMPARE(Fixture::read(dropbox + "/Hourloom/" + kProject), kBytes);
+        QVERIFY(QFileInfo::exists(LeftoverCopies::switchNoteIn(dropbox)));
     }
 
     // The two differ (edits went into one after the cut): both stay, and the
