@@ -13,6 +13,7 @@
 #include "app/single_instance.h"
 #include "app/single_window.h"
 #include "app/splash_window.h"
+#include "app/versioned_file.h"
 #include "ledger/project_file.h"
 #include "manager/manager_window.h"
 #include "preferences/prefs_window.h"
@@ -103,7 +104,16 @@ void App::cleanUpAfterCrash(const QString &programFolder, const QString &dataFol
 
 bool App::Event_Open()
 {
-    // 1-3: the root folder, the program folder and the data folder.
+    // 1-3: the root folder, the program folder and the data folder. A
+    // switch cut off with a whole program folder in each root is finished
+    // first, or the user told which one is used.
+    const LeftoverCopies::TwoFolders pair = LeftoverCopies::settleTwoFolders(
+        Folders::applicationSupport(), Folders::child(Folders::home(), QLatin1String(DataLocation::kDropboxFolder)),
+        DataLocation::chooseRoot());
+    if (const QString told = LeftoverCopies::twoFoldersMessage(pair); !told.isEmpty()) {
+        qWarning("Hourloom: two program folders: %s and %s", qPrintable(pair.inUse), qPrintable(pair.other));
+        Dialogs::warning(nullptr, QStringLiteral("Hourloom found its data folder in two places."), told);
+    }
     if (!DataLocation::setUp()) {
         const QString where = gDataFolder.isEmpty() ? gHRLFolder : gDataFolder;
         qCritical("Hourloom: cannot create the data folder %s", qPrintable(where));
@@ -200,6 +210,12 @@ void App::tidyAfterCutOffMoves()
     LeftoverCopies::Report report = LeftoverCopies::cleanRoots(roots, gHRLFolder);
     const LeftoverCopies::Report copies = LeftoverCopies::cleanCopies({gHRLFolder, gArchiveFolder});
     report.kept << copies.kept;
+    report.reasons << copies.reasons;
+    // A version being kept aside when the program was cut off.
+    const LeftoverCopies::Report saves =
+        LeftoverCopies::cleanSaves(VersionedFile::otherVersionsFolder(), {gHRLFolder, gDataFolder});
+    report.kept << saves.kept;
+    report.reasons << saves.reasons;
     const QString kept = LeftoverCopies::keptMessage(report);
     if (!kept.isEmpty()) {
         qWarning("Hourloom: kept what a cut-off move left: %s", qPrintable(report.kept.join(QLatin1Char(' '))));

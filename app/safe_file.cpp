@@ -1,10 +1,12 @@
 #include "app/safe_file.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <QSysInfo>
 
 #include <cerrno>
 #include <cstring>
@@ -60,14 +62,30 @@ QByteArray shortened(const QByteArray &name, int most)
     return name.left(n);
 }
 
-QByteArray tempName(const QByteArray &fileName, const char *suffix = kTempSuffix)
+QByteArray tempName(const QByteArray &fileName, const char *suffix = kTempSuffix, const QByteArray &tag = {})
 {
     static const char digits[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
     QByteArray random(6, '0');
     for (char &c : random)
         c = digits[QRandomGenerator::global()->bounded(int(sizeof digits - 1))];
-    return '.' + shortened(fileName, 200) + '.' + random + suffix;
+    return '.' + shortened(fileName, 200 - int(tag.size())) + '.' + random + tag + suffix;
 }
+
+// "@<this computer's name>", put in a save's temporary name: another
+// computer sharing the folder (through Dropbox) may be writing its own.
+QByteArray hostTag()
+{
+    QByteArray host = QSysInfo::machineHostName().toLatin1().left(40);
+    for (char &c : host)
+        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_'))
+            c = '_';
+    return '@' + (host.isEmpty() ? QByteArray("local") : host);
+}
+
+// How long a save's temporary file of another computer (or of a program
+// that does not name its computer) must lie untouched before it is taken
+// for one whose save was cut off: a save writes it in one go.
+constexpr qint64 kForeignTempAge = 24 * 60 * 60;
 
 // 0, or the errno of the failed sync.
 int syncFolderError(const QByteArray &folder)
@@ -84,11 +102,6 @@ int syncFolderError(const QByteArray &folder)
         error = errno;
     ::close(fd);
     return error;
-}
-
-bool syncFolder(const QByteArray &folder)
-{
-    return syncFolderError(folder) == 0;
 }
 
 // The file's bytes on the disk itself, not only in its cache. A test's
@@ -192,7 +205,7 @@ Result writeTemp(const QString &path, const QByteArray &bytes, QByteArray *targe
 
     int fd = -1;
     for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-        *temp = folder + '/' + tempName(QFile::encodeName(info.fileName()));
+        *temp = folder + '/' + tempName(QFile::encodeName(info.fileName()), kTempSuffix, hostTag());
         fd = ::open(temp->constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
         if (fd < 0 && errno != EEXIST)
             return failure(errno);
@@ -238,7 +251,9 @@ Result writeTemp(const QString &path, const QByteArray &bytes, QByteArray *targe
 Result putInPlace(const QByteArray &target)
 {
     const QString path = QFile::decodeName(target);
-    syncFolder(QFile::encodeName(QFileInfo(path).absolutePath()));
+    // The rename itself is only safe on the disk once the folder is synced;
+    // the file is in place either way, so this cannot fail the save.
+    syncFolderError(QFile::encodeName(QFileInfo(path).absolutePath()));
     if (state().observer)
         state().observer(path);
     Result r;
@@ -305,7 +320,8 @@ Result setAside(const QString &path, QString *hidden)
     const QFileInfo info(path);
     const QByteArray folder = QFile::encodeName(info.absolutePath());
     for (int attempt = 0; attempt < 100; ++attempt) {
-        const QString temp = QFile::decodeName(folder + '/' + tempName(QFile::encodeName(info.fileName())));
+        const QString temp =
+            QFile::decodeName(folder + '/' + tempName(QFile::encodeName(info.fileName()), kTempSuffix, hostTag()));
         const int e = renameNew(info.absoluteFilePath(), temp);
         if (e == 0) {
             *hidden = temp;
@@ -453,23 +469,30 @@ ReadResult readPieces(const QString &path, qint64 pieceSize, const std::function
 
 CopyResult copyNew(const QString &source, const QString &target, bool syncTargetFolder)
 {
+    if (source.isEmpty() || target.isEmpty())
+        return copyNew(QByteArray(), QByteArray(), syncTargetFolder);
+    return copyNew(QFile::encodeName(source), QFile::encodeName(QFileInfo(target).absoluteFilePath()),
+                   syncTargetFolder);
+}
+
+CopyResult copyNew(const QByteArray &from, const QByteArray &to, bool syncTargetFolder)
+{
     const auto fail = [](int errnoValue) {
         CopyResult r;
         static_cast<Result &>(r) = failure(errnoValue);
         r.exists = errnoValue == EEXIST;
         return r;
     };
-    if (source.isEmpty() || target.isEmpty())
+    if (from.isEmpty() || to.isEmpty())
         return fail(ENOENT);
     State &s = state();
     if (s.faultSet)
         ++s.replaces;
     const Testing::Fault *fault = activeFault();
 
-    const QFileInfo info(target);
-    const QByteArray from = QFile::encodeName(source);
-    const QByteArray to = QFile::encodeName(info.absoluteFilePath());
-    const QByteArray folder = QFile::encodeName(info.absolutePath());
+    const qsizetype slash = to.lastIndexOf('/');
+    const QByteArray folder = slash > 0 ? to.left(slash) : QByteArray(slash == 0 ? "/" : ".");
+    const QByteArray fileName = to.mid(slash + 1);
 
     // Never waits at the open: a named pipe would hold it until something
     // writes into it; it is then refused as no plain file.
@@ -493,7 +516,7 @@ CopyResult copyNew(const QString &source, const QString &target, bool syncTarget
     QByteArray temp;
     int out = -1;
     for (int attempt = 0; attempt < 100 && out < 0; ++attempt) {
-        temp = folder + '/' + tempName(QFile::encodeName(info.fileName()), kCopySuffix);
+        temp = folder + '/' + tempName(fileName, kCopySuffix);
         out = ::open(temp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode | S_IWUSR);
         if (out < 0 && errno != EEXIST) {
             const int e = errno;
@@ -519,10 +542,11 @@ CopyResult copyNew(const QString &source, const QString &target, bool syncTarget
     qint64 written = 0;
     int writeError = 0;
     QByteArray block;
-    const int readError = readOpen(in, source, qint64(st.st_size), block, 256 * 1024, false, [&](qint64 n) {
-        writeError = writeAll(out, block.constData(), n, &written, fault);
-        return writeError == 0;
-    });
+    const int readError =
+        readOpen(in, QFile::decodeName(from), qint64(st.st_size), block, 256 * 1024, false, [&](qint64 n) {
+            writeError = writeAll(out, block.constData(), n, &written, fault);
+            return writeError == 0;
+        });
     if (writeError)
         return giveUp(writeError);
     if (readError)
@@ -561,7 +585,7 @@ CopyResult copyNew(const QString &source, const QString &target, bool syncTarget
     }
 
     // The copy takes its name only where no item has it.
-    if (const int e = renameNew(QFile::decodeName(temp), QFile::decodeName(to)))
+    if (const int e = renameNew(temp, to))
         return giveUp(e);
     if (Testing::stopsAt(Testing::Stop::AfterRename)) {
         CopyResult r;
@@ -598,8 +622,12 @@ int swapNames(const QString &a, const QString &b)
 
 int renameNew(const QString &from, const QString &to)
 {
-    Testing::trace("rename", to);
-    const QByteArray a = QFile::encodeName(from), b = QFile::encodeName(to);
+    return renameNew(QFile::encodeName(from), QFile::encodeName(to));
+}
+
+int renameNew(const QByteArray &a, const QByteArray &b)
+{
+    Testing::trace("rename", QFile::decodeName(b));
 #if defined(__linux__) && defined(RENAME_NOREPLACE)
     if (const int error = state().renameNoReplaceError)
         errno = error;
@@ -627,7 +655,12 @@ int renameNew(const QString &from, const QString &to)
 
 Result syncFolder(const QString &folder)
 {
-    if (const int e = syncFolderError(QFile::encodeName(QFileInfo(folder).absoluteFilePath())))
+    return syncFolder(QFile::encodeName(QFileInfo(folder).absoluteFilePath()));
+}
+
+Result syncFolder(const QByteArray &folder)
+{
+    if (const int e = syncFolderError(folder))
         return failure(e);
     Result r;
     r.ok = true;
@@ -655,6 +688,17 @@ bool isLeftover(const QString &fileName)
         && fileName.size() > int(sizeof kTempSuffix);
 }
 
+bool isDeadLeftover(const QString &path)
+{
+    const QFileInfo f(path);
+    if (f.isSymLink() || !f.isFile() || !isLeftover(f.fileName()))
+        return false;
+    // Only this computer's, or one that nothing can still be writing.
+    if (QFile::encodeName(f.fileName()).endsWith(hostTag() + kTempSuffix))
+        return true;
+    return f.lastModified().toUTC().secsTo(QDateTime::currentDateTimeUtc()) >= kForeignTempAge;
+}
+
 int removeLeftovers(const QString &folder)
 {
     if (folder.isEmpty())
@@ -663,8 +707,7 @@ int removeLeftovers(const QString &folder)
     QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
     while (it.hasNext()) {
         it.next();
-        const QFileInfo f = it.fileInfo();
-        if (!f.isSymLink() && isLeftover(f.fileName()) && QFile::remove(f.absoluteFilePath()))
+        if (isDeadLeftover(it.filePath()) && QFile::remove(it.filePath()))
             ++removed;
     }
     return removed;

@@ -5,7 +5,7 @@
 // Every data file the program writes (project files, the clients file, the
 // preferences, the header image copy, the PDF documents) goes through
 // replace(): the new bytes are written to a hidden temporary file in the
-// same folder (".<name>.<random>.hourloom-save"), every write is checked,
+// same folder (".<name>.<random>@<computer>.hourloom-save"), every write is checked,
 // the data is synced to the disk, and only then is the temporary file
 // renamed over the old one; the folder is synced after the rename. On any
 // failure the temporary file is removed and the old file is left exactly as
@@ -77,10 +77,13 @@ struct CopyResult : Result {
     bool exists = false;
 };
 CopyResult copyNew(const QString &source, const QString &target, bool syncFolder = true);
+// The same on the file system's own names (a name that is no valid text here).
+CopyResult copyNew(const QByteArray &source, const QByteArray &target, bool syncFolder = true);
 
 // Gives the item `from` the name `to` only while no item has that name:
 // 0, or the errno of the failure (EEXIST when the name is taken).
 int renameNew(const QString &from, const QString &to);
+int renameNew(const QByteArray &from, const QByteArray &to);
 
 // Swaps the names of the items `a` and `b` in one step: 0, or the errno
 // (EINVAL or ENOSYS where the file system or the system cannot).
@@ -89,6 +92,7 @@ int swapNames(const QString &a, const QString &b);
 // Syncs a folder, so that the names made or removed in it are on the disk.
 // Some file systems cannot sync a folder at all; that is no failure.
 Result syncFolder(const QString &folder);
+Result syncFolder(const QByteArray &folder);
 
 // The user's text for a failed system call with this errno value.
 QString errorText(int errnoValue);
@@ -99,8 +103,14 @@ bool isLeftover(const QString &fileName);
 // a crash; `name` is set to the start of the name copied (all of it unless
 // it had to be shortened).
 bool isCopyLeftover(const QString &fileName, QByteArray *name = nullptr);
+// True for such a leftover (no link) that no save can still be writing:
+// this computer's, or another's untouched for a day (see below).
+bool isDeadLeftover(const QString &path);
 // Removes such leftovers directly inside `folder` (start-up, before any
-// window reads the folder). Returns how many were removed.
+// window reads the folder): those this computer made (its name is in the
+// temporary's, ".<name>.<random>@<computer>.hourloom-save"), and any other
+// only once it has lain untouched for a day, when no save can still be
+// writing it. Returns how many were removed.
 int removeLeftovers(const QString &folder);
 
 // ---- for tests -------------------------------------------------------------

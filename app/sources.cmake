@@ -1,4 +1,4 @@
-hl_core(globals.cpp folders.cpp ticks.cpp safe_file.cpp leftover_copies.cpp)
+hl_core(globals.cpp folders.cpp ticks.cpp safe_file.cpp leftover_copies.cpp folder_tree.cpp)
 hl_ui(dialogs.cpp form.cpp list_box.cpp pictures.cpp main_menu_bar.cpp)
 hl_core(list_file.cpp prefs_file.cpp data_location.cpp)
 hl_core(versioned_file.cpp)

@@ -1,5 +1,6 @@
 #include "manager/archive.h"
 
+#include "app/folder_tree.h"
 #include "app/leftover_copies.h"
 #include "app/safe_file.h"
 #include "ledger/project_file.h"
@@ -13,6 +14,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace Archive {
@@ -90,6 +92,37 @@ MoveResult moveByCopy(const QString &source, const QString &target)
     return {MoveOutcome::Moved, {}};
 }
 
+// The target folder already holds an item of the name. A move onto another
+// disk cut off after the copy took its name and before the source was
+// removed leaves the same bytes on both sides (a link: the same target):
+// the move is finished by removing the source. Anything else stays as it is.
+MoveResult finishCutOffMove(const QString &source, const QString &target)
+{
+    const QByteArray from = QFile::encodeName(source);
+    const QByteArray to = QFile::encodeName(target);
+    struct stat a, b;
+    if (::lstat(from.constData(), &a) != 0 || ::lstat(to.constData(), &b) != 0
+        || (a.st_dev == b.st_dev && a.st_ino == b.st_ino) || (a.st_mode & S_IFMT) != (b.st_mode & S_IFMT))
+        return {MoveOutcome::TargetExists, {}};
+    QByteArray x, y;
+    if (S_ISREG(a.st_mode)) {
+        if (a.st_size != b.st_size || FolderTree::readWhole(from, &x) != 0 || FolderTree::readWhole(to, &y) != 0)
+            return {MoveOutcome::TargetExists, {}};
+    } else if (!S_ISLNK(a.st_mode) || FolderTree::linkTarget(from, &x) != 0 || FolderTree::linkTarget(to, &y) != 0) {
+        return {MoveOutcome::TargetExists, {}};
+    }
+    if (x != y)
+        return {MoveOutcome::TargetExists, {}};
+    // The copy may not have reached the disk before the cut: it goes first.
+    if (const SafeFile::Result synced = SafeFile::syncFolder(QFileInfo(target).absolutePath()); !synced.ok)
+        return failed(synced.error);
+    SafeFile::Testing::trace("remove", source);
+    if (::unlink(from.constData()) != 0)
+        return failed(QStringLiteral("it could not be removed from its folder (%1)").arg(systemError(errno)));
+    SafeFile::syncFolder(QFileInfo(source).absolutePath());
+    return {MoveOutcome::Moved, {}};
+}
+
 }
 
 MoveResult moveItem(const QString &fromFolder, const QString &name, const QString &toFolder)
@@ -101,7 +134,7 @@ MoveResult moveItem(const QString &fromFolder, const QString &name, const QStrin
     if (fromFolder.isEmpty() || !itemExists(source))
         return {MoveOutcome::SourceMissing, {}};
     if (itemExists(target))
-        return {MoveOutcome::TargetExists, {}};
+        return finishCutOffMove(source, target);
     if (toFolder.isEmpty() || !QFileInfo(toFolder).isDir())
         return failed(QStringLiteral("the folder it should go to is missing"));
 
@@ -135,12 +168,17 @@ MoveResult moveItem(const QString &fromFolder, const QString &name, const QStrin
     return failed(systemError(e));
 }
 
+void tidyCutOffCopies(const QString &fromFolder, const QString &toFolder, MoveReport *report)
+{
+    const LeftoverCopies::Report tidied = LeftoverCopies::cleanCopies({fromFolder, toFolder});
+    report->keptCopies << tidied.kept;
+    report->keptReasons << tidied.reasons;
+}
+
 MoveReport moveItems(const QStringList &names, const QString &fromFolder, const QString &toFolder)
 {
-    // What an earlier move between these folders left when it was cut off
-    // goes first, where its bytes are whole in one of them.
-    LeftoverCopies::cleanCopies({fromFolder, toFolder});
     MoveReport report;
+    tidyCutOffCopies(fromFolder, toFolder, &report);
     for (const QString &name : names) {
         const MoveResult r = moveItem(fromFolder, name, toFolder);
         switch (r.outcome) {
@@ -167,8 +205,21 @@ Problem problemOf(const MoveReport &report, const QString &what, const QString &
     Problem p;
     const qsizetype missing = missingCounts ? report.missing.size() : 0;
     const qsizetype count = report.alreadyThere.size() + report.failed.size() + missing;
-    if (count == 0)
+    QStringList kept;
+    for (qsizetype i = 0; i < report.keptCopies.size(); ++i)
+        kept << QStringLiteral("%1 (%2)").arg(QDir::toNativeSeparators(report.keptCopies.at(i)),
+                                              report.keptReasons.value(i));
+    const QString keptPart = kept.isEmpty() ? QString()
+                                            : QStringLiteral("A move that was cut off left copies that may hold data "
+                                                             "found nowhere else; they were kept:\n%1")
+                                                  .arg(kept.join(QLatin1Char('\n')));
+    if (count == 0) {
+        if (!keptPart.isEmpty()) {
+            p.message = QStringLiteral("Hourloom kept copies left by a move that was cut off.");
+            p.explanation = keptPart;
+        }
         return p;
+    }
     p.message = count == 1 ? QStringLiteral("One project was not %1.").arg(what)
                            : QStringLiteral("%1 projects were not %2.").arg(count).arg(what);
     QStringList parts;
@@ -182,6 +233,8 @@ Problem problemOf(const MoveReport &report, const QString &what, const QString &
     for (qsizetype i = 0; i < report.failed.size(); ++i)
         parts << QStringLiteral("%1 could not be moved: %2.").arg(report.failed.at(i), report.errors.value(i));
     parts << QStringLiteral("These files were not changed and stay where they were.");
+    if (!keptPart.isEmpty())
+        parts << keptPart;
     p.explanation = parts.join(QLatin1Char('\n'));
     return p;
 }

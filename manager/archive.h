@@ -46,8 +46,15 @@ struct MoveReport {
     QStringList alreadyThere;   // the target folder holds an item of that name
     QStringList failed;         // refused by the file system
     QStringList errors;         // one per name in `failed`, same order
+    QStringList keptCopies;     // hidden copies an earlier cut-off move left that are whole nowhere else
+    QStringList keptReasons;    // one per path in `keptCopies`
     bool allDone() const { return alreadyThere.isEmpty() && failed.isEmpty(); }
 };
+
+// What an earlier move between the two folders left when it was cut off
+// goes where its bytes are whole in one of them; what stays is told in
+// `report` (once: see LeftoverCopies).
+void tidyCutOffCopies(const QString &fromFolder, const QString &toFolder, MoveReport *report);
 
 // Moves each name in turn; one that cannot be moved does not stop the rest.
 MoveReport moveItems(const QStringList &names, const QString &fromFolder, const QString &toFolder);

@@ -141,6 +141,7 @@ bool managerWindow::_FileArchiveProjects_Action()
 
     // From the bottom of the list upwards.
     Archive::MoveReport report;
+    Archive::tidyCutOffCopies(gHRLFolder, folder, &report);
     QList<int> gone;
     for (auto it = chosen.crbegin(); it != chosen.crend(); ++it) {
         const QString &name = it->name;

@@ -146,6 +146,7 @@ void ArchiveWindow::PushButton1_Action()
 
     // From the last row up, so that removing a row moves none still to come.
     Archive::MoveReport report;
+    Archive::tidyCutOffCopies(m_folder, gHRLFolder, &report);
     for (int r = ArchiveListbox->rowCount() - 1; r >= 0; --r) {
         if (!ArchiveListbox->isRowSelected(r))
             continue;

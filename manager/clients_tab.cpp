@@ -84,9 +84,9 @@ void managerWindow::loadClients()
     gLoadListbox(clientListbox, clientsFile(), m_clientsVersion);
 }
 
-void managerWindow::saveClients()
+bool managerWindow::saveClients()
 {
-    gSaveListbox(clientListbox, clientsFile(), m_clientsVersion);
+    return gSaveListbox(clientListbox, clientsFile(), m_clientsVersion);
 }
 
 // ---- the list ----------------------------------------------------------------

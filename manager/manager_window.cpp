@@ -6,6 +6,7 @@
 #include "app/list_box.h"
 #include "app/main_menu_bar.h"
 #include "app/pictures.h"
+#include "app/safe_file.h"
 #include "app/shapes.h"
 #include "app/single_window.h"
 #include "app/text_room.h"
@@ -45,7 +46,9 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <cerrno>
 #include <numeric>
+#include <unistd.h>
 
 namespace {
 
@@ -539,11 +542,14 @@ void managerWindow::deleteSelectedProjects()
         const QString path = projectFileOfRow(*r);
         QFileInfo info(path);
         if (info.exists() || info.isSymLink()) {
-            if (!QFile::remove(path)) {
+            if (::unlink(QFile::encodeName(path).constData()) != 0) {
                 // Its row stays, and so does its window: the project is still there.
-                kept << info.fileName();
+                QString why = SafeFile::errorText(errno);
+                why.chop(1);   // without its full stop
+                kept << QStringLiteral("%1 (%2)").arg(info.fileName(), why);
                 continue;
             }
+            SafeFile::syncFolder(gHRLFolder);
         }
         // A window still open on the deleted project goes without saving,
         // so that the project stays deleted.

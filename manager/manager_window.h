@@ -191,7 +191,7 @@ public:
     // when the window closes; only over the version it read or last wrote
     // (a version changed elsewhere is kept in "Other versions").
     void loadClients();
-    void saveClients();
+    bool saveClients();   // false: not saved (the user was told why)
 
     // The name of the project file a row stands for: the file the row was
     // read from, or for a row added since the last rebuild the name its

@@ -1,11 +1,12 @@
 #include "preferences/data_move.h"
 
 #include "app/data_location.h"
+#include "app/folder_tree.h"
 #include "app/globals.h"
+#include "app/leftover_copies.h"
 #include "app/safe_file.h"
 
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -32,39 +33,46 @@ bool inside(const QString &path, const QString &folder)
     return p == f || p.startsWith(f + QLatin1Char('/'));
 }
 
-// Copies every item below `from` into the existing, empty folder `to`. Each
-// file is whole and synced under its name (SafeFile::copyNew), and each
-// folder is synced once the names in it are made, deepest first, so that
-// the whole copy is on the disk when this returns true.
+// Copies every item below `from` into the existing, empty folder `to`, on
+// the file system's own names. Each file is whole and synced under its name
+// (SafeFile::copyNew), and each folder is synced once the names in it are
+// made, deepest first, so that the whole copy is on the disk when this
+// returns true. A folder that cannot be listed fails the copy: nothing is
+// passed over.
 bool copyTree(const QString &from, const QString &to, const Options &options, QString *error, bool *stopped)
 {
-    const QDir source(from);
-    QStringList folders{to};
-    QDirIterator it(from, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        const QFileInfo info = it.fileInfo();
-        const QString relative = source.relativeFilePath(path);
-        const QString target = QDir(to).filePath(relative);
-        if (info.isSymLink()) {
-            if (::symlink(QFile::encodeName(info.symLinkTarget()).constData(), QFile::encodeName(target).constData())
-                != 0) {
-                *error = QStringLiteral("The link %1 could not be copied: %2").arg(path, SafeFile::errorText(errno));
+    const QByteArray source = QFile::encodeName(from);
+    const QByteArray copy = QFile::encodeName(to);
+    const FolderTree::Listing listing = FolderTree::list(source);
+    if (!listing.ok) {
+        *error = listing.error;
+        return false;
+    }
+    QList<QByteArray> folders{copy};
+    for (const FolderTree::Item &item : listing.items) {
+        const QByteArray path = source + '/' + item.relative;
+        const QByteArray target = copy + '/' + item.relative;
+        const QString shown = FolderTree::shown(path);
+        if (item.kind == FolderTree::Kind::Link) {
+            QByteArray linked;
+            if (const int e = FolderTree::linkTarget(path, &linked)) {
+                *error = QStringLiteral("The link %1 could not be read: %2").arg(shown, SafeFile::errorText(e));
                 return false;
             }
-        } else if (info.isDir()) {
-            if (::mkdir(QFile::encodeName(target).constData(), 0700) != 0) {
-                *error = QStringLiteral("The folder %1 could not be made: %2").arg(target, SafeFile::errorText(errno));
+            if (::symlink(linked.constData(), target.constData()) != 0) {
+                *error = QStringLiteral("The link %1 could not be copied: %2").arg(shown, SafeFile::errorText(errno));
                 return false;
             }
-            struct stat st;
-            if (::stat(QFile::encodeName(path).constData(), &st) == 0)
-                ::chmod(QFile::encodeName(target).constData(), st.st_mode & 07777);
+        } else if (item.kind == FolderTree::Kind::Folder) {
+            if (::mkdir(target.constData(), 0700) != 0) {
+                *error = QStringLiteral("The folder %1 could not be copied: %2").arg(shown, SafeFile::errorText(errno));
+                return false;
+            }
+            ::chmod(target.constData(), item.mode & 07777);
             folders << target;
         } else {
-            if (options.beforeCopy && !options.beforeCopy(relative)) {
-                *error = QStringLiteral("%1 could not be copied.").arg(path);
+            if (options.beforeCopy && !options.beforeCopy(QFile::decodeName(item.relative))) {
+                *error = QStringLiteral("%1 could not be copied.").arg(shown);
                 return false;
             }
             const SafeFile::CopyResult copied = SafeFile::copyNew(path, target, false);
@@ -73,7 +81,7 @@ bool copyTree(const QString &from, const QString &to, const Options &options, QS
                 return false;
             }
             if (!copied.ok) {
-                *error = QStringLiteral("%1 could not be copied: %2").arg(path, copied.error);
+                *error = QStringLiteral("%1 could not be copied: %2").arg(shown, copied.error);
                 return false;
             }
         }
@@ -81,12 +89,27 @@ bool copyTree(const QString &from, const QString &to, const Options &options, QS
     for (qsizetype i = folders.size() - 1; i >= 0; --i) {
         const SafeFile::Result synced = SafeFile::syncFolder(folders.at(i));
         if (!synced.ok) {
-            *error =
-                QStringLiteral("The folder %1 could not be written to the disk: %2").arg(folders.at(i), synced.error);
+            *error = QStringLiteral("The folder %1 could not be written to the disk: %2")
+                         .arg(FolderTree::shown(folders.at(i)), synced.error);
             return false;
         }
     }
     return true;
+}
+
+// A message about the hidden copy names the place it was to have.
+QString inPlainNames(QString text, const QString &hidden, const QString &plain)
+{
+    return text.replace(hidden, plain);
+}
+
+// Removes a copy that failed its check. A copy that cannot all be removed
+// stays for the start-up's clean-up, which keeps what it cannot match.
+void takeBack(QTemporaryDir &staging)
+{
+    if (FolderTree::removeAll(QFile::encodeName(staging.path())).isEmpty())
+        SafeFile::syncFolder(QFileInfo(staging.path()).absolutePath());
+    staging.setAutoRemove(false);
 }
 
 }
@@ -147,13 +170,40 @@ Result moveProgramFolder(const QString &fromRoot, const QString &toRoot, const O
     if (!copyTree(from, staging.path(), options, &error, &stopped)) {
         if (stopped)
             staging.setAutoRemove(false);   // tests: killed, it stays as a kill would leave it
-        r.error = error;
-        return r;   // the staging folder goes with `staging`
+        else
+            takeBack(staging);
+        r.error = inPlainNames(error, staging.path(), to);
+        return r;
     }
+    // The copy is held against the folder, item by item and byte by byte,
+    // before anything depends on it.
+    if (options.beforeVerify)
+        options.beforeVerify(staging.path());
+    if (const QString different = FolderTree::difference(QFile::encodeName(from), QFile::encodeName(staging.path()));
+        !different.isEmpty()) {
+        r.error = QStringLiteral("The copy is not the same as the program folder: %1")
+                      .arg(inPlainNames(different, staging.path(), to));
+        takeBack(staging);
+        return r;
+    }
+    // While both folders stand, a note in the new root names the old one,
+    // so that a start after a crash knows the two for one switch.
+    const QString note = LeftoverCopies::switchNoteIn(toRoot);
+    if (const SafeFile::Result noted = SafeFile::replace(note, QFile::encodeName(from)); !noted.ok) {
+        r.error = QStringLiteral("No note can be made in %1: %2").arg(toRoot, noted.error);
+        takeBack(staging);
+        return r;
+    }
+    const auto dropNote = [&] {
+        if (::unlink(QFile::encodeName(note).constData()) == 0)
+            SafeFile::syncFolder(toRoot);
+    };
     // The copy takes the name only while no item has it: a folder made there
     // meanwhile is never replaced.
     if (const int e = SafeFile::renameNew(staging.path(), to)) {
+        dropNote();
         r.error = QStringLiteral("The copy could not be named %1: %2").arg(to, SafeFile::errorText(e));
+        takeBack(staging);
         return r;
     }
     staging.setAutoRemove(false);
@@ -161,18 +211,11 @@ Result moveProgramFolder(const QString &fromRoot, const QString &toRoot, const O
 
     // The old folder leaves its name first, so that no later start-up can
     // take a half-removed folder for the data.
-    QTemporaryDir retireName(QDir(fromRoot).filePath(QStringLiteral(".%1-moved-XXXXXX").arg(kProgram)));
-    QString retired;
-    QString retireWhy;
-    if (retireName.isValid()) {
-        retired = retireName.path();
-        retireName.remove();
-    } else {
-        retireWhy = retireName.errorString() + QLatin1Char('.');
-    }
+    const QByteArray hidden = QByteArray(".") + kProgram.toUtf8();
+    QByteArray retired;
     int retireError = 0;
-    if (!named.ok || retired.isEmpty() || (options.beforeRetire && !options.beforeRetire())
-        || (retireError = SafeFile::renameNew(from, retired)) != 0) {
+    if (!named.ok || (options.beforeRetire && !options.beforeRetire())
+        || (retireError = FolderTree::renameAside(QFile::encodeName(from), hidden + "-moved-", &retired)) != 0) {
         // The old folder stays where it was and in charge: take the copy
         // back, out of the name "Hourloom" first, so that no start-up can
         // take a half-removed copy for the data.
@@ -180,27 +223,26 @@ Result moveProgramFolder(const QString &fromRoot, const QString &toRoot, const O
             ? QStringLiteral("The copy in %1 could not be written to the disk: %2").arg(toRoot, named.error)
             : QStringLiteral("The program folder %1 could not be taken away from its old place%2")
                   .arg(from,
-                       retireError                ? QStringLiteral(": ") + SafeFile::errorText(retireError)
-                           : !retireWhy.isEmpty() ? QStringLiteral(": ") + retireWhy
-                                                  : QStringLiteral("."));
-        QTemporaryDir undoName(QDir(toRoot).filePath(QStringLiteral(".%1-undo-XXXXXX").arg(kProgram)));
-        QString undo;
-        if (undoName.isValid()) {
-            undo = undoName.path();
-            undoName.remove();
-        }
-        const QString copy = !undo.isEmpty() && SafeFile::renameNew(to, undo) == 0 ? undo : to;
-        if (!QDir(copy).removeRecursively())
-            r.error += QStringLiteral(" Its copy could not be removed again: %1").arg(copy);
+                       retireError ? QStringLiteral(": ") + SafeFile::errorText(retireError) : QStringLiteral("."));
+        QByteArray undone;
+        const int undoError = FolderTree::renameAside(QFile::encodeName(to), hidden + "-undo-", &undone);
+        const QString copy = undoError ? to : QFile::decodeName(undone);
+        if (const QString left = FolderTree::removeAll(QFile::encodeName(copy)); !left.isEmpty())
+            r.error += QStringLiteral(" Its copy could not be removed again: %1").arg(left);
         SafeFile::syncFolder(toRoot);
+        // A copy that could not all be removed under the name "Hourloom"
+        // keeps the note, so that the next start knows it for a copy.
+        if (!QFileInfo(to).exists() && !QFileInfo(to).isSymLink())
+            dropNote();
         return r;
     }
     r.outcome = Outcome::Moved;
     SafeFile::syncFolder(fromRoot);
-    SafeFile::Testing::trace("remove", retired);
-    if (!QDir(retired).removeRecursively())
-        r.warning = QStringLiteral("A leftover copy of the old program folder could not be removed: %1").arg(retired);
+    SafeFile::Testing::trace("remove", QFile::decodeName(retired));
+    if (const QString left = FolderTree::removeAll(retired); !left.isEmpty())
+        r.warning = QStringLiteral("A leftover copy of the old program folder could not be removed: %1").arg(left);
     SafeFile::syncFolder(fromRoot);
+    dropNote();
     return r;
 }
 

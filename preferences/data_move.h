@@ -37,6 +37,9 @@ struct Options {
     // Tests: called before each file is copied with its path inside the
     // program folder; false makes that copy fail.
     std::function<bool(const QString &relativePath)> beforeCopy;
+    // Tests: called with the hidden copy's path once every file is in it,
+    // before it is held against the program folder.
+    std::function<void(const QString &copyFolder)> beforeVerify;
     // Tests: called once the copy stands in the new root, before the old
     // folder is taken away; false makes taking it away fail.
     std::function<bool()> beforeRetire;

@@ -656,7 +656,25 @@ void PrefsWindow::moveDataTo(const QString &root, const QString &where)
             // shows the clients of the folder now in use.
             const QString targetData =
                 QDir(targetProgram.filePath()).filePath(QLatin1String(DataLocation::kDataFolder));
-            // The lock and the single-instance name go there first; a copy
+            managerWindow *manager = gManagerOpen ? existing<managerWindow>() : nullptr;
+            if (manager) {
+                // The selection goes first: a selection that becomes empty
+                // saves the list, and that must still go into this folder.
+                manager->clientListbox->setSelectedRow(-1);
+                // A file that could not be read is never written: that the
+                // user was told when it was read.
+                if (!manager->saveClients()
+                    && !ListFile::isProtected(QDir(gDataFolder).filePath(QStringLiteral("Clients")))) {
+                    // The other folder's list would take the place of edits
+                    // that are nowhere on the disk.
+                    Dialogs::warning(this, QStringLiteral("Your data was not moved to %1.").arg(where),
+                                     QStringLiteral("The client list could not be saved in %1, and its changes "
+                                                    "would be lost. %2 Nothing was changed.")
+                                         .arg(QDir::toNativeSeparators(gDataFolder), stays));
+                    break;
+                }
+            }
+            // The lock and the single-instance name go there next; a copy
             // of the program that runs on that folder keeps it.
             if (!SingleInstance::handOver(gDataFolder, targetData)) {
                 Dialogs::warning(this,
@@ -664,13 +682,6 @@ void PrefsWindow::moveDataTo(const QString &root, const QString &where)
                                      .arg(QLatin1String(DataLocation::kProgramFolder), where),
                                  QStringLiteral("%1 Nothing was changed.").arg(stays));
                 break;
-            }
-            managerWindow *manager = gManagerOpen ? existing<managerWindow>() : nullptr;
-            if (manager) {
-                // The selection goes first: a selection that becomes empty
-                // saves the list, and that must still go into this folder.
-                manager->clientListbox->setSelectedRow(-1);
-                manager->saveClients();
             }
             const QString former = QDir::toNativeSeparators(gHRLFolder);
             const QString formerData = gDataFolder;

@@ -303,8 +303,14 @@ private slots:
     {
         TempHome home;
         home.makeProgramFolders();
-        Fixture::write(gHRLFolder + "/." + kProject + ".Ab3xY9" + kTempSuffix, kOld);
-        Fixture::write(gDataFolder + "/.Clients.Zz0000" + kTempSuffix, "x");
+        // Named as before the computer's name was in them: taken for cut
+        // off once nothing can still be writing them.
+        for (const QString &left : {Fixture::write(gHRLFolder + "/." + kProject + ".Ab3xY9" + kTempSuffix, kOld),
+                                    Fixture::write(gDataFolder + "/.Clients.Zz0000" + kTempSuffix, "x")}) {
+            QFile f(left);
+            QVERIFY(f.open(QIODevice::ReadWrite));
+            QVERIFY(f.setFileTime(QDateTime::currentDateTime().addDays(-2), QFileDevice::FileModificationTime));
+        }
         Fixture::write(gHRLFolder + "/.hidden-by-someone-else", "keep");
         Fixture::write(gHRLFolder + "/" + kProject, kOld);
         App::cleanUpAfterCrash(gHRLFolder, gDataFolder);

@@ -615,10 +615,11 @@ private slots:
             d.message("cut off");
         App app;
         QVERIFY(app.Event_Open());
-        QCOMPARE(QFileInfo::exists(left), kept);
+        QVERIFY(!QFileInfo::exists(left));   // removed, or kept under the name that says it was told
+        QCOMPARE(QFileInfo::exists(left + ".kept"), kept);
         if (kept) {
-            QCOMPARE(Fixture::read(left + "/" + kProjectName), bytes);
-            QVERIFY(d.seen().at(0).explanation.contains(left));
+            QCOMPARE(Fixture::read(left + ".kept/" + kProjectName), bytes);
+            QVERIFY(d.seen().at(0).explanation.contains(left + ".kept"));
         }
         QCOMPARE(Fixture::read(gHRLFolder + "/" + kProjectName), QByteArray("same\n"));
         QVERIFY2(d.ok(), d.failures());
@@ -674,7 +675,7 @@ private slots:
         d.message("cut off");
         App app;
         QVERIFY(app.Event_Open());
-        QCOMPARE(Fixture::read(left + "/" + Folders::lockFileName()), QByteArray("notes of my own\n"));
+        QCOMPARE(Fixture::read(left + ".kept/" + Folders::lockFileName()), QByteArray("notes of my own\n"));
         QVERIFY2(d.ok(), d.failures());
     }
 };

@@ -392,8 +392,9 @@ private slots:
         const QString temp = Fixture::write(usb + "/." + kName + ".Ab12Cd" + SafeFile::kCopySuffix, bytes);
         Fixture::write(usb + "/.someone else's" + SafeFile::kCopySuffix, "keep\n");
         const LeftoverCopies::Report r = LeftoverCopies::cleanCopies({program, usb});
-        QCOMPARE(QFileInfo::exists(temp), !removed);
-        QCOMPARE(r.kept.contains(temp), !removed);
+        QVERIFY(!QFileInfo::exists(temp));   // removed, or kept under the name that says it was told
+        QCOMPARE(QFileInfo::exists(temp + ".kept"), !removed);
+        QCOMPARE(r.kept.contains(temp + ".kept"), !removed);
         QCOMPARE(Fixture::read(program + "/" + kName), kProject);
         QVERIFY(QFileInfo::exists(usb + "/.someone else's" + SafeFile::kCopySuffix));
     }

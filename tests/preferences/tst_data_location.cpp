@@ -793,7 +793,11 @@ private slots:
             const qsizetype synced = at("sync folder", [&](const QString &p) { return p == folder; });
             QVERIFY2(synced >= 0 && synced < named, qPrintable(folder));
         }
-        const qsizetype rootSynced = at("sync folder", [&](const QString &p) { return p == to; });
+        // (The switch's note is synced into the new root before.)
+        qsizetype rootSynced = -1;
+        for (qsizetype i = named + 1; i < steps.size() && rootSynced < 0; ++i)
+            if (steps.at(i) == "sync folder" && paths.at(i) == to)
+                rootSynced = i;
         QVERIFY(rootSynced > named && rootSynced < retired);
         const qsizetype removed = at("remove", [](const QString &p) { return p.contains("/.Hourloom-moved-"); });
         QVERIFY(removed > retired);
