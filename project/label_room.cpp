@@ -1,5 +1,6 @@
 #include "project/label_room.h"
 
+#include "app/canvas.h"
 #include "app/form.h"
 #include "app/text_room.h"
 #include "project/session_window.h"
@@ -15,6 +16,7 @@ namespace {
 // The form's text size, and the least room kept between two texts.
 const int kFormPixels = 13;
 const int kGap = 4;
+const int kClientPixels = 18;
 // The window may be this much narrower than its designer width, which
 // brings the controls anchored to the right that much nearer the others.
 const int kNarrowerBy = 10;
@@ -95,6 +97,17 @@ void fitTotalTime(SessionWindow *w)
     const int width = TextRoom::fitWidth(w->totalTimeLabel, room, kFormPixels);
     r.setWidth(qBound(110, width + 2, room));
     Form::setDesignRect(w->totalTimeLabel, r);
+}
+
+void fitClientName(SessionWindow *w)
+{
+    // Form: at 112, 276 wide, 18 pixels; the invoice button (10 nearer at
+    // the narrowest window) is the next control on its line.
+    QRect r = Form::designRect(w->clientNameLabel);
+    const int room = Form::designRect(w->invbtncanvas).x() - kNarrowerBy - kGap - r.x();
+    const int width = TextRoom::fitWidth(w->clientNameLabel, room, kClientPixels);
+    r.setWidth(qBound(276, width + 2, room));
+    Form::setDesignRect(w->clientNameLabel, r);
 }
 
 }
