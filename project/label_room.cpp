@@ -1,5 +1,6 @@
 #include "project/label_room.h"
 
+#include "app/canvas.h"
 #include "app/form.h"
 #include "app/text_room.h"
 #include "project/session_window.h"
@@ -15,9 +16,22 @@ namespace {
 // The form's text size, and the least room kept between two texts.
 const int kFormPixels = 13;
 const int kGap = 4;
+const int kClientPixels = 18;
 // The window may be this much narrower than its designer width, which
 // brings the controls anchored to the right that much nearer the others.
 const int kNarrowerBy = 10;
+
+// Widens a label from its form width up to the next control on its line
+// (10 nearer at the narrowest window), and makes its text smaller from
+// `pixels` when even that is too narrow.
+void widenUpTo(QLabel *label, const QWidget *next, int formWidth, int pixels)
+{
+    QRect r = Form::designRect(label);
+    const int room = Form::designRect(next).x() - kNarrowerBy - kGap - r.x();
+    const int width = TextRoom::fitWidth(label, room, pixels);
+    r.setWidth(qBound(formWidth, width + 2, room));
+    Form::setDesignRect(label, r);
+}
 
 }
 
@@ -88,13 +102,15 @@ void fitTotals(SessionWindow *w)
 
 void fitTotalTime(SessionWindow *w)
 {
-    // Form: 110 wide; the Edit button (10 nearer at the narrowest window)
-    // is the next control on its line.
-    QRect r = Form::designRect(w->totalTimeLabel);
-    const int room = Form::designRect(w->EditButton).x() - kNarrowerBy - kGap - r.x();
-    const int width = TextRoom::fitWidth(w->totalTimeLabel, room, kFormPixels);
-    r.setWidth(qBound(110, width + 2, room));
-    Form::setDesignRect(w->totalTimeLabel, r);
+    // Form: 110 wide; the Edit button is the next control on its line.
+    widenUpTo(w->totalTimeLabel, w->EditButton, 110, kFormPixels);
+}
+
+void fitClientName(SessionWindow *w)
+{
+    // Form: 276 wide, 18 pixels; the invoice button is the next control on
+    // its line.
+    widenUpTo(w->clientNameLabel, w->invbtncanvas, 276, kClientPixels);
 }
 
 }

@@ -14,5 +14,7 @@ void fitRateRow(SessionWindow *w);
 void fitTotals(SessionWindow *w);
 // The total time beside "Total Time: ".
 void fitTotalTime(SessionWindow *w);
+// The client's name, between "Client:" and the invoice button.
+void fitClientName(SessionWindow *w);
 
 }

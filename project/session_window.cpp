@@ -1172,6 +1172,13 @@ void SessionWindow::closeEvent(QCloseEvent *event)
     event->accept();
 }
 
+void SessionWindow::showEvent(QShowEvent *event)
+{
+    // The client is given after the window is made, before it is shown.
+    LabelRoom::fitClientName(this);
+    QMainWindow::showEvent(event);
+}
+
 void SessionWindow::changeEvent(QEvent *event)
 {
     QMainWindow::changeEvent(event);

@@ -570,6 +570,43 @@ private slots:
         }
         QVERIFY2(dialogs.ok(), dialogs.failures());
     }
+
+    void aLongClientNameIsWhole_data()
+    {
+        QTest::addColumn<QString>("client");
+        QTest::newRow("short") << "Acme";
+        QTest::newRow("form's width") << "Acme Corporation International";
+        QTest::newRow("long") << "Acme Corporation International Holdings and Subsidiaries of the North";
+    }
+    void aLongClientNameIsWhole()
+    {
+        QFETCH(QString, client);
+        ScriptedDialogs dialogs;
+        Windows windows;
+        Fixture::write(gHRLFolder + "/Data/Clients", (client + "@#@@#@@#@@#@@#@@#@@#@\n").toUtf8());
+        Fixture::write(gHRLFolder + "/0|2024-03-05|" + client + "|Website|100001",
+                       Fixture::lines({"#####", "0", "100001", "$0.00", "#####", "", "#####", "50"}));
+        managerWindow *m = single<managerWindow>();
+        m->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m));
+        m->Event_Activate();
+        QCOMPARE(m->ProjectListBox->cell(0, 3), client);
+        doubleClickCell(m->ProjectListBox, 0, 4);
+        QCOMPARE(projectWindows().size(), 1);
+        SessionWindow *w = projectWindows().first();
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        QCOMPARE(w->clientNameLabel->text(), client);
+        for (const QSize size : {QSize(835, 594), QSize(825, 594)}) {
+            w->setContentSize(size);
+            QCoreApplication::processEvents();
+            const QString apart = textsApart({w->Label4, w->clientNameLabel, w->invbtncanvas});
+            QVERIFY2(apart.isEmpty(), qPrintable(apart + QString(" at width %1").arg(size.width())));
+        }
+        // A name that fits keeps the form's size.
+        if (client == "Acme")
+            QCOMPARE(w->clientNameLabel->font().pixelSize(), 18);
+        QVERIFY2(dialogs.ok(), dialogs.failures());
+    }
 };
 
 HL_TEST(MonthFaultsTest)
