@@ -1,6 +1,8 @@
 // What a user does in the header reaches the file at once, the way the
 // user does it: a status chosen from the opened list with the mouse, and
 // a rate typed into the field after a click on it, then a session timed.
+// An amount refused is told only once the row's edit is on disk.
+#include "app/dialogs.h"
 #include "app/globals.h"
 #include "app/list_box.h"
 #include "app/single_window.h"
@@ -20,6 +22,8 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTest>
 
 namespace {
@@ -142,6 +146,52 @@ private slots:
                  projectFile(sessionLines() << "session@#@" + today() + "@#@03:00@#@0.75@#@$2.25@#@@#@$2.25@#@", "0",
                              "$52.25", {"2024-03-05@#@In Progress@#@"}, "0.75"));
         QVERIFY2(dialogs.ok(), dialogs.failures());
+    }
+
+    // A flat-rate amount of 20 digits is refused; the message comes only
+    // once the row, with what else was typed in it, is on disk, so a
+    // program killed while the message is up keeps the row.
+    void aRefusedAmountIsToldOnceTheRowIsOnDisk_data()
+    {
+        QTest::addColumn<bool>("description");
+        QTest::newRow("Return on the amount") << false;
+        QTest::newRow("Tab, a description, Return") << true;
+    }
+    void aRefusedAmountIsToldOnceTheRowIsOnDisk()
+    {
+        QFETCH(bool, description);
+        const QString path = gHRLFolder + "/" + QString(kName);
+        QStringList told;
+        QList<QByteArray> fileWhenTold;
+        const Dialogs::Answerer previous = Dialogs::setAnswerer([&](const Dialogs::Request &r) {
+            told << r.message;
+            fileWhenTold << Fixture::read(path);
+            return Dialogs::Answer{true, {}, {}};
+        });
+        QTabBar *bar = w->TabPanel1->tabBar();
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(1).center());
+        QTest::mouseClick(w->PushButton7, Qt::LeftButton);
+        QLineEdit *amount = w->flatRateListbox->activeCellEditor();
+        QVERIFY(amount);
+        QTest::keyClicks(amount, "12345678901234567890");
+        QString typed;
+        if (description) {
+            QTest::keyClick(amount, Qt::Key_Tab);
+            QLineEdit *editor = w->flatRateListbox->activeCellEditor();
+            QVERIFY(editor);
+            QTest::keyClicks(editor, "Hosting for March");
+            QVERIFY(told.isEmpty());
+            QTest::keyClick(editor, Qt::Key_Return);
+            typed = "Hosting for March";
+        } else {
+            QTest::keyClick(amount, Qt::Key_Return);
+        }
+        Dialogs::setAnswerer(previous);
+        QCOMPARE(told, QStringList{"\u201c12345678901234567890\u201d is too large for an amount."});
+        const QString row = "flatrate@#@" + today() + "@#@@#@" + typed + "@#@@#@";
+        QCOMPARE(fileWhenTold.value(0),
+                 projectFile(sessionLines() << row, "0", "$50.00", {"2024-03-05@#@In Progress@#@"}, "50"));
+        QCOMPARE(Fixture::read(path), fileWhenTold.value(0));
     }
 };
 
