@@ -325,11 +325,20 @@ void drawInvoice(PdfPage &page, const InvoiceData &d)
     if (!s.footerText.isEmpty()) {
         static const QRegularExpression breaks(QStringLiteral("\r\n|\r|\n"));
         for (const QString &line : s.footerText.split(breaks)) {
-            page.drawText(line, 50, flow.y, 510);
             // a line the width wraps keeps its wrapped lines clear of the next
             const int taken = qMax(1, page.lineCount(line, 510));
-            for (int i = 0; i < taken; ++i)
+            if (flow.y + (taken - 1) * 12 < page.height() - 100) {
+                page.drawText(line, 50, flow.y, 510);
+                for (int i = 0; i < taken; ++i)
+                    flow.advance(12);
+                continue;
+            }
+            // one that would run past the foot of the page goes on line by
+            // line, onto the next pages
+            for (const QString &wrapped : page.lines(line, 510)) {
+                page.drawText(wrapped, 50, flow.y);
                 flow.advance(12);
+            }
         }
     }
     page.setBold(false);

@@ -1,0 +1,162 @@
+// Documents made through the windows the way a user makes them, with what
+// the preferences window and the project window now let through: a footer
+// of any length pasted into the preferences.
+#include "../manager/manager_fixture.h"
+#include "../preferences/prefs_fixture.h"
+#include "app/canvas.h"
+#include "documents/save_document.h"
+#include "pdf_tools.h"
+#include "preferences/prefs_window.h"
+#include "project/session_window.h"
+#include "support/scripted_dialogs.h"
+#include "support/temp_home.h"
+#include "support/test_main.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QTest>
+#include <QTextEdit>
+
+using namespace ManagerFixture;
+
+namespace {
+
+struct NoOpening {
+    Documents::FileOpener previous;
+    NoOpening()
+    {
+        previous = Documents::setFileOpener([](const QString &) {});
+    }
+    ~NoOpening() { Documents::setFileOpener(previous); }
+};
+
+void click(QWidget *button)
+{
+    QTest::mousePress(button, Qt::LeftButton, {}, QPoint(10, 10));
+    QTest::mouseRelease(button, Qt::LeftButton, {}, QPoint(10, 10));
+}
+
+// Selects everything in the field and pastes `text` over it.
+void pasteOver(QWidget *field, const QString &text)
+{
+    QApplication::clipboard()->setText(text);
+    field->setFocus();
+    QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
+}
+
+SessionWindow *shownProjectWindow()
+{
+    for (QWidget *top : QApplication::topLevelWidgets())
+        if (auto *s = qobject_cast<SessionWindow *>(top); s && s->isVisible())
+            return s;
+    return nullptr;
+}
+
+const QByteArray kClients = "Acme@#@Ann@#@Smith@#@ann@acme.com@#@555-0100@#@1 Main St#&#Portland@#@@#@\n";
+
+QByteArray paidProject()
+{
+    return Fixture::lines({
+        "session@#@2024-03-05@#@01:30@#@50@#@$75.00@#@Landing page@#@$75.00@#@",
+        "flatrate@#@2024-03-07@#@$20.00@#@Hosting@#@$20.00@#@",
+        "#####",
+        "4",
+        "100042",
+        "$95.00",
+        "2024-03-05@#@In Progress@#@",
+        "#####",
+        "",
+        "#####",
+        "50",
+    });
+}
+
+}
+
+class DocumentsAfterMergeTest : public QObject {
+    Q_OBJECT
+private slots:
+    void cleanup()
+    {
+        ScriptedDialogs stray;
+        closeProjectWindows();
+        closeManager();
+        PrefsFixture::close();
+    }
+
+    // A footer pasted into the preferences, longer than the page holds: every
+    // word of it is printed, on the page, in order, going on to further pages;
+    // the stamp stays on the last one.
+    void aLongFooterGoesOnToTheNextPages_data()
+    {
+        QTest::addColumn<QString>("footer");
+        QTest::addColumn<int>("sentences");
+        const QString sentence = "Terms: payment is due within thirty days of the invoice date. ";
+        QString paragraph;
+        int count = 0;
+        while (paragraph.size() + sentence.size() <= 40000) {
+            paragraph += sentence;
+            ++count;
+        }
+        QTest::newRow("one paragraph of 40,000 characters") << paragraph << count;
+        // short lines bring the paragraph near the page's foot
+        QTest::newRow("a paragraph after forty lines")
+            << QString("Thanks\n").repeated(40) + sentence.repeated(60) << 60;
+        QTest::newRow("a thousand short lines") << QString("Terms: see the contract.\n").repeated(1000) << 1000;
+    }
+    void aLongFooterGoesOnToTheNextPages()
+    {
+        REQUIRE_PDF_TOOLS();
+        QFETCH(QString, footer);
+        QFETCH(int, sentences);
+        TempHome home;
+        home.makeProgramFolders();
+        WindowsClosedAtEnd closed;
+        Fixture::write(gDataFolder + "/Clients", kClients);
+        Fixture::write(gHRLFolder + "/4|2024-03-05|Acme|Website|100042", paidProject());
+        {
+            PrefsFixture::ClosedAtEnd prefsClosed;
+            PrefsWindow *p = PrefsFixture::open();
+            p->TabPanel1->setCurrentIndex(1);
+            pasteOver(p->FooterTextField, footer);
+            QCOMPARE(gFooterText.size(), footer.size());
+        }
+        managerWindow *m = shownManager();
+        doubleClickRow(m->ProjectListBox, 0);
+        SessionWindow *w = shownProjectWindow();
+        QVERIFY(w);
+
+        NoOpening quiet;
+        ScriptedDialogs dialogs;
+        const QString pdf = home.path() + "/Invoice.pdf";
+        dialogs.saveFile(pdf);
+        click(w->invbtncanvas);
+        QVERIFY2(dialogs.ok(), dialogs.failures());
+
+        const QList<PdfTools::Word> words = PdfTools::words(pdf);
+        const int pages = PdfTools::pages(pdf);
+        QVERIFY2(pages > 1, qPrintable(QString::number(pages)));
+        int terms = 0;
+        for (const PdfTools::Word &word : words) {
+            QVERIFY2(word.box.left() >= 50 && word.box.right() <= 612 - 50 && word.box.top() >= 50
+                         && word.box.bottom() <= 792 - 50,
+                     qPrintable(QString("\"%1\" on page %2 at %3, %4 - %5, %6")
+                                    .arg(word.text)
+                                    .arg(word.page)
+                                    .arg(word.box.left())
+                                    .arg(word.box.top())
+                                    .arg(word.box.right())
+                                    .arg(word.box.bottom())));
+            if (word.text == "Terms:")
+                ++terms;
+        }
+        QCOMPARE(terms, sentences);
+        // the footer ends the invoice, and the stamp is on its last page
+        const QString last = PdfTools::text(pdf, pages);
+        QVERIFY2(last.contains("PAID") && last.contains("Thank You!"), qPrintable(last.left(2000)));
+    }
+};
+
+HL_TEST(DocumentsAfterMergeTest)
+#include "tst_documents_after_merge.moc"
