@@ -1,6 +1,7 @@
 // Documents made through the windows the way a user makes them, with what
 // the preferences window and the project window now let through: a footer
-// of any length pasted into the preferences.
+// of any length pasted into the preferences, a header picture whose name
+// starts with ":".
 #include "../manager/manager_fixture.h"
 #include "../preferences/prefs_fixture.h"
 #include "app/canvas.h"
@@ -14,6 +15,9 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QFileInfo>
+#include <QPushButton>
+#include <QRandomGenerator>
 #include <QTest>
 #include <QTextEdit>
 
@@ -72,6 +76,36 @@ QByteArray paidProject()
     });
 }
 
+// A camera's photo: smooth colours with grain, as a JPEG file.
+QString savePhoto(const QString &path, QSize pixels)
+{
+    QImage image(pixels, QImage::Format_RGB32);
+    QRandomGenerator grain(7);
+    for (int y = 0; y < pixels.height(); ++y) {
+        auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
+        for (int x = 0; x < pixels.width(); ++x) {
+            const int g = int(grain.bounded(24));
+            line[x] = qRgb((x * 200 / pixels.width() + g) % 256, (y * 200 / pixels.height() + g) % 256, 90 + g);
+        }
+    }
+    return image.save(path, "JPEG", 92) ? path : QString();
+}
+
+// The paid project of Acme opened from the manager by double-click, its
+// invoice made with the button and saved to `pdf`.
+bool invoiceFromTheWindows(const QString &pdf, ScriptedDialogs &dialogs)
+{
+    managerWindow *m = shownManager();
+    doubleClickRow(m->ProjectListBox, 0);
+    SessionWindow *w = shownProjectWindow();
+    if (!w)
+        return false;
+    NoOpening quiet;
+    dialogs.saveFile(pdf);
+    click(w->invbtncanvas);
+    return true;
+}
+
 }
 
 class DocumentsAfterMergeTest : public QObject {
@@ -122,16 +156,9 @@ private slots:
             pasteOver(p->FooterTextField, footer);
             QCOMPARE(gFooterText.size(), footer.size());
         }
-        managerWindow *m = shownManager();
-        doubleClickRow(m->ProjectListBox, 0);
-        SessionWindow *w = shownProjectWindow();
-        QVERIFY(w);
-
-        NoOpening quiet;
         ScriptedDialogs dialogs;
         const QString pdf = home.path() + "/Invoice.pdf";
-        dialogs.saveFile(pdf);
-        click(w->invbtncanvas);
+        QVERIFY(invoiceFromTheWindows(pdf, dialogs));
         QVERIFY2(dialogs.ok(), dialogs.failures());
 
         const QList<PdfTools::Word> words = PdfTools::words(pdf);
@@ -155,6 +182,46 @@ private slots:
         // the footer ends the invoice, and the stamp is on its last page
         const QString last = PdfTools::text(pdf, pages);
         QVERIFY2(last.contains("PAID") && last.contains("Thank You!"), qPrintable(last.left(2000)));
+    }
+
+    // A camera's JPEG photo chosen with "Select" stays JPEG in the invoice,
+    // whatever its name: one whose name starts with ":" too.
+    void aJpegPhotoStaysJpegWhateverItsName_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("a plain name") << "IMG_0042.jpg";
+        QTest::newRow("a name starting with a colon") << ":IMG_0042.jpg";
+    }
+    void aJpegPhotoStaysJpegWhateverItsName()
+    {
+        REQUIRE_PDF_TOOLS();
+        QFETCH(QString, name);
+        TempHome home;
+        home.makeProgramFolders();
+        WindowsClosedAtEnd closed;
+        Fixture::write(gDataFolder + "/Clients", kClients);
+        Fixture::write(gHRLFolder + "/4|2024-03-05|Acme|Website|100042", paidProject());
+        const QString chosen = savePhoto(home.path() + "/" + name, QSize(3000, 2000));
+        QVERIFY(!chosen.isEmpty());
+        {
+            PrefsFixture::ClosedAtEnd prefsClosed;
+            PrefsWindow *p = PrefsFixture::open();
+            p->TabPanel1->setCurrentIndex(1);
+            ScriptedDialogs choosing;
+            choosing.openFile(chosen);
+            PrefsFixture::click(p->PushButton6);   // "Select"
+            QVERIFY2(choosing.ok(), choosing.failures());
+            QCOMPARE(gInvoiceImageName, name);
+        }
+        ScriptedDialogs dialogs;
+        const QString pdf = home.path() + "/Invoice.pdf";
+        QVERIFY(invoiceFromTheWindows(pdf, dialogs));
+        QVERIFY2(dialogs.ok(), dialogs.failures());
+        const QList<PdfTools::Image> images = PdfTools::images(pdf);
+        QCOMPARE(images.size(), 1);
+        QCOMPARE(images[0].pixels, QSize(810, 540));
+        QCOMPARE(images[0].encoding, QString("jpeg"));
+        QVERIFY2(QFileInfo(pdf).size() < 200'000, qPrintable(QString::number(QFileInfo(pdf).size())));
     }
 };
 
