@@ -1,7 +1,7 @@
 // Documents made through the windows the way a user makes them, with what
 // the preferences window and the project window now let through: a footer
-// of any length pasted into the preferences, a header picture whose name
-// starts with ":".
+// of any length pasted into the preferences, a client's e-mail address and
+// phone number of any length, a header picture whose name starts with ":".
 #include "../manager/manager_fixture.h"
 #include "../preferences/prefs_fixture.h"
 #include "app/canvas.h"
@@ -74,6 +74,23 @@ QByteArray paidProject()
         "#####",
         "50",
     });
+}
+
+// The first word that lies outside the page's margins of 50 points, as
+// the user reads it; empty when every word lies inside them.
+QString outsideTheMargins(const QList<PdfTools::Word> &words, QSizeF page)
+{
+    const QRectF inside(50, 50, page.width() - 100, page.height() - 100);
+    for (const PdfTools::Word &word : words)
+        if (!inside.contains(word.box))
+            return QString("\"%1\" on page %2 at %3, %4 - %5, %6")
+                .arg(word.text.left(80))
+                .arg(word.page)
+                .arg(word.box.left())
+                .arg(word.box.top())
+                .arg(word.box.right())
+                .arg(word.box.bottom());
+    return {};
 }
 
 // A camera's photo: smooth colours with grain, as a JPEG file.
@@ -164,24 +181,65 @@ private slots:
         const QList<PdfTools::Word> words = PdfTools::words(pdf);
         const int pages = PdfTools::pages(pdf);
         QVERIFY2(pages > 1, qPrintable(QString::number(pages)));
+        const QString outside = outsideTheMargins(words, QSizeF(612, 792));
+        QVERIFY2(outside.isEmpty(), qPrintable(outside));
         int terms = 0;
-        for (const PdfTools::Word &word : words) {
-            QVERIFY2(word.box.left() >= 50 && word.box.right() <= 612 - 50 && word.box.top() >= 50
-                         && word.box.bottom() <= 792 - 50,
-                     qPrintable(QString("\"%1\" on page %2 at %3, %4 - %5, %6")
-                                    .arg(word.text)
-                                    .arg(word.page)
-                                    .arg(word.box.left())
-                                    .arg(word.box.top())
-                                    .arg(word.box.right())
-                                    .arg(word.box.bottom())));
+        for (const PdfTools::Word &word : words)
             if (word.text == "Terms:")
                 ++terms;
-        }
         QCOMPARE(terms, sentences);
         // the footer ends the invoice, and the stamp is on its last page
         const QString last = PdfTools::text(pdf, pages);
         QVERIFY2(last.contains("PAID") && last.contains("Thank You!"), qPrintable(last.left(2000)));
+    }
+
+    // A client whose e-mail address and phone number are longer than the page
+    // holds: on the invoice and on the client list they stay on the page,
+    // within its margins, cut where the page ends, and the cut is shown; the
+    // invoice goes on below them.
+    void aClientsLongContactDetailsStayOnThePage_data()
+    {
+        QTest::addColumn<QString>("email");
+        QTest::addColumn<QString>("phone");
+        QTest::newRow("a long e-mail address") << "info." + QString("x").repeated(3000) + "@example.com"
+                                               << "555-0100";
+        QTest::newRow("a long phone number") << "ann@acme.com" << QString("555-0100 ").repeated(400).trimmed();
+        QTest::newRow("both") << "info." + QString("x").repeated(3000) + "@example.com"
+                              << QString("555-0100 ").repeated(400).trimmed();
+    }
+    void aClientsLongContactDetailsStayOnThePage()
+    {
+        REQUIRE_PDF_TOOLS();
+        QFETCH(QString, email);
+        QFETCH(QString, phone);
+        TempHome home;
+        home.makeProgramFolders();
+        WindowsClosedAtEnd closed;
+        Fixture::write(gDataFolder + "/Clients",
+                       ("Acme@#@Ann@#@Smith@#@" + email + "@#@" + phone + "@#@1 Main St#&#Portland@#@@#@\n").toUtf8());
+        Fixture::write(gHRLFolder + "/4|2024-03-05|Acme|Website|100042", paidProject());
+        ScriptedDialogs dialogs;
+        const QString pdf = home.path() + "/Invoice.pdf";
+        QVERIFY(invoiceFromTheWindows(pdf, dialogs));
+        QVERIFY2(dialogs.ok(), dialogs.failures());
+        QList<PdfTools::Word> words = PdfTools::words(pdf);
+        QString outside = outsideTheMargins(words, QSizeF(612, 792));
+        QVERIFY2(outside.isEmpty(), qPrintable(outside));
+        const QString text = PdfTools::text(pdf);
+        for (const QString &t : QStringList{"Date: ", "1 Main St", "Landing page", "Amount Due: $95.00", "PAID"})
+            QVERIFY2(text.contains(t), qPrintable(t));
+        QVERIFY2(text.contains("..."), "no cut shown");
+
+        NoOpening quiet;
+        const QString list = home.path() + "/Client List.pdf";
+        dialogs.saveFile(list);
+        pressAndRelease(manager()->ListCanvas);
+        QVERIFY2(dialogs.ok(), dialogs.failures());
+        words = PdfTools::words(list);
+        outside = outsideTheMargins(words, QSizeF(792, 612));
+        QVERIFY2(outside.isEmpty(), qPrintable(outside));
+        const QString listText = PdfTools::text(list);
+        QVERIFY2(listText.contains("Portland") && listText.contains("..."), qPrintable(listText.left(300)));
     }
 
     // A camera's JPEG photo chosen with "Select" stays JPEG in the invoice,
