@@ -5,19 +5,18 @@
 #include "../manager/manager_fixture.h"
 #include "../preferences/prefs_fixture.h"
 #include "app/canvas.h"
-#include "documents/save_document.h"
 #include "pdf_tools.h"
 #include "preferences/prefs_window.h"
 #include "project/session_window.h"
 #include "support/scripted_dialogs.h"
 #include "support/temp_home.h"
 #include "support/test_main.h"
+#include "window_fixture.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QFileInfo>
 #include <QPushButton>
-#include <QRandomGenerator>
 #include <QTest>
 #include <QTextEdit>
 
@@ -25,20 +24,8 @@ using namespace ManagerFixture;
 
 namespace {
 
-struct NoOpening {
-    Documents::FileOpener previous;
-    NoOpening()
-    {
-        previous = Documents::setFileOpener([](const QString &) {});
-    }
-    ~NoOpening() { Documents::setFileOpener(previous); }
-};
-
-void click(QWidget *button)
-{
-    QTest::mousePress(button, Qt::LeftButton, {}, QPoint(10, 10));
-    QTest::mouseRelease(button, Qt::LeftButton, {}, QPoint(10, 10));
-}
+using DocumentFixture::click;
+using DocumentFixture::NoOpening;
 
 // Selects everything in the field and pastes `text` over it.
 void pasteOver(QWidget *field, const QString &text)
@@ -49,31 +36,26 @@ void pasteOver(QWidget *field, const QString &text)
     QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
 }
 
-SessionWindow *shownProjectWindow()
-{
-    for (QWidget *top : QApplication::topLevelWidgets())
-        if (auto *s = qobject_cast<SessionWindow *>(top); s && s->isVisible())
-            return s;
-    return nullptr;
-}
-
 const QByteArray kClients = "Acme@#@Ann@#@Smith@#@ann@acme.com@#@555-0100@#@1 Main St#&#Portland@#@@#@\n";
 
-QByteArray paidProject()
+// Acme in the client list and its paid project Website in the program folder.
+void writeAcmesPaidProject()
 {
-    return Fixture::lines({
-        "session@#@2024-03-05@#@01:30@#@50@#@$75.00@#@Landing page@#@$75.00@#@",
-        "flatrate@#@2024-03-07@#@$20.00@#@Hosting@#@$20.00@#@",
-        "#####",
-        "4",
-        "100042",
-        "$95.00",
-        "2024-03-05@#@In Progress@#@",
-        "#####",
-        "",
-        "#####",
-        "50",
-    });
+    Fixture::write(gDataFolder + "/Clients", kClients);
+    Fixture::write(gHRLFolder + "/4|2024-03-05|Acme|Website|100042",
+                   Fixture::lines({
+                       "session@#@2024-03-05@#@01:30@#@50@#@$75.00@#@Landing page@#@$75.00@#@",
+                       "flatrate@#@2024-03-07@#@$20.00@#@Hosting@#@$20.00@#@",
+                       "#####",
+                       "4",
+                       "100042",
+                       "$95.00",
+                       "2024-03-05@#@In Progress@#@",
+                       "#####",
+                       "",
+                       "#####",
+                       "50",
+                   }));
 }
 
 // The first word that lies outside the page's margins of 50 points, as
@@ -93,19 +75,10 @@ QString outsideTheMargins(const QList<PdfTools::Word> &words, QSizeF page)
     return {};
 }
 
-// A camera's photo: smooth colours with grain, as a JPEG file.
+// A camera's photo saved as a JPEG file; its path, empty when it could not be saved.
 QString savePhoto(const QString &path, QSize pixels)
 {
-    QImage image(pixels, QImage::Format_RGB32);
-    QRandomGenerator grain(7);
-    for (int y = 0; y < pixels.height(); ++y) {
-        auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
-        for (int x = 0; x < pixels.width(); ++x) {
-            const int g = int(grain.bounded(24));
-            line[x] = qRgb((x * 200 / pixels.width() + g) % 256, (y * 200 / pixels.height() + g) % 256, 90 + g);
-        }
-    }
-    return image.save(path, "JPEG", 92) ? path : QString();
+    return DocumentFixture::photo(pixels).save(path, "JPEG", 92) ? path : QString();
 }
 
 // The paid project of Acme opened from the manager by double-click, its
@@ -114,7 +87,7 @@ bool invoiceFromTheWindows(const QString &pdf, ScriptedDialogs &dialogs)
 {
     managerWindow *m = shownManager();
     doubleClickRow(m->ProjectListBox, 0);
-    SessionWindow *w = shownProjectWindow();
+    SessionWindow *w = projectWindows().value(0, nullptr);
     if (!w)
         return false;
     NoOpening quiet;
@@ -164,8 +137,7 @@ private slots:
         TempHome home;
         home.makeProgramFolders();
         WindowsClosedAtEnd closed;
-        Fixture::write(gDataFolder + "/Clients", kClients);
-        Fixture::write(gHRLFolder + "/4|2024-03-05|Acme|Website|100042", paidProject());
+        writeAcmesPaidProject();
         {
             PrefsFixture::ClosedAtEnd prefsClosed;
             PrefsWindow *p = PrefsFixture::open();
@@ -215,9 +187,9 @@ private slots:
         TempHome home;
         home.makeProgramFolders();
         WindowsClosedAtEnd closed;
+        writeAcmesPaidProject();
         Fixture::write(gDataFolder + "/Clients",
                        ("Acme@#@Ann@#@Smith@#@" + email + "@#@" + phone + "@#@1 Main St#&#Portland@#@@#@\n").toUtf8());
-        Fixture::write(gHRLFolder + "/4|2024-03-05|Acme|Website|100042", paidProject());
         ScriptedDialogs dialogs;
         const QString pdf = home.path() + "/Invoice.pdf";
         QVERIFY(invoiceFromTheWindows(pdf, dialogs));
@@ -257,8 +229,7 @@ private slots:
         TempHome home;
         home.makeProgramFolders();
         WindowsClosedAtEnd closed;
-        Fixture::write(gDataFolder + "/Clients", kClients);
-        Fixture::write(gHRLFolder + "/4|2024-03-05|Acme|Website|100042", paidProject());
+        writeAcmesPaidProject();
         const QString chosen = savePhoto(home.path() + "/" + name, QSize(3000, 2000));
         QVERIFY(!chosen.isEmpty());
         {
