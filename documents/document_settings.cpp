@@ -1,10 +1,10 @@
 #include "documents/document_settings.h"
 
+#include "app/folders.h"
 #include "app/globals.h"
 #include "documents/pdf_page.h"
 #include "ledger/money.h"
 
-#include <QDir>
 #include <QImageReader>
 #include <QTextBoundaryFinder>
 
@@ -20,7 +20,7 @@ DocumentSettings DocumentSettings::fromGlobals()
     DocumentSettings s;
     s.headerImage = gInvoiceImage;
     if (!s.headerImage.isNull() && !gInvoiceImageName.isEmpty())
-        s.headerImageJpeg = QImageReader::imageFormat(QDir(gDataFolder).filePath(gInvoiceImageName)) == "jpeg";
+        s.headerImageJpeg = QImageReader::imageFormat(Folders::child(gDataFolder, gInvoiceImageName)) == "jpeg";
     s.colour = gInvoiceColour;
     s.name = gName;
     s.streetAddress = gStreetAddress;

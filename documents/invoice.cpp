@@ -102,14 +102,18 @@ void drawClientBlock(PdfPage &page, Flow &flow, const InvoiceData &d)
     if (!d.clientName.isEmpty())
         page.drawFitted(d.clientName, kRightColumn, flow.y, rightWidth);
     flow.add(12);
-    qreal below = page.drawWhole(QStringLiteral("Invoice Number: ") + d.number, 50, flow.y, leftWidth(d.clientEmail));
+    // texts kept whole go on further lines no lower than the page's foot;
+    // what does not fit above it is cut, and the cut is shown
+    const qreal lowest = page.height() - 100;
+    qreal below = page.drawWholeWithin(QStringLiteral("Invoice Number: ") + d.number, 50, flow.y,
+                                       leftWidth(d.clientEmail), lowest);
     if (!d.clientEmail.isEmpty())
-        below = qMax(below, page.drawWhole(d.clientEmail, kRightColumn, flow.y, rightWidth));
+        below = qMax(below, page.drawWholeWithin(d.clientEmail, kRightColumn, flow.y, rightWidth, lowest));
     flow.add(12 + below);
     const QString onDateLine = d.clientPhone.isEmpty() ? d.clientAddress : d.clientPhone;
     page.drawFitted(QStringLiteral("Date: ") + d.date, 50, flow.y, leftWidth(onDateLine));
     if (!d.clientPhone.isEmpty())
-        flow.add(12 + page.drawWhole(d.clientPhone, kRightColumn, flow.y, rightWidth));
+        flow.add(12 + page.drawWholeWithin(d.clientPhone, kRightColumn, flow.y, rightWidth, lowest));
     if (!d.clientAddress.isEmpty()) {
         // An address of more lines than the page holds is cut after the
         // last line that does, and the cut is shown.
@@ -325,11 +329,20 @@ void drawInvoice(PdfPage &page, const InvoiceData &d)
     if (!s.footerText.isEmpty()) {
         static const QRegularExpression breaks(QStringLiteral("\r\n|\r|\n"));
         for (const QString &line : s.footerText.split(breaks)) {
-            page.drawText(line, 50, flow.y, 510);
             // a line the width wraps keeps its wrapped lines clear of the next
             const int taken = qMax(1, page.lineCount(line, 510));
-            for (int i = 0; i < taken; ++i)
+            if (flow.y + (taken - 1) * 12 < page.height() - 100) {
+                page.drawText(line, 50, flow.y, 510);
+                for (int i = 0; i < taken; ++i)
+                    flow.advance(12);
+                continue;
+            }
+            // one that would run past the foot of the page goes on line by
+            // line, onto the next pages
+            for (const QString &wrapped : page.lines(line, 510)) {
+                page.drawText(wrapped, 50, flow.y);
                 flow.advance(12);
+            }
         }
     }
     page.setBold(false);

@@ -142,14 +142,16 @@ void drawClientList(PdfPage &page, const ClientListData &l)
     page.setColour(kBlack);
     const int counts[] = {20, 15, 15};
     const qreal right = page.width() - 50;
+    // the lowest baseline of a row's further lines: above the page's margin
+    const qreal lowest = page.height() - 50 - 3;
     qreal y = 195;
     for (const QStringList &row : l.rows) {
         for (int c = 0; c < 3; ++c)
             page.drawText(cutToFit(page, cellOf(row, c), counts[c], x[c + 1] - x[c] - kGap), x[c], y);
         // e-mail addresses and phone numbers are never cut: a long one is
         // drawn smaller, or on further lines that the next row keeps clear of
-        qreal below = page.drawWhole(cellOf(row, 3), x[3], y, x[4] - x[3] - kGap);
-        below = qMax(below, page.drawWhole(cellOf(row, 4), x[4], y, x[5] - x[4] - kGap));
+        qreal below = page.drawWholeWithin(cellOf(row, 3), x[3], y, x[4] - x[3] - kGap, lowest);
+        below = qMax(below, page.drawWholeWithin(cellOf(row, 4), x[4], y, x[5] - x[4] - kGap, lowest));
         page.drawFitted(ReportText::clientAddress(cellOf(row, 5)), x[5], y, right - x[5]);
         y += 12 + below;
         if (y >= bottom) {

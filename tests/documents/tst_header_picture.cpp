@@ -10,12 +10,12 @@
 #include "preferences/header_image.h"
 #include "support/temp_home.h"
 #include "support/test_main.h"
+#include "window_fixture.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QImageWriter>
 #include <QPainter>
-#include <QRandomGenerator>
 #include <QTest>
 
 namespace {
@@ -33,20 +33,7 @@ QImage logo(QSize pixels)
     return image;
 }
 
-// A camera's photo: smooth colours with grain.
-QImage photo(QSize pixels)
-{
-    QImage image(pixels, QImage::Format_RGB32);
-    QRandomGenerator grain(7);
-    for (int y = 0; y < pixels.height(); ++y) {
-        auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
-        for (int x = 0; x < pixels.width(); ++x) {
-            const int g = int(grain.bounded(24));
-            line[x] = qRgb((x * 200 / pixels.width() + g) % 256, (y * 200 / pixels.height() + g) % 256, 90 + g);
-        }
-    }
-    return image;
-}
+using DocumentFixture::photo;
 
 }
 

@@ -13,6 +13,7 @@
 #include "support/scripted_dialogs.h"
 #include "support/temp_home.h"
 #include "support/test_main.h"
+#include "window_fixture.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -28,20 +29,8 @@ using namespace ManagerFixture;
 
 namespace {
 
-struct NoOpening {
-    Documents::FileOpener previous;
-    NoOpening()
-    {
-        previous = Documents::setFileOpener([](const QString &) {});
-    }
-    ~NoOpening() { Documents::setFileOpener(previous); }
-};
-
-void click(QWidget *button)
-{
-    QTest::mousePress(button, Qt::LeftButton, {}, QPoint(10, 10));
-    QTest::mouseRelease(button, Qt::LeftButton, {}, QPoint(10, 10));
-}
+using DocumentFixture::click;
+using DocumentFixture::NoOpening;
 
 QPoint cellCentre(ListBox *list, int row, int column)
 {
