@@ -216,6 +216,11 @@ void App::tidyAfterCutOffMoves()
         LeftoverCopies::cleanSaves(VersionedFile::otherVersionsFolder(), {gHRLFolder, gDataFolder});
     report.kept << saves.kept;
     report.reasons << saves.reasons;
+    // What a save was swapping in, or had just swapped out, when it was cut off.
+    const LeftoverCopies::Report swaps =
+        LeftoverCopies::cleanSwaps({gHRLFolder, gDataFolder}, {VersionedFile::otherVersionsFolder()});
+    report.kept << swaps.kept;
+    report.reasons << swaps.reasons;
     const QString kept = LeftoverCopies::keptMessage(report);
     if (!kept.isEmpty()) {
         qWarning("Hourloom: kept what a cut-off move left: %s", qPrintable(report.kept.join(QLatin1Char(' '))));

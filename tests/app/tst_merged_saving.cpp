@@ -1,0 +1,177 @@
+// Saves cut off while another computer saves the same file: a kill at any
+// step of a save that swaps its new file in, followed by the next start,
+// never loses the version the other computer put there meanwhile.
+#include "app/app.h"
+#include "app/globals.h"
+#include "app/list_file.h"
+#include "app/safe_file.h"
+#include "app/versioned_file.h"
+#include "ledger/project_file.h"
+#include "manager/manager_window.h"
+#include "support/all_dialogs.h"
+#include "support/data_folder.h"
+#include "support/temp_home.h"
+#include "support/test_main.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QtTest>
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+const QString kName = QStringLiteral("0|2024-03-05|Acme|Website|100001");
+const QString kRenamed = QStringLiteral("1|2024-03-05|Acme|Website|100001");
+const QByteArray kProject = "session@#@2024-03-05@#@01:30@#@50.00@#@$75.00@#@Logo design@#@$75.00@#@\n"
+                            "#####\n0\n100001\n$75.00\n2024-03-05@#@In Progress@#@\n#####\nCall first\n#####\n50.00\n";
+const QByteArray kClients = "Acme@#@Ann@#@Smith@#@ann@acme.com@#@555@#@1 Main St@#@Pays late@#@\n";
+
+// Another computer's save, as a sync tool makes it: a whole file renamed
+// over the name, with none of this program's own steps (which a test
+// counts and kills at).
+void saveElsewhere(const QString &path, const QByteArray &bytes)
+{
+    const QByteArray temp = QFile::encodeName(QFileInfo(path).absolutePath() + "/~sync-tool-file");
+    const int fd = ::open(temp.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    QVERIFY(fd >= 0);
+    QCOMPARE(::write(fd, bytes.constData(), size_t(bytes.size())), ssize_t(bytes.size()));
+    ::close(fd);
+    QCOMPARE(::rename(temp.constData(), QFile::encodeName(path).constData()), 0);
+}
+
+// One start of the program over the test's home, its windows closed
+// again; what it told the user.
+QList<Dialogs::Request> startUp()
+{
+    AllDialogs dialogs;
+    {
+        App app;
+        if (!app.Event_Open())
+            return dialogs.take();
+    }
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->isWindow() && (w->isVisible() || qobject_cast<managerWindow *>(w)))
+            w->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return dialogs.take();
+}
+
+// Every file under the program folder (hidden ones too) holding `bytes`.
+QStringList holding(const QByteArray &bytes)
+{
+    QStringList found;
+    QDirIterator it(gHRLFolder, QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        it.next();
+        if (Fixture::read(it.filePath()) == bytes)
+            found << QDir(gHRLFolder).relativeFilePath(it.filePath());
+    }
+    return found;
+}
+
+}
+
+class MergedSavingTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() { ListFile::clearProtection(); }
+    void cleanup()
+    {
+        SafeFile::Testing::setTrace({});
+        SafeFile::Testing::setBeforeSwap({});
+        ListFile::clearProtection();
+    }
+
+    // Another computer saves the file after this save's check; the save is
+    // killed at each of its steps in turn, and the program starts again.
+    // The other computer's version is still somewhere in the program
+    // folder, and the user is told where when it is not in its place or in
+    // "Other versions".
+    void aSaveKilledAtAnyStepKeepsTheOtherComputersVersion_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::newRow("the clients file") << "clients";
+        QTest::newRow("a project file") << "project";
+    }
+    void aSaveKilledAtAnyStepKeepsTheOtherComputersVersion()
+    {
+        QFETCH(QString, file);
+        int steps = 0;
+        for (int killAt = 1; killAt < 50; ++killAt) {
+            TempHome home;
+            home.makeProgramFolders();
+            const bool clients = file == "clients";
+            const QString path = clients ? Fixture::write(gDataFolder + "/Clients", kClients)
+                                         : Fixture::write(gHRLFolder + "/" + kName, kProject);
+            const QByteArray theirs =
+                clients ? kClients + "Beta@#@Bob@#@@#@@#@@#@@#@@#@\n" : QByteArray(kProject).replace("Call", "Ring");
+            const QByteArray ours = clients ? kClients + "Gamma@#@Cy@#@@#@@#@@#@@#@@#@\n"
+                                            : QByteArray(kProject).replace("\n50.00\n", "\n80.00\n");
+            const pid_t child = ::fork();
+            QVERIFY(child >= 0);
+            if (child == 0) {
+                SafeFile::Testing::setBeforeSwap([&](const QString &) {
+                    saveElsewhere(path, theirs);
+                    Fixture::write(home.path() + "/saved elsewhere", {});
+                });
+                int seen = 0;
+                SafeFile::Testing::setTrace([&](const char *, const QString &) {
+                    if (++seen == killAt)
+                        ::_exit(3);
+                });
+                bool saved = false;
+                if (clients) {
+                    FileVersion version;
+                    version.remember(kClients, kClients);
+                    saved = VersionedFile::write(path, ours, version, VersionedFile::Unchanged::WriteMine).ok();
+                } else {
+                    SaveBasis basis;
+                    basis.known = true;
+                    basis.read = basis.saved = kProject;
+                    basis.otherVersionsFolder = VersionedFile::otherVersionsFolder();
+                    saved = saveProjectFile(gHRLFolder, file == "project" ? kName : kRenamed, ours, path, basis).ok();
+                }
+                ::_exit(saved ? 0 : 1);
+            }
+            int status = 0;
+            QCOMPARE(::waitpid(child, &status, 0), child);
+            QVERIFY(WIFEXITED(status));
+            const bool killed = WEXITSTATUS(status) == 3;
+            const QString step = QStringLiteral("killed at step %1").arg(killAt);
+            QVERIFY2(killed || WEXITSTATUS(status) == 0, qPrintable(step));
+
+            const QList<Dialogs::Request> told = startUp();
+            if (!QFileInfo::exists(home.path() + "/saved elsewhere")) {
+                // Killed before anything was swapped: nothing to keep or tell.
+                QVERIFY2(told.isEmpty(), qPrintable(step + ": " + told.value(0).explanation));
+                continue;
+            }
+            const QStringList kept = holding(theirs);
+            QVERIFY2(!kept.isEmpty(), qPrintable(step + ": the other computer's version is gone"));
+            for (const QString &where : kept) {
+                if (where.startsWith("Data/Other versions/") && !QFileInfo(where).fileName().startsWith('.'))
+                    continue;   // kept where versions changed elsewhere are kept
+                if (where == QDir(gHRLFolder).relativeFilePath(path))
+                    continue;   // the save had not yet put its own in place
+                bool named = false;
+                for (const Dialogs::Request &r : told)
+                    named = named || r.explanation.contains(QFileInfo(where).fileName());
+                QVERIFY2(named, qPrintable(step + ": kept as " + where + " and not told"));
+            }
+            if (!killed) {
+                steps = killAt - 1;
+                break;
+            }
+        }
+        QVERIFY2(steps >= 2, qPrintable(QString::number(steps)));
+    }
+};
+
+HL_TEST(MergedSavingTest)
+#include "tst_merged_saving.moc"
