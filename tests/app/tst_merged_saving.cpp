@@ -98,6 +98,7 @@ private slots:
         QTest::addColumn<QString>("file");
         QTest::newRow("the clients file") << "clients";
         QTest::newRow("a project file") << "project";
+        QTest::newRow("a project given a new status") << "new status";
     }
     void aSaveKilledAtAnyStepKeepsTheOtherComputersVersion()
     {
@@ -146,6 +147,8 @@ private slots:
             const QString step = QStringLiteral("killed at step %1").arg(killAt);
             QVERIFY2(killed || WEXITSTATUS(status) == 0, qPrintable(step));
 
+            const QStringList keptBefore =
+                QDir(gDataFolder + "/Other versions").entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
             const QList<Dialogs::Request> told = startUp();
             if (!QFileInfo::exists(home.path() + "/saved elsewhere")) {
                 // Killed before anything was swapped: nothing to keep or tell.
@@ -155,8 +158,8 @@ private slots:
             const QStringList kept = holding(theirs);
             QVERIFY2(!kept.isEmpty(), qPrintable(step + ": the other computer's version is gone"));
             for (const QString &where : kept) {
-                if (where.startsWith("Data/Other versions/") && !QFileInfo(where).fileName().startsWith('.'))
-                    continue;   // kept where versions changed elsewhere are kept
+                if (where.startsWith("Data/Other versions/") && keptBefore.contains(QFileInfo(where).fileName()))
+                    continue;   // kept by the save itself, which told the user
                 if (where == QDir(gHRLFolder).relativeFilePath(path))
                     continue;   // the save had not yet put its own in place
                 bool named = false;
