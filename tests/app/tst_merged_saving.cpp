@@ -97,6 +97,7 @@ private slots:
     {
         QTest::addColumn<QString>("file");
         QTest::newRow("the clients file") << "clients";
+        QTest::newRow("the clients file, kept as it was first") << "clients as it was";
         QTest::newRow("a project file") << "project";
         QTest::newRow("a project given a new status") << "new status";
     }
@@ -107,7 +108,8 @@ private slots:
         for (int killAt = 1; killAt < 50; ++killAt) {
             TempHome home;
             home.makeProgramFolders();
-            const bool clients = file == "clients";
+            const bool clients = file.startsWith("clients");
+            const bool asItWas = file == "clients as it was";
             const QString path = clients ? Fixture::write(gDataFolder + "/Clients", kClients)
                                          : Fixture::write(gHRLFolder + "/" + kName, kProject);
             const QByteArray theirs =
@@ -129,7 +131,8 @@ private slots:
                 bool saved = false;
                 if (clients) {
                     FileVersion version;
-                    version.remember(kClients, kClients);
+                    version.remember(kClients, kClients,
+                                     asItWas ? QStringList{"lines laid out otherwise"} : QStringList());
                     saved = VersionedFile::write(path, ours, version, VersionedFile::Unchanged::WriteMine).ok();
                 } else {
                     SaveBasis basis;
@@ -155,6 +158,10 @@ private slots:
                 QVERIFY2(told.isEmpty(), qPrintable(step + ": " + told.value(0).explanation));
                 continue;
             }
+            if (asItWas) {   // the file as it was read is never lost either
+                const QStringList original = holding(kClients);
+                QVERIFY2(!original.isEmpty(), qPrintable(step + ": the file as it was is gone"));
+            }
             const QStringList kept = holding(theirs);
             QVERIFY2(!kept.isEmpty(), qPrintable(step + ": the other computer's version is gone"));
             for (const QString &where : kept) {
@@ -173,6 +180,30 @@ private slots:
             }
         }
         QVERIFY2(steps >= 2, qPrintable(QString::number(steps)));
+    }
+
+    // A clients file holding bytes the list cannot write back is kept as it
+    // was before its first write over it, and another computer saves it at
+    // that same moment: both versions are kept, each byte for byte, and the
+    // file holds this program's.
+    void aFileKeptAsItWasAndAVersionSavedMeanwhileAreBothKept()
+    {
+        TempHome home;
+        home.makeProgramFolders();
+        const QByteArray read = "Caf\xe9@#@Jos\xe9@#@@#@@#@@#@@#@@#@\n";
+        const QString path = Fixture::write(gDataFolder + "/Clients", read);
+        const QByteArray theirs = read + "Beta@#@Bob@#@@#@@#@@#@@#@@#@\n";
+        const QByteArray ours = "Caf\u00e9@#@Jos\u00e9@#@@#@@#@@#@@#@@#@\nGamma@#@@#@@#@@#@@#@@#@@#@\n";
+        FileVersion version;
+        version.remember(read, "Caf\u00e9@#@Jos\u00e9@#@@#@@#@@#@@#@@#@\n", {"bytes that are not UTF-8"});
+        SafeFile::Testing::setBeforeSwap([&](const QString &) { saveElsewhere(path, theirs); });
+        const VersionedWrite r = VersionedFile::write(path, ours, version);
+        SafeFile::Testing::setBeforeSwap({});
+        QCOMPARE(r.outcome, VersionedWrite::Written);
+        QCOMPARE(Fixture::read(path), ours);
+        QCOMPARE(Fixture::read(r.keptAsItWas), read);
+        QCOMPARE(Fixture::read(r.otherVersion), theirs);
+        QCOMPARE(QDir(gDataFolder).entryList({".*"}, QDir::Files | QDir::Hidden), QStringList());
     }
 };
 
