@@ -292,8 +292,13 @@ Result exchange(const QString &path, const QByteArray &bytes, QString *outgoing)
     // keeps: once swapped in, that name holds what was there, which only
     // the caller can judge (a version another computer saved meanwhile).
     const QByteArray waiting = temp.chopped(qsizetype(sizeof kTempSuffix - 1)) + kSwapSuffix;
-    if (const int e = renameNew(temp, waiting))
-        return giveUp(e);
+    int moved = renameNew(temp, waiting);
+    struct stat there;
+    // A file system without second names for files: the name is free.
+    if (moved != 0 && moved != EEXIST && ::lstat(waiting.constData(), &there) != 0 && errno == ENOENT)
+        moved = ::rename(temp.constData(), waiting.constData()) == 0 ? 0 : errno;
+    if (moved)
+        return giveUp(moved);
     temp = waiting;
     if (const auto beforeSwap = state().beforeSwap)
         beforeSwap(QFile::decodeName(target));

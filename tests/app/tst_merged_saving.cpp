@@ -14,6 +14,7 @@
 #include "support/test_main.h"
 
 #include <QApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -180,6 +181,55 @@ private slots:
             }
         }
         QVERIFY2(steps >= 2, qPrintable(QString::number(steps)));
+    }
+
+    // What a cut-off swap left at the next start: it goes only when its bytes
+    // are all those of another file; any other is kept and told once, and
+    // another computer's that a save may still be at work on is left alone.
+    void whatACutOffSwapLeftIsKeptUnlessItIsElsewhere_data()
+    {
+        QTest::addColumn<QString>("elsewhere");
+        QTest::addColumn<bool>("old");
+        QTest::addColumn<bool>("stays");
+        QTest::addColumn<bool>("told");
+        QTest::newRow("its bytes are a version in Other versions") << "other version" << true << false << false;
+        QTest::newRow("its bytes are the file in place") << "in place" << true << false << false;
+        QTest::newRow("its bytes are the start of the file in place") << "start" << true << true << true;
+        QTest::newRow("nowhere else") << "" << true << true << true;
+        QTest::newRow("another computer's, just made") << "" << false << true << false;
+    }
+    void whatACutOffSwapLeftIsKeptUnlessItIsElsewhere()
+    {
+        QFETCH(QString, elsewhere);
+        QFETCH(bool, old);
+        QFETCH(bool, stays);
+        QFETCH(bool, told);
+        TempHome home;
+        home.makeProgramFolders();
+        const QByteArray left = kClients;
+        const QByteArray inPlace = elsewhere == "in place" ? left
+            : elsewhere == "start"                         ? left + "Beta@#@@#@@#@@#@@#@@#@@#@\n"
+                                                           : "X@#@\n";
+        Fixture::write(gDataFolder + "/Clients", inPlace);
+        if (elsewhere == "other version")
+            Fixture::write(gDataFolder + "/Other versions/Clients (changed elsewhere 2027-01-04 10.00.00)", left);
+        const QString swap = Fixture::write(gDataFolder + "/.Clients.Ab3xY9@elsewhere.hourloom-swap", left);
+        if (old) {   // untouched for two days: no save can still be at work on it
+            QFile f(swap);
+            QVERIFY(f.open(QIODevice::ReadWrite));
+            QVERIFY(f.setFileTime(QDateTime::currentDateTime().addDays(-2), QFileDevice::FileModificationTime));
+        }
+        const QList<Dialogs::Request> seen = startUp();
+        QCOMPARE(Fixture::read(gDataFolder + "/Clients"), inPlace);
+        const QString kept = told ? swap + ".kept" : swap;
+        QCOMPARE(QFileInfo::exists(kept), stays);
+        if (stays)
+            QCOMPARE(Fixture::read(kept), left);
+        QCOMPARE(seen.size(), told ? 1 : 0);
+        if (told)
+            QVERIFY2(seen.first().explanation.contains(kept), qPrintable(seen.first().explanation));
+        QCOMPARE(startUp().size(), 0);   // told once
+        QCOMPARE(QFileInfo::exists(kept), stays);
     }
 
     // A clients file holding bytes the list cannot write back is kept as it
