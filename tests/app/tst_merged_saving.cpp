@@ -232,6 +232,73 @@ private slots:
         QCOMPARE(QFileInfo::exists(kept), stays);
     }
 
+    // Another computer saves the file at the moment of the save, and its
+    // version finds no room just then (the disk full to the last byte, no
+    // folder for other versions): it is kept in Other versions, or, where it
+    // cannot be, put back in its place and this save refused with the
+    // reason; nothing hidden is left.
+    void aVersionSavedMeanwhileIsKeptOrPutBack_data()
+    {
+        QTest::addColumn<QString>("fault");
+        QTest::newRow("the disk full") << "full";
+        QTest::newRow("no folder for other versions") << "no folder";
+    }
+    void aVersionSavedMeanwhileIsKeptOrPutBack()
+    {
+        QFETCH(QString, fault);
+        TempHome home;
+        home.makeProgramFolders();
+        QString folder;
+        if (fault == "full") {
+            const QString smallFs = qEnvironmentVariable("HOURLOOM_TEST_SMALL_FS");
+            if (smallFs.isEmpty())
+                QSKIP("HOURLOOM_TEST_SMALL_FS names no small file system");
+            folder = smallFs + "/merged-saving";
+            QDir(folder).removeRecursively();
+            QVERIFY(QDir().mkpath(folder + "/Hourloom/Data"));
+            gHRLFolder = folder + "/Hourloom";
+            gDataFolder = gHRLFolder + "/Data";
+        } else {
+            Fixture::write(gDataFolder + "/Other versions", "a file, not a folder\n");
+        }
+        const QString path = Fixture::write(gDataFolder + "/Clients", kClients);
+        const QByteArray theirs = kClients + "Beta@#@Bob@#@@#@@#@@#@@#@@#@\n";
+        const QByteArray ours = kClients + "Gamma@#@Cy@#@@#@@#@@#@@#@@#@\n";
+        FileVersion version;
+        version.remember(kClients, kClients);
+        SafeFile::Testing::setBeforeSwap([&](const QString &) {
+            saveElsewhere(path, theirs);
+            if (folder.isEmpty())
+                return;
+            QFile filler(folder + "/.filler");
+            QVERIFY(filler.open(QIODevice::WriteOnly));
+            const QByteArray block(4096, 'x');
+            while (filler.write(block) == block.size() && filler.flush()) {}
+            const QByteArray byte(1, 'x');
+            while (filler.write(byte) == 1 && filler.flush()) {}
+        });
+        const VersionedWrite r = VersionedFile::write(path, ours, version, VersionedFile::Unchanged::WriteMine);
+        SafeFile::Testing::setBeforeSwap({});
+        const QByteArray now = Fixture::read(path);
+        const QStringList others = QDir(gDataFolder + "/Other versions").entryList(QDir::Files | QDir::Hidden);
+        const QStringList hidden = QDir(gDataFolder).entryList({".*"}, QDir::Files | QDir::Hidden);
+        if (!folder.isEmpty())
+            QFile::remove(folder + "/.filler");
+        QCOMPARE(hidden, QStringList());
+        if (r.ok()) {
+            QCOMPARE(now, ours);
+            QCOMPARE(others.size(), 1);
+            QCOMPARE(Fixture::read(gDataFolder + "/Other versions/" + others.first()), theirs);
+        } else {
+            QCOMPARE(now, theirs);
+            QVERIFY2(r.error.contains("could not be kept"), qPrintable(r.error));
+        }
+        if (fault == "no folder")
+            QVERIFY(!r.ok());
+        if (!folder.isEmpty())
+            QDir(folder).removeRecursively();
+    }
+
     // A clients file holding bytes the list cannot write back is kept as it
     // was before its first write over it, and another computer saves it at
     // that same moment: both versions are kept, each byte for byte, and the
