@@ -53,9 +53,12 @@ QString readError(const QByteArray &path, int error)
 // `whole`) of the plain file `original`; otherwise why not.
 QString notHeldBy(const QByteArray &part, const QByteArray &original, bool whole)
 {
-    struct stat st;
+    struct stat st, own;
     if (::lstat(original.constData(), &st) != 0 || !S_ISREG(st.st_mode))
         return QStringLiteral("%1 is nowhere else.").arg(FolderTree::shown(part));
+    if (whole && ::lstat(part.constData(), &own) == 0 && own.st_size != st.st_size)
+        return QStringLiteral("%1 holds other bytes than %2.")
+            .arg(FolderTree::shown(part), FolderTree::shown(original));   // not read: a folder may hold many
     QByteArray x, y;
     if (const int e = FolderTree::readWhole(part, &x))
         return readError(part, e);
