@@ -21,6 +21,7 @@
 
 #include <QApplication>
 #include <QDesktopServices>
+#include <QDir>
 #include <QEvent>
 #include <QPointer>
 #include <QThread>
@@ -98,7 +99,20 @@ void App::_ApplicationAddMenuHandlers()
 
 void App::cleanUpAfterCrash(const QString &programFolder, const QString &dataFolder)
 {
-    finishInterruptedRename(programFolder);
+    // A version another computer saved under a renamed project's previous
+    // name is kept, and the user told.
+    QString otherVersion;
+    finishInterruptedRename(
+        programFolder, dataFolder.isEmpty() ? QString() : QDir(dataFolder).filePath("Other versions"), &otherVersion);
+    if (!otherVersion.isEmpty()) {
+        qWarning("Hourloom: a version saved under a renamed project's previous name was kept as %s",
+                 qPrintable(otherVersion));
+        Dialogs::warning(nullptr, QStringLiteral("A project's file was changed on another computer."),
+                         QStringLiteral("Hourloom was cut off while it gave the project a new name, and another "
+                                        "program or computer had saved it under its previous name. That version "
+                                        "was kept as \u201C%1\u201D.")
+                             .arg(QDir::toNativeSeparators(otherVersion)));
+    }
     Folders::cleanUpAfterCrash(programFolder, dataFolder);
 }
 
@@ -216,6 +230,11 @@ void App::tidyAfterCutOffMoves()
         LeftoverCopies::cleanSaves(VersionedFile::otherVersionsFolder(), {gHRLFolder, gDataFolder});
     report.kept << saves.kept;
     report.reasons << saves.reasons;
+    // What a save was swapping in, or had just swapped out, when it was cut off.
+    const LeftoverCopies::Report swaps =
+        LeftoverCopies::cleanSwaps({gHRLFolder, gDataFolder}, {VersionedFile::otherVersionsFolder()});
+    report.kept << swaps.kept;
+    report.reasons << swaps.reasons;
     const QString kept = LeftoverCopies::keptMessage(report);
     if (!kept.isEmpty()) {
         qWarning("Hourloom: kept what a cut-off move left: %s", qPrintable(report.kept.join(QLatin1Char(' '))));

@@ -53,9 +53,12 @@ QString readError(const QByteArray &path, int error)
 // `whole`) of the plain file `original`; otherwise why not.
 QString notHeldBy(const QByteArray &part, const QByteArray &original, bool whole)
 {
-    struct stat st;
+    struct stat st, own;
     if (::lstat(original.constData(), &st) != 0 || !S_ISREG(st.st_mode))
         return QStringLiteral("%1 is nowhere else.").arg(FolderTree::shown(part));
+    if (whole && ::lstat(part.constData(), &own) == 0 && own.st_size != st.st_size)
+        return QStringLiteral("%1 holds other bytes than %2.")
+            .arg(FolderTree::shown(part), FolderTree::shown(original));   // not read: a folder may hold many
     QByteArray x, y;
     if (const int e = FolderTree::readWhole(part, &x))
         return readError(part, e);
@@ -274,7 +277,14 @@ Report cleanCopies(const QStringList &folders)
     return report;
 }
 
-Report cleanSaves(const QString &folder, const QStringList &elsewhere)
+namespace {
+
+// The leftovers of saves directly in `folder` that `isKind` names (their
+// told names too) and no save can still be writing: each is removed when
+// its bytes are those (the start of those, unless `whole`) of a file
+// directly in any of `elsewhere`, and kept and told otherwise.
+Report cleanSaveLeftovers(const QString &folder, const QStringList &elsewhere, bool (*isKind)(const QString &),
+                          bool whole)
 {
     Report report;
     const QByteArray here = QFile::encodeName(folder);
@@ -284,8 +294,7 @@ Report cleanSaves(const QString &folder, const QStringList &elsewhere)
     for (const QByteArray &name : names) {
         const QByteArray path = here + '/' + name;
         const QByteArray base = withoutTold(name);
-        if (!SafeFile::isLeftover(QFile::decodeName(base))
-            || !(SafeFile::isDeadLeftover(FolderTree::shown(path)) || name != base))
+        if (!isKind(QFile::decodeName(base)) || !(SafeFile::isDeadLeftover(FolderTree::shown(path)) || name != base))
             continue;
         struct stat st;
         if (::lstat(path.constData(), &st) != 0 || !S_ISREG(st.st_mode))
@@ -297,9 +306,10 @@ Report cleanSaves(const QString &folder, const QStringList &elsewhere)
             if (other.isEmpty() || FolderTree::names(there, &files) != 0)
                 continue;
             for (const QByteArray &file : files) {
-                if (SafeFile::isLeftover(QFile::decodeName(withoutTold(file))) || isCopyName(file))
+                const QString plain = QFile::decodeName(withoutTold(file));
+                if (SafeFile::isLeftover(plain) || SafeFile::isSwapLeftover(plain) || isCopyName(file))
                     continue;
-                if (notHeldBy(path, there + '/' + file, false).isEmpty()) {
+                if (notHeldBy(path, there + '/' + file, whole).isEmpty()) {
                     why.clear();
                     break;
                 }
@@ -310,6 +320,25 @@ Report cleanSaves(const QString &folder, const QStringList &elsewhere)
         if (why.isEmpty())
             why = removeFile(path);
         record(report, here, path, why);
+    }
+    return report;
+}
+
+}
+
+Report cleanSaves(const QString &folder, const QStringList &elsewhere)
+{
+    return cleanSaveLeftovers(folder, elsewhere, SafeFile::isLeftover, false);
+}
+
+Report cleanSwaps(const QStringList &folders, const QStringList &elsewhere)
+{
+    Report report;
+    for (const QString &folder : folders) {
+        const Report here = cleanSaveLeftovers(folder, folders + elsewhere, SafeFile::isSwapLeftover, true);
+        report.removed << here.removed;
+        report.kept << here.kept;
+        report.reasons << here.reasons;
     }
     return report;
 }

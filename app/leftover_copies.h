@@ -37,6 +37,13 @@ Report cleanCopies(const QStringList &folders);
 // `elsewhere`: one whose bytes are the start of such a file goes.
 Report cleanSaves(const QString &folder, const QStringList &elsewhere);
 
+// What a save cut off between swapping its new file in and looking at what
+// came out left directly in each of `folders` (SafeFile::isSwapLeftover: a
+// version another computer may have saved just then), where no save can
+// still be at work on it: removed when its bytes are all those of a file
+// directly in any of `folders` or `elsewhere`, kept and told otherwise.
+Report cleanSwaps(const QStringList &folders, const QStringList &elsewhere);
+
 // The user's text for what was kept; empty when nothing was.
 QString keptMessage(const Report &report);
 

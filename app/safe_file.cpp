@@ -284,12 +284,24 @@ Result exchange(const QString &path, const QByteArray &bytes, QString *outgoing)
     const Result written = writeTemp(path, bytes, &target, &temp);
     if (!written.ok)
         return written;
-    if (const auto beforeSwap = state().beforeSwap)
-        beforeSwap(QFile::decodeName(target));
     const auto giveUp = [&](int errnoValue) {
         ::unlink(temp.constData());
         return failure(errnoValue);
     };
+    // The whole new file waits under a name that a start after a crash
+    // keeps: once swapped in, that name holds what was there, which only
+    // the caller can judge (a version another computer saved meanwhile).
+    const QByteArray waiting = temp.chopped(qsizetype(sizeof kTempSuffix - 1)) + kSwapSuffix;
+    int moved = renameNew(temp, waiting);
+    struct stat there;
+    // A file system without second names for files: the name is free.
+    if (moved != 0 && moved != EEXIST && ::lstat(waiting.constData(), &there) != 0 && errno == ENOENT)
+        moved = ::rename(temp.constData(), waiting.constData()) == 0 ? 0 : errno;
+    if (moved)
+        return giveUp(moved);
+    temp = waiting;
+    if (const auto beforeSwap = state().beforeSwap)
+        beforeSwap(QFile::decodeName(target));
     // Swapped in, the temporary's name holds what was there. Where nothing
     // was, the name is taken only while it stays free.
     for (int attempt = 0; attempt < 100; ++attempt) {
@@ -321,7 +333,7 @@ Result setAside(const QString &path, QString *hidden)
     const QByteArray folder = QFile::encodeName(info.absolutePath());
     for (int attempt = 0; attempt < 100; ++attempt) {
         const QString temp =
-            QFile::decodeName(folder + '/' + tempName(QFile::encodeName(info.fileName()), kTempSuffix, hostTag()));
+            QFile::decodeName(folder + '/' + tempName(QFile::encodeName(info.fileName()), kSwapSuffix, hostTag()));
         const int e = renameNew(info.absoluteFilePath(), temp);
         if (e == 0) {
             *hidden = temp;
@@ -688,13 +700,20 @@ bool isLeftover(const QString &fileName)
         && fileName.size() > int(sizeof kTempSuffix);
 }
 
+bool isSwapLeftover(const QString &fileName)
+{
+    return fileName.startsWith(QLatin1Char('.')) && fileName.endsWith(QLatin1String(kSwapSuffix))
+        && fileName.size() > int(sizeof kSwapSuffix);
+}
+
 bool isDeadLeftover(const QString &path)
 {
     const QFileInfo f(path);
-    if (f.isSymLink() || !f.isFile() || !isLeftover(f.fileName()))
+    const bool swap = isSwapLeftover(f.fileName());
+    if (f.isSymLink() || !f.isFile() || !(swap || isLeftover(f.fileName())))
         return false;
     // Only this computer's, or one that nothing can still be writing.
-    if (QFile::encodeName(f.fileName()).endsWith(hostTag() + kTempSuffix))
+    if (QFile::encodeName(f.fileName()).endsWith(hostTag() + (swap ? kSwapSuffix : kTempSuffix)))
         return true;
     return f.lastModified().toUTC().secsTo(QDateTime::currentDateTimeUtc()) >= kForeignTempAge;
 }
@@ -707,7 +726,7 @@ int removeLeftovers(const QString &folder)
     QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
     while (it.hasNext()) {
         it.next();
-        if (isDeadLeftover(it.filePath()) && QFile::remove(it.filePath()))
+        if (isLeftover(it.fileName()) && isDeadLeftover(it.filePath()) && QFile::remove(it.filePath()))
             ++removed;
     }
     return removed;

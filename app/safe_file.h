@@ -18,6 +18,10 @@
 namespace SafeFile {
 
 inline constexpr char kTempSuffix[] = ".hourloom-save";
+// The hidden name a whole new file waits under for its swap, and that then
+// holds what it took the place of until the caller has looked at it: kept
+// by a start after a crash unless its bytes are elsewhere.
+inline constexpr char kSwapSuffix[] = ".hourloom-swap";
 // The hidden name a copy onto another disk has until it is whole and synced.
 inline constexpr char kCopySuffix[] = ".hourloom-copy";
 
@@ -37,14 +41,15 @@ Result replace(const QString &path, const QByteArray &bytes);
 // the new file in (both names at once), so that the version it takes the
 // place of is never lost: `outgoing` then names a hidden file beside `path`
 // holding what was there at that moment, for the caller to compare with
-// the version it checked and to remove or keep. `outgoing` is left empty
+// the version it checked and to remove or keep (kSwapSuffix: a start after
+// a crash keeps it unless it is elsewhere). `outgoing` is left empty
 // when nothing had the name, and where the file system cannot swap two
 // names: there the new file is renamed over the old one, as replace() does.
 Result exchange(const QString &path, const QByteArray &bytes, QString *outgoing);
 
-// Gives the file at `path` a hidden name beside it, of the kind a save's
-// temporary file has, so that what it holds can be looked at before it is
-// removed; `hidden` is that name.
+// Gives the file at `path` a hidden name beside it, of the kind a swap's
+// outgoing file has (kSwapSuffix), so that what it holds can be looked at
+// before it is removed; `hidden` is that name.
 Result setAside(const QString &path, QString *hidden);
 
 // Reads the whole file at `path`: read after read, each one checked, up to
@@ -103,10 +108,13 @@ bool isLeftover(const QString &fileName);
 // a crash; `name` is set to the start of the name copied (all of it unless
 // it had to be shortened).
 bool isCopyLeftover(const QString &fileName, QByteArray *name = nullptr);
-// True for such a leftover (no link) that no save can still be writing:
-// this computer's, or another's untouched for a day (see below).
+// True for the name of the hidden file a swap (exchange(), setAside())
+// left when it was cut off before its caller looked at what came out.
+bool isSwapLeftover(const QString &fileName);
+// True for such a leftover of either kind (no link) that no save can still
+// be writing: this computer's, or another's untouched for a day (see below).
 bool isDeadLeftover(const QString &path);
-// Removes such leftovers directly inside `folder` (start-up, before any
+// Removes the leftovers of saves (not of swaps) directly inside `folder` (start-up, before any
 // window reads the folder): those this computer made (its name is in the
 // temporary's, ".<name>.<random>@<computer>.hourloom-save"), and any other
 // only once it has lain untouched for a day, when no save can still be

@@ -4,6 +4,7 @@
 #include "app/safe_file.h"
 #include "app/versioned_file.h"
 
+#include <QCryptographicHash>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -604,6 +605,14 @@ QString sameProjectElsewhere(const QString &folder, const QString &previousName)
     return {};
 }
 
+// What the rename note keeps of the previous file as the renaming save read
+// it, so that a start finishing the rename knows that version from one
+// another computer saved there since.
+QByteArray versionMark(const QByteArray &content)
+{
+    return QCryptographicHash::hash(content, QCryptographicHash::Sha256).toHex();
+}
+
 // One name from the rename note: valid UTF-8, a project file's name (five
 // fields, a status code first), never hidden, never a path.
 bool noteName(const QByteArray &bytes, QString *name)
@@ -793,7 +802,8 @@ SaveResult saveProjectFile(const QString &folder, const QString &fileName, const
     const bool renaming = !ours && haveCurrent && inFolder(previousPath, folder);
     const QString journal = QDir(folder).filePath(kRenameJournal);
     if (renaming) {
-        const QByteArray note = QFileInfo(previousPath).fileName().toUtf8() + '\n' + fileName.toUtf8() + '\n';
+        const QByteArray note =
+            QFileInfo(previousPath).fileName().toUtf8() + '\n' + fileName.toUtf8() + '\n' + versionMark(current) + '\n';
         const SafeFile::Result noted = SafeFile::replace(journal, note);
         if (!noted.ok) {
             r.error = noted.error;
@@ -838,7 +848,8 @@ SaveResult saveProjectFile(const QString &folder, const QString &fileName, const
     return r;
 }
 
-RenameNoteOutcome finishInterruptedRename(const QString &folder)
+RenameNoteOutcome finishInterruptedRename(const QString &folder, const QString &otherVersionsFolder,
+                                          QString *otherVersion)
 {
     if (folder.isEmpty())
         return RenameNoteOutcome::NoNote;
@@ -850,13 +861,17 @@ RenameNoteOutcome finishInterruptedRename(const QString &folder)
 
     // The note is what saveProjectFile wrote: the previous name and the new
     // one, each on its own line, both names of project files in `folder`.
+    // A third line, when there is one, marks the previous file as the save read it.
     QString previous, renamed;
+    QByteArray mark;
     bool sound = S_ISREG(noteStat.st_mode) && noteStat.st_size <= 4096;
     if (sound) {
         QByteArray bytes;
         if (!SafeFile::readAll(journal, &bytes).ok)
             return RenameNoteOutcome::Kept;
-        const QList<QByteArray> lines = bytes.split('\n');
+        QList<QByteArray> lines = bytes.split('\n');
+        if (lines.size() == 4 && lines.at(2).size() == 64 && QByteArray::fromHex(lines.at(2)).toHex() == lines.at(2))
+            mark = lines.takeAt(2);
         sound = lines.size() == 3 && lines.at(2).isEmpty() && noteName(lines.at(0), &previous)
             && noteName(lines.at(1), &renamed) && previous != renamed;
     }
@@ -895,6 +910,21 @@ RenameNoteOutcome finishInterruptedRename(const QString &folder)
     if (::stat(previousPath.constData(), &previousStat) != 0 || !S_ISREG(previousStat.st_mode)
         || (previousStat.st_dev == renamedStat.st_dev && previousStat.st_ino == renamedStat.st_ino))
         return setNoteAside(folder, journal);
+    if (!mark.isEmpty()) {
+        // Another computer may have saved the previous name after the save
+        // read it: that version is kept where versions changed elsewhere are.
+        QByteArray held;
+        if (!SafeFile::readAll(QFile::decodeName(previousPath), &held).ok)
+            return RenameNoteOutcome::Kept;
+        if (versionMark(held) != mark) {
+            QString why;
+            const QString kept = VersionedFile::keepOtherVersion(otherVersionsFolder, previous, held, &why);
+            if (kept.isEmpty())
+                return setNoteAside(folder, journal);   // both files stay
+            if (otherVersion)
+                *otherVersion = kept;
+        }
+    }
     if (::unlink(previousPath.constData()) != 0 && errno != ENOENT)
         return RenameNoteOutcome::Kept;   // tried again at the next start
     SafeFile::syncFolder(folder);

@@ -227,11 +227,15 @@ SaveResult saveProjectFile(const QString &folder, const QString &fileName, const
 // At start-up, before the folder is listed: finishes a project's name
 // change that a crash cut off, so that only one of its two files remains.
 // The note a renaming save leaves (".hourloom-rename" in `folder`: the
-// previous name and the new one, a line each) is acted on only when both
-// are project file names, the new one is a plain file holding a whole
-// project, and the previous name is not that same file; then the previous
-// file is removed. Any other note is set aside (renamed ".hourloom-rename
-// set aside <date time>") and both files are kept.
+// previous name and the new one, a line each, and a mark of the previous
+// file as the save read it) is acted on only when both are project file
+// names, the new one is a plain file holding a whole project, and the
+// previous name is not that same file; then the previous file is removed.
+// When it no longer bears the mark (another computer saved it meanwhile),
+// that version is first kept in `otherVersionsFolder` (`otherVersion` says
+// where), or, where it cannot be, the note is set aside. Any other note is
+// set aside (renamed ".hourloom-rename set aside <date time>") and both
+// files are kept.
 enum class RenameNoteOutcome {
     NoNote,      // there was no note
     Finished,    // the previous file is removed (or was already): one file remains
@@ -239,4 +243,5 @@ enum class RenameNoteOutcome {
     SetAside,    // the note describes no rename to finish: set aside, nothing removed
     Kept,        // a step failed (a check, the removal): the note stays for the next start
 };
-RenameNoteOutcome finishInterruptedRename(const QString &folder);
+RenameNoteOutcome finishInterruptedRename(const QString &folder, const QString &otherVersionsFolder = {},
+                                          QString *otherVersion = nullptr);

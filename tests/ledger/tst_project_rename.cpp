@@ -234,7 +234,8 @@ private slots:
         QVERIFY2(r.warning.contains("\"" + kPrevious + "\" " + told), qPrintable(r.warning));
         QVERIFY2(r.warning.contains("when it next starts"), qPrintable(r.warning));
         QCOMPARE(Fixture::read(gHRLFolder + "/" + kRenamed), kNewBytes);
-        QCOMPARE(Fixture::read(gHRLFolder + "/" + kNote), (kPrevious + "\n" + kRenamed + "\n").toUtf8());
+        // The two names, then the mark of the previous file as it was read.
+        QVERIFY(Fixture::read(gHRLFolder + "/" + kNote).startsWith((kPrevious + "\n" + kRenamed + "\n").toUtf8()));
         if (fault == "loop") {   // the file is back by the next start
             QVERIFY(::unlink(previousName.constData()) == 0);
             Fixture::write(previous, kOldBytes);
