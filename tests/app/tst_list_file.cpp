@@ -81,6 +81,8 @@ private slots:
         QTest::newRow("empty lines between rows") << QByteArray("A@#@\n\nB@#@\n") << 1 << Rows{{"A"}, {"B"}};
         QTest::newRow("no line end after the last line") << QByteArray("A@#@1@#@") << 2 << Rows{{"A", "1"}};
         QTest::newRow("CR LF line ends") << QByteArray("A@#@1@#@\r\nB@#@2@#@\r\n") << 2 << Rows{{"A", "1"}, {"B", "2"}};
+        QTest::newRow("CR LF right after the last cell")
+            << QByteArray("A@#@1\r\nB@#@2\r\n") << 2 << Rows{{"A", "1"}, {"B", "2"}};
     }
     void readsLinesAsRows()
     {
