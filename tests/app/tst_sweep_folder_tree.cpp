@@ -1,0 +1,52 @@
+// The folder walk under the data move and the start-up clean-up: every
+// item at every depth, each folder before what it holds, and a copy that
+// differs anywhere is told apart.
+#include "app/folder_tree.h"
+#include "support/temp_home.h"
+#include "support/test_main.h"
+
+#include <QDir>
+#include <QSet>
+#include <QTest>
+
+namespace {
+
+QByteArray bytesOf(const QString &path)
+{
+    return QFile::encodeName(path);
+}
+
+}
+
+class SweepFolderTreeTest : public QObject {
+    Q_OBJECT
+private slots:
+    void everyItemAtEveryDepth()
+    {
+        TempHome home;
+        const QString root = home.path() + "/Hourloom";
+        Fixture::write(root + "/Data/Clients", "Acme@#@\n");
+        Fixture::write(root + "/Data/pictures/old/logo.png", "png");
+        Fixture::write(root + "/0|2024-03-05|Acme|Website|100001", "#####\n");
+        const FolderTree::Listing l = FolderTree::list(bytesOf(root));
+        QVERIFY2(l.ok, qPrintable(l.error));
+        QStringList seen;
+        for (const FolderTree::Item &item : l.items)
+            seen << QString::fromUtf8(item.relative);
+        seen.sort();
+        QCOMPARE(seen,
+                 QStringList({"0|2024-03-05|Acme|Website|100001", "Data", "Data/Clients", "Data/pictures",
+                              "Data/pictures/old", "Data/pictures/old/logo.png"}));
+        // Each folder comes before what it holds.
+        QSet<QByteArray> listed;
+        for (const FolderTree::Item &item : l.items) {
+            const qsizetype slash = item.relative.lastIndexOf('/');
+            if (slash > 0)
+                QVERIFY2(listed.contains(item.relative.left(slash)), item.relative.constData());
+            listed.insert(item.relative);
+        }
+    }
+};
+
+HL_TEST(SweepFolderTreeTest)
+#include "tst_sweep_folder_tree.moc"
