@@ -6,6 +6,7 @@
 #include "support/temp_home.h"
 #include "support/test_main.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QTest>
@@ -64,6 +65,23 @@ private slots:
         QVERIFY2(steps.contains(QStringLiteral("sync folder data")), qPrintable(steps.join(", ")));
         if (swapped)
             QFile::remove(outgoing);
+    }
+
+    void aCopyKeepsTheTimeItsSourceWasLastChanged()
+    {
+        TempHome home;
+        const QString source = Fixture::write(home.path() + "/from/Clients", "Acme@#@\n");
+        const QDateTime then = QDateTime::fromSecsSinceEpoch(1700000000);
+        {
+            QFile f(source);
+            QVERIFY(f.open(QIODevice::ReadWrite));
+            QVERIFY(f.setFileTime(then, QFileDevice::FileModificationTime));
+        }
+        QVERIFY(QDir().mkpath(home.path() + "/to"));
+        const SafeFile::CopyResult r = SafeFile::copyNew(source, home.path() + "/to/Clients");
+        QVERIFY2(r.ok, qPrintable(r.error));
+        QCOMPARE(Fixture::read(home.path() + "/to/Clients"), QByteArray("Acme@#@\n"));
+        QCOMPARE(QFileInfo(home.path() + "/to/Clients").lastModified(), then);
     }
 
     void aNamedPipeIsNoPlainFile()
