@@ -85,6 +85,8 @@ private slots:
                                     << "$12.50 paid" << qint64(1250) << true;
         QTest::newRow("leading decimal comma") << "$"
                                                << ",50" << qint64(50) << true;
+        QTest::newRow("leading decimal comma, three decimals") << "$"
+                                                               << ",505" << qint64(51) << true;
         QTest::newRow("blank between groups") << "$"
                                               << "1 234,50" << qint64(123450) << true;
         QTest::newRow("no-break blank between groups")
