@@ -11,12 +11,17 @@
 #include <QFileInfo>
 #include <QTest>
 
+#include <cerrno>
 #include <sys/stat.h>
 
 class SweepSafeFileTest : public QObject {
     Q_OBJECT
 private slots:
-    void cleanup() { SafeFile::Testing::setTrace({}); }
+    void cleanup()
+    {
+        SafeFile::Testing::setTrace({});
+        SafeFile::Testing::clearFault();
+    }
 
     void aSaveThroughALinkReplacesItsTarget()
     {
@@ -82,6 +87,23 @@ private slots:
         QVERIFY2(r.ok, qPrintable(r.error));
         QCOMPARE(Fixture::read(home.path() + "/to/Clients"), QByteArray("Acme@#@\n"));
         QCOMPARE(QFileInfo(home.path() + "/to/Clients").lastModified(), then);
+    }
+
+    void aCopyWhoseFolderCannotBeSyncedIsTakenAway()
+    {
+        TempHome home;
+        const QString source = Fixture::write(home.path() + "/from/Clients", "Acme@#@\n");
+        QVERIFY(QDir().mkpath(home.path() + "/to"));
+        SafeFile::Testing::Fault fault;
+        fault.failFolderSync = true;
+        fault.error = EIO;
+        SafeFile::Testing::setFault(fault);
+        const SafeFile::CopyResult r = SafeFile::copyNew(source, home.path() + "/to/Clients");
+        SafeFile::Testing::clearFault();
+        QVERIFY(!r.ok);
+        QCOMPARE(r.error, SafeFile::errorText(EIO));
+        QCOMPARE(QDir(home.path() + "/to").entryList(QDir::Files | QDir::Hidden | QDir::System), QStringList());
+        QCOMPARE(Fixture::read(source), QByteArray("Acme@#@\n"));
     }
 
     void aNamedPipeIsNoPlainFile()
