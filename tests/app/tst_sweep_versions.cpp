@@ -1,5 +1,8 @@
 // Versions kept aside in "Other versions": a link that has the name a
-// version would get is never written through, whatever it points at.
+// version would get is never written through, whatever it points at; a
+// version that came in during the save and cannot be kept is put back, and
+// nothing of this program's is left beside it.
+#include "app/safe_file.h"
 #include "app/versioned_file.h"
 #include "support/temp_home.h"
 #include "support/test_main.h"
@@ -36,6 +39,27 @@ private slots:
         QCOMPARE(Fixture::read(kept), QByteArray("theirs\n"));
         for (int s = 0; s < 5; ++s)
             QVERIFY(!QFileInfo::exists(elsewhere + QString::number(s)));
+    }
+
+    void aVersionThatCameMeanwhileAndCannotBeKeptIsPutBack()
+    {
+        TempHome home;
+        const QString path = Fixture::write(home.path() + "/Clients", "read\n");
+        // No folder can be made where a file is.
+        const QString noFolder = Fixture::write(home.path() + "/Other versions", "a file\n");
+        SafeFile::Testing::setBeforeSwap([&](const QString &) { Fixture::write(path, "theirs\n"); });
+        const QByteArray expected = "read\n";
+        QString other;
+        const SafeFile::Result r = VersionedFile::swapIn(path, "mine\n", &expected, noFolder, &other);
+        SafeFile::Testing::setBeforeSwap({});
+        QVERIFY(!r.ok);
+        QVERIFY2(r.error.startsWith("The file was changed by another program, and that version could not be kept ("),
+                 qPrintable(r.error));
+        QVERIFY2(r.error.endsWith("so it is not written over."), qPrintable(r.error));
+        QVERIFY(other.isEmpty());
+        QCOMPARE(Fixture::read(path), QByteArray("theirs\n"));
+        QCOMPARE(QDir(home.path()).entryList(QDir::Files | QDir::Hidden | QDir::System),
+                 QStringList({"Clients", "Other versions"}));
     }
 };
 

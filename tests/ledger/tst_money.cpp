@@ -69,6 +69,8 @@ private slots:
                                        << ".5" << qint64(50) << true;
         QTest::newRow("symbol with a point") << "$"
                                              << "kr.5.00" << qint64(500) << true;
+        QTest::newRow("a comma ending the symbol, grouping after it") << "kr"
+                                                                      << "kr,1,234" << qint64(123400) << true;
         QTest::newRow("form's initial text") << "$"
                                              << "00.00" << qint64(0) << true;
         QTest::newRow("more decimals round") << "$"
