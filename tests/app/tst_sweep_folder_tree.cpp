@@ -46,6 +46,21 @@ private slots:
             listed.insert(item.relative);
         }
     }
+
+    void aCopyWhoseLinkPointsElsewhereDiffers()
+    {
+        TempHome home;
+        const QString original = home.path() + "/from/Hourloom", copy = home.path() + "/to/Hourloom";
+        Fixture::write(original + "/Data/Clients", "Acme@#@\n");
+        Fixture::write(copy + "/Data/Clients", "Acme@#@\n");
+        QVERIFY(QFile::link("Clients", original + "/Data/picture"));
+        QVERIFY(QFile::link("Clients", copy + "/Data/picture"));
+        QCOMPARE(FolderTree::difference(bytesOf(original), bytesOf(copy)), QString());
+        QVERIFY(QFile::remove(copy + "/Data/picture"));
+        QVERIFY(QFile::link("Elsewhere", copy + "/Data/picture"));
+        QCOMPARE(FolderTree::difference(bytesOf(original), bytesOf(copy)),
+                 QStringLiteral("The link %1 points elsewhere in the copy.").arg(original + "/Data/picture"));
+    }
 };
 
 HL_TEST(SweepFolderTreeTest)
