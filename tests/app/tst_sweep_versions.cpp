@@ -2,6 +2,7 @@
 // version would get is never written through, whatever it points at; a
 // version that came in during the save and cannot be kept is put back, and
 // nothing of this program's is left beside it.
+#include "app/globals.h"
 #include "app/safe_file.h"
 #include "app/versioned_file.h"
 #include "support/temp_home.h"
@@ -60,6 +61,21 @@ private slots:
         QCOMPARE(Fixture::read(path), QByteArray("theirs\n"));
         QCOMPARE(QDir(home.path()).entryList(QDir::Files | QDir::Hidden | QDir::System),
                  QStringList({"Clients", "Other versions"}));
+    }
+
+    // A file this run has not read or written yet has no version to hold
+    // against it: it is written, and nothing is kept aside.
+    void aFileOfNoKnownVersionIsWrittenWithoutKeepingACopy()
+    {
+        TempHome home;
+        home.makeProgramFolders();
+        const QString path = Fixture::write(gDataFolder + "/Clients", "before\n");
+        FileVersion version;
+        const VersionedWrite r = VersionedFile::write(path, "after\n", version);
+        QCOMPARE(r.outcome, VersionedWrite::Written);
+        QVERIFY2(r.otherVersion.isEmpty(), qPrintable(r.otherVersion));
+        QCOMPARE(Fixture::read(path), QByteArray("after\n"));
+        QVERIFY(QDir(VersionedFile::otherVersionsFolder()).isEmpty());
     }
 };
 

@@ -65,6 +65,8 @@ private slots:
                                                 << "-$3.00" << qint64(-300) << true;
         QTest::newRow("negative without symbol") << ""
                                                  << "-3.25" << qint64(-325) << true;
+        QTest::newRow("the minus sign of typesetting")
+            << "$" << QString(QChar(0x2212)) + "$3.00" << qint64(-300) << true;
         QTest::newRow("leading point") << "$"
                                        << ".5" << qint64(50) << true;
         QTest::newRow("symbol with a point") << "$"
