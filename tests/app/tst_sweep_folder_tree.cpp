@@ -61,6 +61,17 @@ private slots:
         QCOMPARE(FolderTree::difference(bytesOf(original), bytesOf(copy)),
                  QStringLiteral("The link %1 points elsewhere in the copy.").arg(original + "/Data/picture"));
     }
+
+    void aCopyHoldingMoreThanItsOriginalDiffers()
+    {
+        TempHome home;
+        const QString original = home.path() + "/from/Hourloom", copy = home.path() + "/to/Hourloom";
+        Fixture::write(original + "/Data/Clients", "Acme@#@\n");
+        Fixture::write(copy + "/Data/Clients", "Acme@#@\n");
+        Fixture::write(copy + "/Data/Stray", "x");
+        QCOMPARE(FolderTree::difference(bytesOf(original), bytesOf(copy)),
+                 QStringLiteral("%1 is not in the original.").arg(copy + "/Data/Stray"));
+    }
 };
 
 HL_TEST(SweepFolderTreeTest)
