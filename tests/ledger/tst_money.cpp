@@ -33,6 +33,8 @@ private slots:
         QTest::newRow("no symbol") << "" << 99.9 << "99.90";
         // The largest amount that reads back, not one digit more.
         QTest::newRow("beyond the largest") << "$" << 1e16 << "$999,999,999,999,999.99";
+        QTest::newRow("just past the largest") << "$" << 1e15 << "$999,999,999,999,999.99";
+        QTest::newRow("just past the largest, negative") << "$" << -1e15 << "$-999,999,999,999,999.99";
     }
     void formats()
     {
