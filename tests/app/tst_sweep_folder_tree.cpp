@@ -16,6 +16,18 @@ QByteArray bytesOf(const QString &path)
     return QFile::encodeName(path);
 }
 
+// A program folder and its copy, alike: "from/Hourloom" and "to/Hourloom".
+struct TwoTrees {
+    QString original, copy;
+};
+TwoTrees twoLikeTrees(const TempHome &home)
+{
+    const TwoTrees t{home.path() + "/from/Hourloom", home.path() + "/to/Hourloom"};
+    for (const QString &root : {t.original, t.copy})
+        Fixture::write(root + "/Data/Clients", "Acme@#@\n");
+    return t;
+}
+
 }
 
 class SweepFolderTreeTest : public QObject {
@@ -50,9 +62,7 @@ private slots:
     void aCopyWhoseLinkPointsElsewhereDiffers()
     {
         TempHome home;
-        const QString original = home.path() + "/from/Hourloom", copy = home.path() + "/to/Hourloom";
-        Fixture::write(original + "/Data/Clients", "Acme@#@\n");
-        Fixture::write(copy + "/Data/Clients", "Acme@#@\n");
+        const auto [original, copy] = twoLikeTrees(home);
         QVERIFY(QFile::link("Clients", original + "/Data/picture"));
         QVERIFY(QFile::link("Clients", copy + "/Data/picture"));
         QCOMPARE(FolderTree::difference(bytesOf(original), bytesOf(copy)), QString());
@@ -65,9 +75,7 @@ private slots:
     void aCopyHoldingMoreThanItsOriginalDiffers()
     {
         TempHome home;
-        const QString original = home.path() + "/from/Hourloom", copy = home.path() + "/to/Hourloom";
-        Fixture::write(original + "/Data/Clients", "Acme@#@\n");
-        Fixture::write(copy + "/Data/Clients", "Acme@#@\n");
+        const auto [original, copy] = twoLikeTrees(home);
         Fixture::write(copy + "/Data/Stray", "x");
         QCOMPARE(FolderTree::difference(bytesOf(original), bytesOf(copy)),
                  QStringLiteral("%1 is not in the original.").arg(copy + "/Data/Stray"));
