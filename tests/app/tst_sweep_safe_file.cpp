@@ -106,6 +106,25 @@ private slots:
         QCOMPARE(Fixture::read(source), QByteArray("Acme@#@\n"));
     }
 
+    // A link is never a save's leftover, whatever its name: it and what it
+    // points at stay.
+    void aLinkNamedLikeALeftoverIsNotRemoved()
+    {
+        TempHome home;
+        const QString target = Fixture::write(home.path() + "/kept", "bytes\n");
+        {
+            QFile f(target);
+            QVERIFY(f.open(QIODevice::ReadWrite));
+            QVERIFY(f.setFileTime(QDateTime::currentDateTime().addDays(-2), QFileDevice::FileModificationTime));
+        }
+        QVERIFY(QDir().mkpath(home.path() + "/data"));
+        const QString link = home.path() + "/data/.Clients.abcdef@elsewhere.hourloom-save";
+        QVERIFY(QFile::link(target, link));
+        QCOMPARE(SafeFile::removeLeftovers(home.path() + "/data"), 0);
+        QVERIFY(QFileInfo(link).isSymLink());
+        QCOMPARE(Fixture::read(target), QByteArray("bytes\n"));
+    }
+
     void aNamedPipeIsNoPlainFile()
     {
         TempHome home;
