@@ -77,6 +77,20 @@ private slots:
         QCOMPARE(Fixture::read(path), QByteArray("after\n"));
         QVERIFY(QDir(VersionedFile::otherVersionsFolder()).isEmpty());
     }
+
+    // An empty list is written where no file is yet: "nothing to write" is
+    // only for a file that holds the bytes.
+    void anEmptyListIsWrittenWhereNoFileIs()
+    {
+        TempHome home;
+        home.makeProgramFolders();
+        const QString path = gDataFolder + "/Clients";
+        FileVersion version;
+        const VersionedWrite r = VersionedFile::write(path, QByteArray(), version);
+        QCOMPARE(r.outcome, VersionedWrite::Written);
+        QVERIFY(QFileInfo(path).isFile());
+        QCOMPARE(Fixture::read(path), QByteArray());
+    }
 };
 
 HL_TEST(SweepVersionsTest)
