@@ -54,6 +54,7 @@ private slots:
             << Rows{{"Caf\u00e9 #&# 3", "$1,250.50"}} << QByteArray("Caf\xc3\xa9 #&# 3@#@$1,250.50@#@\n");
         QTest::newRow("line end in a cell stays one line") << Rows{{"a\nb", "c\r\nd"}} << QByteArray("a b@#@c d@#@\n");
         QTest::newRow("separator in a cell keeps the columns") << Rows{{"x@#@y", "z"}} << QByteArray("x@# @y@#@z@#@\n");
+        QTest::newRow("a mark before other text stays as it is") << Rows{{"a@# b"}} << QByteArray("a@# b@#@\n");
     }
     void writesRowsAsLines()
     {
@@ -81,6 +82,9 @@ private slots:
         QTest::newRow("empty lines between rows") << QByteArray("A@#@\n\nB@#@\n") << 1 << Rows{{"A"}, {"B"}};
         QTest::newRow("no line end after the last line") << QByteArray("A@#@1@#@") << 2 << Rows{{"A", "1"}};
         QTest::newRow("CR LF line ends") << QByteArray("A@#@1@#@\r\nB@#@2@#@\r\n") << 2 << Rows{{"A", "1"}, {"B", "2"}};
+        QTest::newRow("a mark before other text") << QByteArray("a@# b@#@\n") << 1 << Rows{{"a@# b"}};
+        QTest::newRow("CR LF right after the last cell")
+            << QByteArray("A@#@1\r\nB@#@2\r\n") << 2 << Rows{{"A", "1"}, {"B", "2"}};
     }
     void readsLinesAsRows()
     {

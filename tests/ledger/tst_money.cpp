@@ -33,6 +33,8 @@ private slots:
         QTest::newRow("no symbol") << "" << 99.9 << "99.90";
         // The largest amount that reads back, not one digit more.
         QTest::newRow("beyond the largest") << "$" << 1e16 << "$999,999,999,999,999.99";
+        QTest::newRow("just past the largest") << "$" << 1e15 << "$999,999,999,999,999.99";
+        QTest::newRow("just past the largest, negative") << "$" << -1e15 << "$-999,999,999,999,999.99";
     }
     void formats()
     {
@@ -65,10 +67,14 @@ private slots:
                                                 << "-$3.00" << qint64(-300) << true;
         QTest::newRow("negative without symbol") << ""
                                                  << "-3.25" << qint64(-325) << true;
+        QTest::newRow("the minus sign of typesetting")
+            << "$" << QString(QChar(0x2212)) + "$3.00" << qint64(-300) << true;
         QTest::newRow("leading point") << "$"
                                        << ".5" << qint64(50) << true;
         QTest::newRow("symbol with a point") << "$"
                                              << "kr.5.00" << qint64(500) << true;
+        QTest::newRow("a comma ending the symbol, grouping after it") << "kr"
+                                                                      << "kr,1,234" << qint64(123400) << true;
         QTest::newRow("form's initial text") << "$"
                                              << "00.00" << qint64(0) << true;
         QTest::newRow("more decimals round") << "$"
@@ -85,6 +91,8 @@ private slots:
                                     << "$12.50 paid" << qint64(1250) << true;
         QTest::newRow("leading decimal comma") << "$"
                                                << ",50" << qint64(50) << true;
+        QTest::newRow("leading decimal comma, three decimals") << "$"
+                                                               << ",505" << qint64(51) << true;
         QTest::newRow("blank between groups") << "$"
                                               << "1 234,50" << qint64(123450) << true;
         QTest::newRow("no-break blank between groups")

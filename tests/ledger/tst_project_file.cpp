@@ -93,6 +93,8 @@ private slots:
         QVERIFY(!parseFileName("5|2024-01-01|A|B|1"));   // one past "Paid"
         QVERIFY(!parseFileName("7|2024-01-01|A|B|1"));
         QVERIFY(!parseFileName("x|2024-01-01|A|B|1"));
+        QVERIFY(!parseFileName("03|2024-01-01|A|B|1"));   // the status is one digit
+        QVERIFY(!parseFileName(" 3|2024-01-01|A|B|1"));
         QVERIFY(!parseFileName("0|2024-01-01|A|B|1|extra"));
         QVERIFY(!parseFileName("0|2024-01-01|A"));
     }
@@ -273,6 +275,8 @@ private slots:
                                        << "#####";
         QTest::newRow("other line breaks") << "a\r\nb\rc"
                                            << "a\nb\nc";
+        QTest::newRow("line and paragraph separators") << QString("a") + QChar(0x2028) + "b" + QChar(0x2029) + "c"
+                                                       << "a\nb\nc";
     }
     void notesRoundTrip()
     {

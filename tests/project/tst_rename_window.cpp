@@ -170,18 +170,28 @@ private slots:
     }
 
     // A name under which another project's file already stands is refused:
-    // the window keeps its title and its file.
+    // the window keeps its title and its file. The file looked at carries
+    // the window's status.
+    void aNameTakenByAnotherProjectIsRefused_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::newRow("In Progress") << 0;
+        QTest::newRow("Invoice Sent") << 2;
+    }
     void aNameTakenByAnotherProjectIsRefused()
     {
+        QFETCH(int, status);
         TempHome home;
         home.makeProgramFolders();
-        const QString other = Fixture::write(gHRLFolder + "/0|2024-03-05|Acme|Other|100001", "other's own\n");
+        const QString code = QString::number(status);
+        const QString other =
+            Fixture::write(gHRLFolder + "/" + code + "|2024-03-05|Acme|Other|100001", "other's own\n");
         SessionWindow *w = projectWindow("Website");
-        w->StatusPopup->setCurrentIndex(0);
+        w->StatusPopup->setCurrentIndex(status);
         w->startDateField->setText("2024-03-05");
         w->clientNameLabel->setText("Acme");
         w->projectNumberLabel->setText("100001");
-        w->myFile = gHRLFolder + "/0|2024-03-05|Acme|Website|100001";
+        w->myFile = gHRLFolder + "/" + code + "|2024-03-05|Acme|Website|100001";
         RenameWindow *r = RenameWindow::openFor(w);
         QTest::keyClicks(r->TextField1, "Other");
         ScriptedDialogs dialogs;
