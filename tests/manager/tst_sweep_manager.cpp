@@ -1,20 +1,25 @@
 // Mistakes in the manager's code that no other test would notice: each case
 // here fails when one plausible slip is made in the code it drives.
 #include "app/list_box.h"
+#include "app/safe_file.h"
 #include "app/single_window.h"
 #include "manager/archive_window.h"
 #include "manager/manager_window.h"
+#include "manager/picture_button.h"
+#include "manager/project_list.h"
 #include "manager_fixture.h"
 #include "support/scripted_dialogs.h"
 #include "support/temp_home.h"
 #include "support/test_main.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QTest>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace ManagerFixture;
@@ -75,6 +80,48 @@ private slots:
         QVERIFY2(d.ok(), d.failures());
         QCOMPARE(d.seen().size(), 2);
         closeManager();
+    }
+
+    // Deleted, a project's removal is on the disk before the list shows it
+    // gone: the program folder is synced after each file goes.
+    void aDeletionIsSyncedToTheDisk()
+    {
+        TempHome home;
+        WindowsClosedAtEnd closed;
+        home.makeProgramFolders();
+        const QStringList files = tenProjects();
+        managerWindow *w = shownManager();
+        select(w->ProjectListBox, {4});
+        QStringList steps;
+        SafeFile::Testing::setTrace([&](const char *step, const QString &path) {
+            if (QFile::exists(files.at(4)))
+                return;   // before the removal
+            steps << QString::fromLatin1(step) + " " + QFileInfo(path).absoluteFilePath();
+        });
+        const auto untrace = qScopeGuard([] { SafeFile::Testing::setTrace({}); });
+        ScriptedDialogs d;
+        d.confirm("delete the selected project", true);
+        QTest::mousePress(w->DeleteProjectCanvas, Qt::LeftButton);
+        QTest::mouseRelease(w->DeleteProjectCanvas, Qt::LeftButton);
+        QVERIFY2(d.ok(), d.failures());
+        QVERIFY(!QFile::exists(files.at(4)));
+        QVERIFY2(steps.contains("sync folder " + QFileInfo(gHRLFolder).absoluteFilePath()),
+                 qPrintable(steps.join('\n')));
+        closeManager();
+    }
+
+    // A link to a pipe or a device is no project: opening it would hang or
+    // read what is no file.
+    void linksToWhatIsNoFileGiveNoRow()
+    {
+        TempHome home;
+        home.makeProgramFolders();
+        const QString kept = addProject("2", "2024-03-01", "Acme", "Logo", "100001", "$5.00");
+        const QByteArray pipe = QFile::encodeName(home.path() + "/pipe");
+        QCOMPARE(::mkfifo(pipe.constData(), 0600), 0);
+        QVERIFY(QFile::link(QFile::decodeName(pipe), gHRLFolder + "/2|2024-03-02|Acme|Pipe|100002"));
+        QVERIFY(QFile::link("/dev/null", gHRLFolder + "/2|2024-03-03|Acme|Null|100003"));
+        QCOMPARE(ProjectList::projectFileNames(gHRLFolder), QStringList{QFileInfo(kept).fileName()});
     }
 
     // The program folder chosen as the archive folder by another path (a
