@@ -4,6 +4,7 @@
 #include "documents/document_settings.h"
 #include "documents/invoice.h"
 #include "documents/pdf_page.h"
+#include "documents/reports.h"
 #include "invoice_fixture.h"
 #include "support/temp_home.h"
 #include "support/test_main.h"
@@ -54,6 +55,88 @@ private slots:
         QCOMPARE(page.pdf().contains("/DCTDecode"), jpeg);
         gInvoiceImageName.clear();
         gInvoiceImage = QImage();
+    }
+
+    // With no sender lines in the band, the company name has the band's
+    // whole width: a name wider than the room left of the sender column is
+    // printed whole.
+    void withoutSenderTheTitleHasTheWholeBand()
+    {
+        InvoiceData d = InvoiceFixture::plainInvoice();
+        d.settings.companyName = "Northwest Architecture Studio";
+        PdfPage page;
+        page.setFont(d.settings.titleFont());
+        page.setSize(d.settings.titleSize());
+        const qreal width = page.textWidth(d.settings.companyName);
+        QVERIFY2(width > 390 - 4 - 85 && width < 560 - 4 - 85, qPrintable(QString::number(width)));
+        drawInvoice(page, d);
+        QStringList texts;
+        for (const PdfPage::Op &op : page.ops())
+            if (op.kind == PdfPage::Op::Text)
+                texts << op.text;
+        QVERIFY2(texts.contains("Northwest Architecture Studio"), qPrintable(texts.join('|')));
+    }
+
+    // Bold letters are wider: a text measured after a change to bold is
+    // measured in bold, so that a bold total or heading is fitted as drawn.
+    void boldTextIsMeasuredInBold()
+    {
+        PdfPage page;
+        page.setSize(12);
+        page.setBold(false);
+        const qreal plain = page.textWidth("Amount Due: $1,234,567.89");
+        page.setBold(true);
+        const qreal bold = page.textWidth("Amount Due: $1,234,567.89");
+        QVERIFY2(bold > plain, qPrintable(QString("%1 %2").arg(bold).arg(plain)));
+        page.setBold(false);
+        QCOMPARE(page.textWidth("Amount Due: $1,234,567.89"), plain);
+    }
+
+    // A report whose sender is an e-mail address alone keeps its title
+    // left of the sender column, never over the address.
+    void aReportWithOnlyAnEmailKeepsItsTitleLeftOfIt()
+    {
+        ProjectsReportData r;
+        r.settings.email = "accounts@northwest-architecture.example";
+        r.settings.companyName = "Northwest Architecture Studio";
+        r.headings = QStringList{"Status", "Date", "Inv. #", "Client", "Project", "Amount"};
+        PdfPage page;
+        drawProjectsReport(page, r);
+        bool found = false;
+        for (const PdfPage::Op &op : page.ops())
+            if (op.kind == PdfPage::Op::Text && op.text.startsWith("Northwest")) {
+                found = true;
+                QVERIFY2(op.x + op.width <= 390 - 4 + 0.01, qPrintable(QString::number(op.x + op.width)));
+            }
+        QVERIFY(found);
+    }
+
+    // A header size of none or less, as a hand-edited preferences file may
+    // hold, draws the title at the smallest size rather than at a size the
+    // font refuses, and its lines still go downwards.
+    void aHeaderSizeOfNoneOrLessDrawsTheTitleSmall_data()
+    {
+        QTest::addColumn<qint64>("size");
+        QTest::newRow("below zero") << qint64(-8);
+        QTest::newRow("a negative thousand") << qint64(-1000);
+    }
+    void aHeaderSizeOfNoneOrLessDrawsTheTitleSmall()
+    {
+        QFETCH(qint64, size);
+        InvoiceData d = InvoiceFixture::plainInvoice();
+        d.settings.companyName = "Acme Services";
+        d.settings.headerSize = size;
+        PdfPage page;
+        drawInvoice(page, d);
+        bool found = false;
+        for (const PdfPage::Op &op : page.ops())
+            if (op.kind == PdfPage::Op::Text && op.text == "Acme Services") {
+                found = true;
+                QCOMPARE(op.size, qreal(1));
+            }
+        QVERIFY(found);
+        page.setSize(qreal(size));
+        QVERIFY(page.lineHeight() > 0);
     }
 };
 
