@@ -29,19 +29,6 @@ QStringList entries(const QString &folder)
     return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
 }
 
-// A folder on another file system than `home`, or none.
-std::unique_ptr<QTemporaryDir> otherDisk(const QString &home)
-{
-    for (const QString &base : {otherFileSystemBase(), qEnvironmentVariable("HOURLOOM_TEST_SMALL_FS")}) {
-        if (base.isEmpty() || !QFileInfo(base).isDir() || deviceOf(base) == deviceOf(home))
-            continue;
-        auto dir = std::make_unique<QTemporaryDir>(base + "/hl-usb-XXXXXX");
-        if (dir->isValid())
-            return dir;
-    }
-    return nullptr;
-}
-
 }
 
 class SweepArchiveTest : public QObject {
