@@ -77,6 +77,28 @@ private slots:
         QVERIFY2(texts.contains("Northwest Architecture Studio"), qPrintable(texts.join('|')));
     }
 
+    // With nothing right of it, the client and project line runs to the
+    // right margin: a line wider than the room left of the right column is
+    // printed whole.
+    void aClientLineWithNothingRightOfItHasTheWholeWidth()
+    {
+        InvoiceData d = InvoiceFixture::plainInvoice();
+        d.client = "Northwest Architecture and Interior Design";
+        d.project = "Website, Shop and Hosting";
+        PdfPage page;
+        page.setSize(10);
+        page.setBold(true);
+        const QString line = d.client + " - " + d.project;
+        const qreal width = page.textWidth(line);
+        QVERIFY2(width > 390 - 4 - 50 && width < 562 - 50, qPrintable(QString::number(width)));
+        drawInvoice(page, d);
+        QStringList texts;
+        for (const PdfPage::Op &op : page.ops())
+            if (op.kind == PdfPage::Op::Text)
+                texts << op.text;
+        QVERIFY2(texts.contains(line), qPrintable(texts.join('|')));
+    }
+
     // Bold letters are wider: a text measured after a change to bold is
     // measured in bold, so that a bold total or heading is fitted as drawn.
     void boldTextIsMeasuredInBold()
