@@ -4,11 +4,13 @@
 // another file system.
 #include <QByteArray>
 #include <QFile>
+#include <QFileInfo>
 #include <QString>
 #include <QTemporaryDir>
 
 #include <fcntl.h>
 #include <linux/fs.h>
+#include <memory>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -60,6 +62,19 @@ inline dev_t deviceOf(const QString &path)
 inline QString otherFileSystemBase()
 {
     return QStringLiteral("/dev/shm");
+}
+
+// A folder on another file system than the test's home, or none.
+inline std::unique_ptr<QTemporaryDir> otherDisk(const QString &home)
+{
+    for (const QString &base : {otherFileSystemBase(), qEnvironmentVariable("HOURLOOM_TEST_SMALL_FS")}) {
+        if (base.isEmpty() || !QFileInfo(base).isDir() || deviceOf(base) == deviceOf(home))
+            continue;
+        auto dir = std::make_unique<QTemporaryDir>(base + "/hl-usb-XXXXXX");
+        if (dir->isValid())
+            return dir;
+    }
+    return {};
 }
 
 }

@@ -431,6 +431,8 @@ private slots:
         dialogs.chooseFolder(f.archive);
         f.w->_FileArchiveProjects_Action();
         QVERIFY2(dialogs.ok(), dialogs.failures());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!f.open);   // saved and closed before its file moved
 
         const QString renamed = "1|2024-01-04|Client|P3|100003";
         QCOMPARE(filesIn(f.archive), QStringList{renamed});

@@ -33,19 +33,6 @@ QByteArray linkTarget(const QString &path)
     return n < 0 ? QByteArray() : QByteArray(target, int(n));
 }
 
-// A folder on another file system than the test's home, or none.
-std::unique_ptr<QTemporaryDir> otherDisk(const QString &home)
-{
-    for (const QString &base : {otherFileSystemBase(), qEnvironmentVariable("HOURLOOM_TEST_SMALL_FS")}) {
-        if (base.isEmpty() || !QFileInfo(base).isDir() || deviceOf(base) == deviceOf(home))
-            continue;
-        auto dir = std::make_unique<QTemporaryDir>(base + "/hl-usb-XXXXXX");
-        if (dir->isValid())
-            return dir;
-    }
-    return {};
-}
-
 }
 
 class ArchiveCopyFaultsTest : public QObject {

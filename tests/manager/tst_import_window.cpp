@@ -242,6 +242,11 @@ private slots:
         QTest::newRow("company that would break a project's file name")
             << QByteArray("A|B/C,Ann/Bo,x|y\n") << QStringList({"A-B-C", "Ann/Bo", "x|y", "", "", "", ""})
             << QByteArray("A-B-C@#@Ann/Bo@#@x|y@#@@#@@#@@#@@#@\n");
+        // The one byte could begin a byte-order mark: it is held back until
+        // the file ends, then read as the letter it is.
+        QTest::newRow("a file of one Windows-1252 letter")
+            << QByteArray("\xEF") << QStringList({"\u00EF", "", "", "", "", "", ""})
+            << QByteArray("\xC3\xAF@#@@#@@#@@#@@#@@#@@#@\n");
     }
     void textOfEveryUsualEncodingArrivesAsWritten()
     {

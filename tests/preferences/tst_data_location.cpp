@@ -693,18 +693,24 @@ private slots:
     {
         QTest::addColumn<QString>("setUp");
         QTest::addColumn<int>("outcome");
-        QTest::newRow("same root") << "same" << int(DataMove::Outcome::SameRoot);
-        QTest::newRow("no target root") << "noTarget" << int(DataMove::Outcome::NoTargetRoot);
-        QTest::newRow("target holds a file named Hourloom") << "fileTaken" << int(DataMove::Outcome::TargetTaken);
-        QTest::newRow("no program folder") << "noProgram" << int(DataMove::Outcome::NoProgramFolder);
-        QTest::newRow("target inside the program folder") << "inside" << int(DataMove::Outcome::Failed);
-        QTest::newRow("program folder is a link") << "link" << int(DataMove::Outcome::Failed);
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("same root") << "same" << int(DataMove::Outcome::SameRoot) << "";
+        QTest::newRow("no target root") << "noTarget" << int(DataMove::Outcome::NoTargetRoot) << "";
+        QTest::newRow("target holds a file named Hourloom") << "fileTaken" << int(DataMove::Outcome::TargetTaken) << "";
+        QTest::newRow("no program folder") << "noProgram" << int(DataMove::Outcome::NoProgramFolder) << "";
+        QTest::newRow("target inside the program folder")
+            << "inside" << int(DataMove::Outcome::Failed) << "The new location lies inside the program folder itself.";
+        QTest::newRow("target is the program folder itself")
+            << "itself" << int(DataMove::Outcome::Failed) << "The new location lies inside the program folder itself.";
+        QTest::newRow("program folder is a link")
+            << "link" << int(DataMove::Outcome::Failed) << "is a link to another folder; move that folder by hand.";
     }
 
     void outcomes()
     {
         QFETCH(QString, setUp);
         QFETCH(int, outcome);
+        QFETCH(QString, reason);
         TempHome home;
         home.makeProgramFolders();
         fillProgramFolder();
@@ -721,6 +727,8 @@ private slots:
             from = home.path() + "/Empty";
         else if (setUp == "inside")
             QDir().mkpath(to = gDataFolder + "/Sub");
+        else if (setUp == "itself")
+            to = gHRLFolder;
         else if (setUp == "link") {
             from = home.path() + "/Linked";
             QDir().mkpath(from);
@@ -730,6 +738,7 @@ private slots:
         const auto before = contents(home.path());
         const DataMove::Result r = DataMove::moveProgramFolder(from, to);
         QCOMPARE(int(r.outcome), outcome);
+        QVERIFY2(reason.isEmpty() ? r.error.isEmpty() : r.error.endsWith(reason), qPrintable(r.error));
         QCOMPARE(contents(home.path()), before);
     }
 

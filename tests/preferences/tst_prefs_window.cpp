@@ -270,6 +270,14 @@ private slots:
         QCOMPARE(gName, QString("12 Harbour St Unit 4 Building C"));
         QCOMPARE(gEmail, QString("12 Harbour St Unit 4 Building C"));
         QCOMPARE(gCompanyName, QString("12 Harbour St Unit 4 Building C"));
+
+        // Pasted in the middle, the typing goes on after what was pasted.
+        w->invNameField->setText("Jane Doe");
+        w->invNameField->setCursorPosition(5);
+        w->invNameField->insert("Ann\nMarie ");
+        QTest::keyClicks(w->invNameField, "X");
+        QCOMPARE(w->invNameField->text(), QString("Jane Ann Marie XDoe"));
+        QCOMPARE(gName, QString("Jane Ann Marie XDoe"));
     }
 
     void checkBoxWritesAtOnce()
