@@ -538,6 +538,7 @@ void managerWindow::deleteSelectedProjects()
     QStringList kept;
     QList<int> removed;
     const QList<int> selected = ProjectListBox->selectedRows();
+    bool unlinked = false;
     for (auto r = selected.crbegin(); r != selected.crend(); ++r) {
         const QString path = projectFileOfRow(*r);
         QFileInfo info(path);
@@ -549,13 +550,16 @@ void managerWindow::deleteSelectedProjects()
                 kept << QStringLiteral("%1 (%2)").arg(info.fileName(), why);
                 continue;
             }
-            SafeFile::syncFolder(gHRLFolder);
+            unlinked = true;
         }
         // A window still open on the deleted project goes without saving,
         // so that the project stays deleted.
         discardProjectWindow(path);
         removed << *r;
     }
+    // The removals are on the disk once the folder is synced: once for all.
+    if (unlinked)
+        SafeFile::syncFolder(gHRLFolder);
     {
         // The rows go at once, and the total is summed once, below.
         const QSignalBlocker quiet(ProjectListBox);
