@@ -6,6 +6,7 @@
 #include "app/globals.h"
 #include "app/list_box.h"
 #include "app/single_window.h"
+#include "clients_fixture.h"
 #include "manager/manager_window.h"
 #include "manager_fixture.h"
 #include "support/all_dialogs.h"
@@ -24,38 +25,11 @@
 using ManagerFixture::closeManager;
 using ManagerFixture::pressAndRelease;
 
+using namespace ClientsFixture;
+
 namespace {
 
 const QByteArray kBeta = "Beta@#@Bob@#@Jones@#@bob@beta.com@#@555-9999@#@@#@@#@\n";
-
-QString clientsPath()
-{
-    return gDataFolder + "/Clients";
-}
-
-managerWindow *openOnClients(const QByteArray &clients)
-{
-    Fixture::write(clientsPath(), clients);
-    managerWindow *w = single<managerWindow>();
-    w->show();
-    w->activateWindow();
-    if (!QTest::qWaitForWindowExposed(w))
-        qWarning("manager window not exposed");
-    w->TabPanel1->setCurrentIndex(1);
-    return w;
-}
-
-void clickTab(managerWindow *w, int index)
-{
-    QTabBar *bar = w->TabPanel1->tabBar();
-    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(index).center());
-}
-
-void clickCell(ListBox *list, int row, int column)
-{
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
-                      list->visualRect(list->model()->index(row, column)).center());
-}
 
 QStringList otherVersions()
 {

@@ -9,6 +9,7 @@
 #include "manager/manager_window.h"
 #include "manager/picture_button.h"
 #include "manager/project_name_window.h"
+#include "clients_fixture.h"
 #include "manager_fixture.h"
 #include "project/session_window.h"
 #include "support/scripted_dialogs.h"
@@ -30,14 +31,9 @@
 
 using ManagerFixture::pressAndRelease;
 using ManagerFixture::projectWindows;
+using ClientsFixture::clickTab;
 
 namespace {
-
-void clickTab(managerWindow *m, int index)
-{
-    QTabBar *bar = m->TabPanel1->tabBar();
-    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(index).center());
-}
 
 void typeIntoCell(ListBox *list, const QString &text, Qt::Key then)
 {

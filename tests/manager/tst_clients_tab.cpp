@@ -4,6 +4,7 @@
 #include "app/list_box.h"
 #include "app/list_file.h"
 #include "app/single_window.h"
+#include "clients_fixture.h"
 #include "manager/client_text.h"
 #include "manager/manager_window.h"
 #include "manager/picture_button.h"
@@ -31,49 +32,14 @@
 using ManagerFixture::closeManager;
 using ManagerFixture::pressAndRelease;
 
+using namespace ClientsFixture;
+
 namespace {
 
 const QByteArray kAcme = "Acme@#@Ann@#@Smith@#@ann@acme.com@#@555-1234@#@12 Main St#&#Springfield@#@"
                          "Pays late#&#Call first@#@\n";
 const QByteArray kBeta = "Beta@#@Bob@#@Jones@#@bob@beta.com@#@555-9999@#@@#@@#@\n";
 const QByteArray kCiao = "Ciao@#@Cid@#@Moro@#@cid@ciao.it@#@@#@Via Roma 1@#@@#@\n";
-
-QString clientsPath()
-{
-    return gDataFolder + "/Clients";
-}
-
-// The manager window over a clients file, shown on its Clients tab.
-managerWindow *openOnClients(const QByteArray &clients)
-{
-    if (!clients.isNull())
-        Fixture::write(clientsPath(), clients);
-    managerWindow *w = single<managerWindow>();
-    w->show();
-    w->activateWindow();
-    if (!QTest::qWaitForWindowExposed(w))
-        qWarning("manager window not exposed");
-    w->TabPanel1->setCurrentIndex(1);
-    return w;
-}
-
-// Clicks the tab "Projects" (0) or "Clients" (1).
-void clickTab(managerWindow *w, int index)
-{
-    QTabBar *bar = w->TabPanel1->tabBar();
-    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(index).center());
-    QCOMPARE(w->TabPanel1->currentIndex(), index);
-}
-
-QPoint cellCentre(ListBox *list, int row, int column)
-{
-    return list->visualRect(list->model()->index(row, column)).center();
-}
-
-void clickCell(ListBox *list, int row, int column)
-{
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, cellCentre(list, row, column));
-}
 
 // Selects the row with a click, then clicks the cell again, which starts
 // editing it once the double-click time has passed: with that time at
